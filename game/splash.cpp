@@ -1,0 +1,3 @@
+#include "splash.h"
+
+const TCellGrid SplashGrid{};

@@ -1,0 +1,6 @@
+// The start picture: the game's title in three lines of block letters over the sea.
+#pragma once
+
+#include "fleet.h"
+
+extern const TCellGrid SplashGrid;
