@@ -1,0 +1,584 @@
+#include "pictures.h"
+
+#include <QDir>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+namespace pictures {
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+// ---------------------------------------------------------------- noise ----
+// Value noise on an integer lattice, hashed from the lattice point and a
+// seed: the same numbers on every machine, no generator state at all.
+
+std::uint32_t hash3(std::int32_t x, std::int32_t y, std::uint32_t seed)
+{
+    std::uint32_t h = seed * 0x9E3779B9u;
+    h ^= static_cast<std::uint32_t>(x) * 0x85EBCA6Bu;
+    h = (h << 13) | (h >> 19);
+    h ^= static_cast<std::uint32_t>(y) * 0xC2B2AE35u;
+    h ^= h >> 16;
+    h *= 0x7FEB352Du;
+    h ^= h >> 15;
+    h *= 0x846CA68Bu;
+    h ^= h >> 16;
+    return h;
+}
+
+double lattice(std::int32_t x, std::int32_t y, std::uint32_t seed)
+{
+    return static_cast<double>(hash3(x, y, seed)) / 2147483647.5 - 1.0; // -1 ... 1
+}
+
+double fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+
+double valueNoise(double x, double y, std::uint32_t seed)
+{
+    const double fx = std::floor(x), fy = std::floor(y);
+    const auto ix = static_cast<std::int32_t>(fx), iy = static_cast<std::int32_t>(fy);
+    const double tx = fade(x - fx), ty = fade(y - fy);
+    const double a = lattice(ix, iy, seed), b = lattice(ix + 1, iy, seed);
+    const double c = lattice(ix, iy + 1, seed), d = lattice(ix + 1, iy + 1, seed);
+    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
+}
+
+// Fractal sum of octaves, about -1 ... 1.
+double fbm(double x, double y, std::uint32_t seed, int octaves)
+{
+    double sum = 0, amp = 1, norm = 0;
+    for (int o = 0; o < octaves; ++o) {
+        sum += amp * valueNoise(x, y, seed + 101u * static_cast<std::uint32_t>(o));
+        norm += amp;
+        amp *= 0.5;
+        x *= 2.03;
+        y *= 2.03;
+    }
+    return sum / norm;
+}
+
+// Separable Gaussian blur with clamped edges.
+void blur(std::vector<double>& f, int w, int h, double sigma)
+{
+    const int r = static_cast<int>(std::ceil(sigma * 3));
+    std::vector<double> k(2 * r + 1);
+    double sum = 0;
+    for (int i = -r; i <= r; ++i) {
+        k[i + r] = std::exp(-0.5 * i * i / (sigma * sigma));
+        sum += k[i + r];
+    }
+    for (auto& v : k)
+        v /= sum;
+    std::vector<double> tmp(f.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double s = 0;
+            for (int i = -r; i <= r; ++i)
+                s += k[i + r] * f[y * w + std::clamp(x + i, 0, w - 1)];
+            tmp[y * w + x] = s;
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double s = 0;
+            for (int i = -r; i <= r; ++i)
+                s += k[i + r] * tmp[std::clamp(y + i, 0, h - 1) * w + x];
+            f[y * w + x] = s;
+        }
+}
+
+int round8(double v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); }
+
+QRgb mix(QRgb a, QRgb b, double t)
+{
+    return qRgb(round8(qRed(a) + (qRed(b) - qRed(a)) * t), round8(qGreen(a) + (qGreen(b) - qGreen(a)) * t),
+                round8(qBlue(a) + (qBlue(b) - qBlue(a)) * t));
+}
+
+// ------------------------------------------------------------------ sea ----
+
+// The streaks rise from left to right at this angle (image y points down).
+constexpr double StreakDegrees = 27.5;
+
+// The raw water height at (x, y) in 1x pixel units; `lift` raises a light,
+// calm patch around tile 1, which the side picture shows.
+double seaField(double x, double y, double lift)
+{
+    const double th = StreakDegrees * Pi / 180;
+    // Warp the plane a little so that the streaks wander instead of ruling lines.
+    const double wx = x + 14 * fbm(x / 95, y / 95, 11, 2);
+    const double wy = y + 10 * fbm(x / 80 + 7.3, y / 80 + 1.9, 12, 2);
+    const double along = wx * std::cos(th) - wy * std::sin(th);
+    const double across = wx * std::sin(th) + wy * std::cos(th);
+
+    // Wave troughs: where a noise stretched along the streaks crosses zero.
+    const double t = fbm(along / 70, across / 15, 21, 3);
+    const double trough = std::exp(-(t * t) / (0.16 * 0.16));
+    // Broad swell, also stretched, and large light patches.
+    const double swell = fbm(along / 60, across / 22, 31, 2);
+    const double patch = fbm(x / 140, y / 140, 41, 3);
+    const double ripple = fbm(along / 18, across / 5, 51, 2);
+
+    const double dx = x - 30, dy = y - 10;
+    const double calm = std::exp(-(dx * dx + dy * dy) / (2 * 24.0 * 24.0));
+    return 1.1 * patch + 0.45 * swell - 0.85 * trough * (1 - 0.85 * calm) + 0.12 * ripple + lift * calm;
+}
+
+// Raw field of the whole picture, blurred.
+std::vector<double> seaRaw(int scale, double lift)
+{
+    const int n = SeaSize * scale;
+    std::vector<double> f(static_cast<std::size_t>(n) * n);
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            f[static_cast<std::size_t>(j) * n + i] = seaField((i + 0.5) / scale, (j + 0.5) / scale, lift);
+    blur(f, n, n, 1.4 * scale);
+    return f;
+}
+
+// Maps the field onto 0 ... 1 so that its lowest value gives 0, its median
+// 0.5 and its highest 1, piecewise linearly: the palette then pins the
+// darkest, median and lightest colours exactly, and stays smooth.
+void normalise(std::vector<double>& f)
+{
+    std::vector<double> sorted = f;
+    std::sort(sorted.begin(), sorted.end());
+    const double lo = sorted.front(), hi = sorted.back();
+    const double med = 0.5 * (sorted[(sorted.size() - 1) / 2] + sorted[sorted.size() / 2]);
+    for (auto& v : f)
+        v = v <= med ? 0.5 * (v - lo) / (med - lo) : 0.5 + 0.5 * (v - med) / (hi - med);
+}
+
+QImage seaImage(const std::vector<double>& level, int n)
+{
+    QImage img(n, n, QImage::Format_RGB888);
+    for (int j = 0; j < n; ++j) {
+        uchar* line = img.scanLine(j);
+        for (int i = 0; i < n; ++i) {
+            const QRgb c = seaColour(level[static_cast<std::size_t>(j) * n + i]);
+            line[3 * i] = static_cast<uchar>(qRed(c));
+            line[3 * i + 1] = static_cast<uchar>(qGreen(c));
+            line[3 * i + 2] = static_cast<uchar>(qBlue(c));
+        }
+    }
+    return img;
+}
+
+double tile1Green(const std::vector<double>& level, int scale)
+{
+    const int n = SeaSize * scale;
+    double sum = 0;
+    for (int j = 0; j < 20 * scale; ++j)
+        for (int i = 20 * scale; i < 40 * scale; ++i)
+            sum += qGreen(seaColour(level[static_cast<std::size_t>(j) * n + i]));
+    return sum / (400.0 * scale * scale);
+}
+
+// --------------------------------------------------------------- cells ----
+// Each cell image is a function of a point (u, v) in cell units, 0 ... 20,
+// sampled at the centre of every output pixel: at scale 1 the pixels are
+// exactly those Part 4.1 lists, at scale 2 the same shapes come out twice as
+// fine (outlines two pixels, curves smoother), not blown up.
+
+struct Rect {
+    double l, t, r, b; // [l, r) x [t, b)
+    bool has(double u, double v) const { return u >= l && u < r && v >= t && v < b; }
+};
+
+constexpr QRgb Black = 0xFF000000;
+constexpr QRgb BorderGrey = 0xFF404040;
+constexpr QRgb RingGrey = 0xFFB0B8B8;
+constexpr QRgb FittingGrey = 0xFFB8B8B8;
+constexpr QRgb GroundA = 0xFFD8F8F0;
+constexpr QRgb GroundB = 0xFFF0F8E8;
+constexpr QRgb FlameRed = 0xFFF80000;
+constexpr QRgb FlameOutline = 0xFF800000;
+constexpr QRgb FlameYellow = 0xFFF8F800;
+constexpr QRgb MarkWhite = 0xFFF8F8F8;
+constexpr QRgb MissAzure = 0xFF0098F8;
+
+// The fitting on the deck: a head of 8 x 7 on a foot of 4 reaching row 15.
+bool inFitting(double u, double v)
+{
+    static constexpr Rect head{6, 5, 14, 12}, foot{8, 5, 12, 16};
+    return head.has(u, v) || foot.has(u, v);
+}
+
+// The foot's outline running up into the head and closing in row 8.
+bool inFootLines(double u, double v)
+{
+    static constexpr Rect left{8, 8, 9, 12}, right{11, 8, 12, 12}, top{8, 8, 12, 9};
+    return left.has(u, v) || right.has(u, v) || top.has(u, v);
+}
+
+QRgb deckGround(double u, double v)
+{
+    const double m = std::clamp(0.5 + 0.9 * fbm(u / 3.5, v / 3.5, 61, 2), 0.0, 1.0);
+    return mix(GroundA, GroundB, m);
+}
+
+// Border and inner ring shared by the deck and the hit deck, else 0.
+QRgb tileFrame(double u, double v)
+{
+    if (u < 1 || v < 1 || u >= 19 || v >= 19)
+        return BorderGrey;
+    if (u < 2 || v < 2 || u >= 18 || v >= 18)
+        return RingGrey;
+    return 0;
+}
+
+QRgb deckAt(double u, double v)
+{
+    if (QRgb f = tileFrame(u, v))
+        return f;
+    if (inFitting(u, v)) {
+        const bool edge = !inFitting(u - 1, v) || !inFitting(u + 1, v) || !inFitting(u, v - 1) || !inFitting(u, v + 1);
+        return edge || inFootLines(u, v) ? Black : FittingGrey;
+    }
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (inFitting(u + dx, v + dy))
+                return FittingGrey;
+    return deckGround(u, v);
+}
+
+// The flame: a bell from 3 wide at row 3 to 14 wide at row 14, leaning half
+// a pixel (its tip sits on a pixel's centre, its base between two pixels).
+bool inFlame(double u, double v)
+{
+    if (v < 3 || v >= 15)
+        return false;
+    const double t = std::clamp((v - 3.5) / 11.0, 0.0, 1.0);
+    const double bell = 0.5 - 0.5 * std::cos(Pi * std::pow(t, 0.8));
+    const double half = 1.5 + 5.5 * bell;
+    const double centre = 9.5 + 0.5 * t;
+    return std::abs(u - centre) < half;
+}
+
+bool inTongue(double u, double v)
+{
+    if (v < 7 || v >= 14)
+        return false;
+    const double t = std::clamp((v - 7.5) / 6.0, 0.0, 1.0);
+    const double half = 0.75 + 2.25 * std::pow(t, 0.9);
+    const double centre = 9.5 + 0.5 * t;
+    return std::abs(u - centre) < half;
+}
+
+QRgb hitAt(double u, double v)
+{
+    if (QRgb f = tileFrame(u, v))
+        return f;
+    if (v >= 15 && v < 17)
+        return deckAt(u, v); // the stump of the foot, rows 15 and 16
+    if (inFlame(u, v)) {
+        const bool edge = !inFlame(u - 1, v) || !inFlame(u + 1, v) || !inFlame(u, v - 1) || !inFlame(u, v + 1);
+        if (edge)
+            return FlameOutline;
+        return inTongue(u, v) ? FlameYellow : FlameRed;
+    }
+    return deckGround(u, v);
+}
+
+QRgb markAt(double u, double v)
+{
+    if (u < 1 || v < 1 || u >= 19 || v >= 19)
+        return Black;
+    if (u >= 3 && u < 17 && v >= 3 && v < 17 && (std::abs(u - v) < 1.35 || std::abs(u + v - 20) < 1.35))
+        return Black;
+    return MarkWhite;
+}
+
+QRgb missAt(double u, double v)
+{
+    // Half-width of a stroke, measured along a row: about half a pixel at the
+    // corners, a pixel and a half towards the middle.
+    auto half = [](double along) {
+        const double fromMiddle = std::abs(along - 10) / 10; // 0 in the middle, 1 at a corner
+        return 0.55 + 0.95 * std::clamp(1.25 * (1 - fromMiddle), 0.0, 1.0);
+    };
+    if (std::abs(u - v) < half(0.5 * (u + v)) || std::abs(u + v - 20) < half(0.5 * (u - v + 20)))
+        return Black;
+    return MissAzure;
+}
+
+QImage sample(int size, double unitsPerPixel, const std::function<QRgb(double, double)>& at)
+{
+    QImage img(size, size, QImage::Format_RGB888);
+    for (int j = 0; j < size; ++j)
+        for (int i = 0; i < size; ++i)
+            img.setPixel(i, j, at((i + 0.5) * unitsPerPixel, (j + 0.5) * unitsPerPixel));
+    return img;
+}
+
+// ---------------------------------------------------------------- about ----
+
+bool inPolygon(double x, double y, std::initializer_list<std::pair<double, double>> pts)
+{
+    bool in = false;
+    const auto* p = pts.begin();
+    const std::size_t n = pts.size();
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const auto [xi, yi] = p[i];
+        const auto [xj, yj] = p[j];
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+            in = !in;
+    }
+    return in;
+}
+
+bool inCircle(double x, double y, double cx, double cy, double r)
+{
+    return (x - cx) * (x - cx) + (y - cy) * (y - cy) < r * r;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- public ----
+
+QRgb seaColour(double level)
+{
+    // Darkest #004DC3, median #0087F4, lightest #00AFFE; blue saturates just
+    // above the median, so the light patches are the bright azure of tile 1.
+    const double s = std::clamp(level, 0.0, 1.0);
+    double g, b;
+    if (s <= 0.5) {
+        g = 77 + (135 - 77) * (s / 0.5);
+        b = 195 + (244 - 195) * std::pow(s / 0.5, 0.85);
+    } else {
+        g = 135 + (175 - 135) * ((s - 0.5) / 0.5);
+        b = s < 0.56 ? 244 + 11 * ((s - 0.5) / 0.06) : 255 - (s > 0.98 ? 1 : 0);
+    }
+    return qRgb(0, round8(g), round8(b));
+}
+
+QImage sea(int scale)
+{
+    // Find how far to lift the patch round tile 1 so that its mean comes out
+    // near #008FFF: a bisection over the whole pipeline, deterministic.
+    const int n = SeaSize * scale;
+    double lo = 0, hi = 3;
+    std::vector<double> level;
+    for (int step = 0; step < 14; ++step) {
+        const double mid = 0.5 * (lo + hi);
+        level = seaRaw(scale, mid);
+        normalise(level);
+        (tile1Green(level, scale) < 143 ? lo : hi) = mid;
+    }
+    level = seaRaw(scale, 0.5 * (lo + hi));
+    normalise(level);
+    return seaImage(level, n);
+}
+
+QImage cell(Cell which, int scale)
+{
+    const double unit = 1.0 / scale;
+    switch (which) {
+    case Cell::Deck:
+        return sample(CellSize * scale, unit, deckAt);
+    case Cell::Hit:
+        return sample(CellSize * scale, unit, hitAt);
+    case Cell::Mark:
+        return sample(CellSize * scale, unit, markAt);
+    case Cell::Miss:
+        return sample(CellSize * scale, unit, missAt);
+    }
+    return {};
+}
+
+QImage icon(int size)
+{
+    // Drawn on a 32-unit square: a 2-unit border and two bands 5 units wide
+    // along each row, rising from lower left to upper right.
+    constexpr QRgb Light = 0xFF00FF00, Dark = 0xFF008000;
+    QImage img(size, size, QImage::Format_Indexed8);
+    img.setColorTable({Light, Dark});
+    const double unit = 32.0 / size;
+    for (int j = 0; j < size; ++j)
+        for (int i = 0; i < size; ++i) {
+            const double u = (i + 0.5) * unit, v = (j + 0.5) * unit;
+            const bool border = u < 2 || v < 2 || u >= 30 || v >= 30;
+            const bool band = std::abs(u + v - 21) < 2.5 || std::abs(u + v - 43) < 2.5;
+            img.setPixel(i, j, border || band ? 1 : 0);
+        }
+    return img;
+}
+
+QImage about()
+{
+    const QImage water = sea(1);
+    constexpr int W = AboutWidth, H = AboutHeight, SS = 4;
+    constexpr double Horizon = 58;
+    QImage img(W, H, QImage::Format_RGB888);
+    auto at = [&](double x, double y) -> QRgb {
+        // Smoke from the funnel, drifting astern.
+        for (int k = 0; k < 5; ++k)
+            if (inCircle(x, y, 54 - 7.0 * k, 30 - 4.0 * k - 0.6 * k * k, 3 + 1.3 * k))
+                return mix(0xFF505860, 0xFFB8C0C8, k / 4.0);
+        // Muzzle flash from the fore turret, and its shell's splash ahead.
+        if (inCircle(x, y, 84, 49, 3.2))
+            return inCircle(x, y, 84.6, 49, 1.7) ? FlameYellow : FlameRed;
+        // The ship: hull, deckhouse, bridge, funnel, mast, turrets and guns.
+        if (inPolygon(x, y, {{5, 52}, {86, 52}, {80, 62}, {13, 62}, {9, 58}}))
+            return y < 54 ? 0xFF606868 : BorderGrey;
+        if (inPolygon(x, y, {{30, 52}, {30, 44}, {36, 44}, {36, 38}, {47, 38}, {47, 44}, {58, 44}, {58, 52}}))
+            return (x < 31 || y < 39 || (y >= 44 && y < 45)) ? 0xFF404848 : FittingGrey;
+        if (inPolygon(x, y, {{49, 44}, {51, 33}, {57, 33}, {56, 44}}))
+            return y < 35 ? Black : 0xFF707878;
+        if (x >= 41 && x < 42 && y >= 16 && y < 38)
+            return BorderGrey;
+        if (x >= 36 && x < 47 && y >= 22 && y < 23)
+            return BorderGrey;
+        if (inPolygon(x, y, {{62, 52}, {63, 47}, {72, 47}, {73, 52}}) || inPolygon(x, y, {{15, 52}, {16, 47}, {25, 47}, {26, 52}}))
+            return 0xFF505858;
+        if ((x >= 72 && x < 82 && y >= 48.3 && y < 49.7) || (x >= 6 && x < 16 && y >= 48.3 && y < 49.7))
+            return Black;
+        if (y < Horizon) {
+            const double t = std::clamp(y / Horizon, 0.0, 1.0);
+            return mix(0xFF5A90F0, 0xFFD8E8FF, t * t);
+        }
+        // Splashes of the salvo, white columns over their foam.
+        for (auto [cx, cy, r] : {std::array<double, 3>{24, 86, 5}, {61, 97, 6}, {74, 76, 4}}) {
+            const double top = cy - 3.2 * r;
+            if (y < cy && y > top && std::abs(x - cx) < r * (0.35 + 0.65 * (y - top) / (cy - top)) * (0.8 + 0.2 * std::sin(x * 1.7)))
+                return mix(MarkWhite, 0xFFB8D8F8, (cy - y) / (cy - top) * 0.5);
+            if (std::abs(y - cy) < 1.5 && std::abs(x - cx) < 1.6 * r)
+                return MarkWhite;
+        }
+        // The sea, from our own sea picture, darker in the ship's shadow.
+        const int sx = std::clamp(static_cast<int>(x * 2.2) + 60, 0, SeaSize - 1);
+        const int sy = std::clamp(static_cast<int>((y - Horizon) * 3.0) + 200, 0, SeaSize - 1);
+        QRgb c = water.pixel(sx, sy);
+        if (y < 66 && x > 12 && x < 82)
+            c = mix(c, 0xFF003080, 0.45 * (66 - y) / 8);
+        return c;
+    };
+    for (int j = 0; j < H; ++j)
+        for (int i = 0; i < W; ++i) {
+            int r = 0, g = 0, b = 0;
+            for (int sj = 0; sj < SS; ++sj)
+                for (int si = 0; si < SS; ++si) {
+                    const QRgb c = at(i + (si + 0.5) / SS, j + (sj + 0.5) / SS);
+                    r += qRed(c);
+                    g += qGreen(c);
+                    b += qBlue(c);
+                }
+            img.setPixel(i, j, qRgb(r / (SS * SS), g / (SS * SS), b / (SS * SS)));
+        }
+    return img;
+}
+
+std::vector<Asset> assets()
+{
+    std::vector<Asset> all;
+    const std::array<std::pair<Cell, const char*>, 4> cells{
+        {{Cell::Deck, "deck"}, {Cell::Hit, "hit"}, {Cell::Mark, "mark"}, {Cell::Miss, "miss"}}};
+    all.push_back({"sea.png", sea(1)});
+    all.push_back({"sea@2x.png", sea(2)});
+    for (auto [c, name] : cells) {
+        all.push_back({QString::fromLatin1(name) + ".png", cell(c, 1)});
+        all.push_back({QString::fromLatin1(name) + "@2x.png", cell(c, 2)});
+    }
+    for (int size : {16, 32, 48, 64, 128, 256})
+        all.push_back({QStringLiteral("icon-%1.png").arg(size), icon(size)});
+    all.push_back({"about.jpg", about()});
+    return all;
+}
+
+bool writeAssets(const std::vector<Asset>& all, const QString& dir)
+{
+    for (const Asset& a : all) {
+        QImageWriter writer(QDir(dir).filePath(a.name));
+        if (a.name.endsWith(".jpg"))
+            writer.setQuality(AboutJpegQuality);
+        if (!writer.write(a.image))
+            return false;
+    }
+    return true;
+}
+
+QImage boardView(const TCellGrid& grid, const QImage& sea1x, const std::vector<QImage>& cells1x)
+{
+    constexpr int Pitch = CellSize + 1;
+    QImage img(GridSize * Pitch, GridSize * Pitch, QImage::Format_RGB888);
+    img.fill(QColor(0xC0, 0xC0, 0xC0));
+    QPainter p(&img);
+    for (int x = 0; x < GridSize; ++x)
+        for (int y = 0; y < GridSize; ++y) {
+            const int c = grid[x][y];
+            const QPoint at(x * Pitch, y * Pitch);
+            if (c == cellWater)
+                p.drawImage(at, sea1x, QRect(x * CellSize, y * CellSize, CellSize, CellSize));
+            else if (c >= cellDeck && c <= cellMiss)
+                p.drawImage(at, cells1x[c - 1]);
+        }
+    return img;
+}
+
+QImage contactSheet(const std::vector<Asset>& all, const TCellGrid& splash)
+{
+    auto find = [&](const QString& name) {
+        for (const Asset& a : all)
+            if (a.name == name)
+                return a.image.convertToFormat(QImage::Format_RGB888);
+        return QImage();
+    };
+    auto x4 = [](const QImage& img) { return img.scaled(img.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation); };
+    const QImage seaImg = find("sea.png");
+    const std::vector<QImage> cells{find("deck.png"), find("hit.png"), find("mark.png"), find("miss.png")};
+    const std::vector<QImage> cells2{find("deck@2x.png"), find("hit@2x.png"), find("mark@2x.png"), find("miss@2x.png")};
+
+    constexpr int M = 12;
+    QImage sheet(M + 400 + M + 420 + M + 400 + M + 96 + M, M + 420 + M + 444 + M, QImage::Format_RGB888);
+    sheet.fill(QColor(0x7E, 0xAA, 0xFA));
+    QPainter p(&sheet);
+
+    // Row 1: the sea, the start picture on the board view, the sea's top-left
+    // corner at 4x (tile 1 lies within it), the side picture as Image1 shows it.
+    int x = M;
+    p.drawImage(x, M, seaImg);
+    x += 400 + M;
+    p.drawImage(x, M, boardView(splash, seaImg, cells));
+    x += 420 + M;
+    p.drawImage(x, M, x4(seaImg.copy(0, 0, 100, 100)));
+    x += 400 + M;
+    p.drawImage(x, M, seaImg.copy(20, 0, 20, 20).scaled(96, 420, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+
+    // Row 2: the cell images at 1x, 2x and 4x; the icons; the about picture at 1x and 4x.
+    const int y = M + 420 + M;
+    x = M;
+    for (int i = 0; i < 4; ++i) {
+        p.drawImage(x, y, cells[i]);
+        p.drawImage(x + 28, y, cells2[i]);
+        p.drawImage(x + 76, y, x4(cells[i]));
+        p.drawImage(x + 76 + 88, y, x4(cells2[i].copy(0, 0, 20, 20)).copy(0, 0, 80, 80));
+        p.drawImage(x, y + 88, x4(cells[i]).scaled(160, 160, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        x += 252;
+        if (i == 1) {
+            x = M;
+        }
+        if (i == 1)
+            p.translate(0, 260);
+    }
+    p.resetTransform();
+    x = M + 2 * 252 + M;
+    int iy = y;
+    for (int size : {16, 32, 48, 64, 128}) {
+        p.drawImage(x, iy, find(QStringLiteral("icon-%1.png").arg(size)));
+        x += size + 8;
+    }
+    p.drawImage(M + 2 * 252 + M, y + 140, x4(find("icon-32.png")));
+    p.drawImage(M + 2 * 252 + M + 140, y + 140, find("icon-256.png").scaled(128, 128));
+    const QImage aboutImg = find("about.jpg");
+    p.drawImage(sheet.width() - M - 356 - M - 89, y, aboutImg);
+    p.drawImage(sheet.width() - M - 356, y, x4(aboutImg));
+    return sheet;
+}
+
+} // namespace pictures

@@ -1,0 +1,56 @@
+// The game's pictures, drawn by code: the sea, the four cell images, the
+// window icon, the about picture and a contact sheet for review. Every
+// picture is a pure function of its arguments (no clock, no shared random
+// state), so a second run gives the same pixels; the picture tests rely on it.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <vector>
+
+#include "fleet.h"
+
+namespace pictures {
+
+// Images of ImageList1, in its order (Part 4.1): deck, hit, mark, miss.
+enum class Cell { Deck, Hit, Mark, Miss };
+
+inline constexpr int SeaSize = 400; // pixels at scale 1
+inline constexpr int CellSize = 20;
+inline constexpr int AboutWidth = 89;
+inline constexpr int AboutHeight = 111;
+
+// The sea picture at scale 1 (400 x 400) or 2 (800 x 800), RGB888.
+QImage sea(int scale);
+// One cell image at scale 1 (20 x 20) or 2 (40 x 40), RGB888.
+QImage cell(Cell which, int scale);
+// The window icon at size x size pixels, indexed, two colours.
+QImage icon(int size);
+// The about dialog's picture, 89 x 111, RGB888 (written as a JPEG).
+QImage about();
+
+// Colour of the sea palette for a level 0 (darkest) ... 1 (lightest).
+QRgb seaColour(double level);
+
+struct Asset {
+    QString name;  // file name inside ui/assets, e.g. "sea@2x.png"
+    QImage image;
+};
+// Every picture that goes into the resources, in a fixed order.
+std::vector<Asset> assets();
+
+// JPEG quality of about.jpg; the compare test encodes with the same.
+inline constexpr int AboutJpegQuality = 90;
+
+// Writes every asset into dir (which must exist); false on a write error.
+bool writeAssets(const std::vector<Asset>& all, const QString& dir);
+
+// The board view as it draws grid: 20 x 20 cells at a pitch of 21 pixels,
+// a silver line right of and below each cell.
+QImage boardView(const TCellGrid& grid, const QImage& sea1x, const std::vector<QImage>& cells1x);
+
+// Every picture at 1x and 4x, and the start picture on the board view.
+QImage contactSheet(const std::vector<Asset>& all, const TCellGrid& splash);
+
+} // namespace pictures
