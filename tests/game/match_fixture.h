@@ -64,6 +64,7 @@ protected:
         RxSpeedButton6Click(); // results seen
         WaitOutMessage();
         Port.Answer = nullptr;
+        Port.Questions.clear();
         ASSERT_EQ(GameState, gsAiming);
         ASSERT_TRUE(Port.TimerRunning(TTimerId::Timer4));
     }
