@@ -78,7 +78,7 @@ void TFakePort::Advance(std::uint64_t ms)
         next->Due = Now + next->Interval; // repeating until its handler stops it
         const auto id = static_cast<TTimerId>(nextIndex);
         Ticks.emplace_back(id, Now);
-        TimerFired(id);
+        Dispatch ? Dispatch(id) : TimerFired(id);
     }
     Now = std::max(Now, target);
 }

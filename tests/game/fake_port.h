@@ -28,6 +28,9 @@ public:
     std::vector<std::string> Questions;
     std::function<bool(const std::string&)> Answer;
 
+    // Where ticks go; the game's handlers unless a test says otherwise.
+    std::function<void(TTimerId)> Dispatch;
+
     // Virtual time in milliseconds since the fake was made.
     std::uint64_t Now = 0;
     // Each tick, in order: which timer and when.
