@@ -16,8 +16,8 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 
 // ---------------------------------------------------------------- noise ----
-// Value noise on an integer lattice, hashed from the lattice point and a
-// seed: the same numbers on every machine, no generator state at all.
+// Noise hashed from the lattice point and a seed: the same numbers on every
+// machine, no generator state at all.
 
 std::uint32_t hash3(std::int32_t x, std::int32_t y, std::uint32_t seed)
 {
@@ -33,21 +33,31 @@ std::uint32_t hash3(std::int32_t x, std::int32_t y, std::uint32_t seed)
     return h;
 }
 
-double lattice(std::int32_t x, std::int32_t y, std::uint32_t seed)
+// Gradient noise: a unit gradient at each lattice point, one of 16 fixed
+// directions chosen by the hash, blended with a quintic fade. Smoother
+// contours than value noise, with no bias along the axes.
+double gradientDot(std::int32_t ix, std::int32_t iy, double dx, double dy, std::uint32_t seed)
 {
-    return static_cast<double>(hash3(x, y, seed)) / 2147483647.5 - 1.0; // -1 ... 1
+    static constexpr double C1 = 0.92387953251128674, S1 = 0.38268343236508978, R = 0.70710678118654752;
+    static constexpr double Gx[16] = {1, C1, R, S1, 0, -S1, -R, -C1, -1, -C1, -R, -S1, 0, S1, R, C1};
+    static constexpr double Gy[16] = {0, S1, R, C1, 1, C1, R, S1, 0, -S1, -R, -C1, -1, -C1, -R, -S1};
+    const std::uint32_t k = hash3(ix, iy, seed) >> 28;
+    return Gx[k] * dx + Gy[k] * dy;
 }
 
 double fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
-double valueNoise(double x, double y, std::uint32_t seed)
+// About -1 ... 1.
+double gradientNoise(double x, double y, std::uint32_t seed)
 {
     const double fx = std::floor(x), fy = std::floor(y);
     const auto ix = static_cast<std::int32_t>(fx), iy = static_cast<std::int32_t>(fy);
-    const double tx = fade(x - fx), ty = fade(y - fy);
-    const double a = lattice(ix, iy, seed), b = lattice(ix + 1, iy, seed);
-    const double c = lattice(ix, iy + 1, seed), d = lattice(ix + 1, iy + 1, seed);
-    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
+    const double dx = x - fx, dy = y - fy;
+    const double tx = fade(dx), ty = fade(dy);
+    const double a = gradientDot(ix, iy, dx, dy, seed), b = gradientDot(ix + 1, iy, dx - 1, dy, seed);
+    const double c = gradientDot(ix, iy + 1, dx, dy - 1, seed), d = gradientDot(ix + 1, iy + 1, dx - 1, dy - 1, seed);
+    const double top = a + (b - a) * tx, bottom = c + (d - c) * tx;
+    return 1.4 * (top + (bottom - top) * ty);
 }
 
 // Fractal sum of octaves, about -1 ... 1.
@@ -55,7 +65,7 @@ double fbm(double x, double y, std::uint32_t seed, int octaves)
 {
     double sum = 0, amp = 1, norm = 0;
     for (int o = 0; o < octaves; ++o) {
-        sum += amp * valueNoise(x, y, seed + 101u * static_cast<std::uint32_t>(o));
+        sum += amp * gradientNoise(x, y, seed + 101u * static_cast<std::uint32_t>(o));
         norm += amp;
         amp *= 0.5;
         x *= 2.03;
@@ -104,55 +114,72 @@ QRgb mix(QRgb a, QRgb b, double t)
 // ------------------------------------------------------------------ sea ----
 
 // The streaks rise from left to right at this angle (image y points down).
-constexpr double StreakDegrees = 27.5;
+constexpr double StreakDegrees = 26.5;
 
-// The raw water height at (x, y) in 1x pixel units; `lift` raises a light,
-// calm patch around tile 1, which the side picture shows.
-double seaField(double x, double y, double lift)
+// The light, calm patch round tile 1, which the side picture shows: 1 at
+// its middle, fading out over some 50 pixels.
+double calmAt(double x, double y)
+{
+    const double dx = x - 30, dy = y - 10;
+    return std::exp(-(dx * dx + dy * dy) / (2 * 24.0 * 24.0));
+}
+
+// The water's height at (x, y) in 1x pixel units, before the patch is lifted.
+double seaField(double x, double y)
 {
     const double th = StreakDegrees * Pi / 180;
     // Warp the plane a little so that the streaks wander instead of ruling lines.
-    const double wx = x + 14 * fbm(x / 95, y / 95, 11, 2);
-    const double wy = y + 10 * fbm(x / 80 + 7.3, y / 80 + 1.9, 12, 2);
+    const double wx = x + 16 * fbm(x / 150, y / 150, 11, 2);
+    const double wy = y + 12 * fbm(x / 130 + 7.3, y / 130 + 1.9, 12, 2);
     const double along = wx * std::cos(th) - wy * std::sin(th);
     const double across = wx * std::sin(th) + wy * std::cos(th);
 
     // Wave troughs: where a noise stretched along the streaks crosses zero.
-    const double t = fbm(along / 70, across / 15, 21, 3);
-    const double trough = std::exp(-(t * t) / (0.16 * 0.16));
+    const double t = fbm(along / 120, across / 27, 21, 3);
+    const double trough = std::exp(-(t * t) / (0.19 * 0.19));
     // Broad swell, also stretched, and large light patches.
-    const double swell = fbm(along / 60, across / 22, 31, 2);
-    const double patch = fbm(x / 140, y / 140, 41, 3);
-    const double ripple = fbm(along / 18, across / 5, 51, 2);
-
-    const double dx = x - 30, dy = y - 10;
-    const double calm = std::exp(-(dx * dx + dy * dy) / (2 * 24.0 * 24.0));
-    return 1.1 * patch + 0.45 * swell - 0.85 * trough * (1 - 0.85 * calm) + 0.12 * ripple + lift * calm;
+    const double swell = fbm(along / 110, across / 40, 31, 2);
+    const double patch = fbm(x / 220, y / 220, 41, 3);
+    const double ripple = fbm(along / 30, across / 9, 51, 2);
+    const double waves = 0.45 * swell - 0.85 * trough + 0.12 * ripple;
+    return 1.1 * patch + waves * (1 - 0.9 * calmAt(x, y));
 }
 
-// Raw field of the whole picture, blurred.
-std::vector<double> seaRaw(int scale, double lift)
+constexpr double SeaBlur = 2.0; // pixels at 1x
+
+// A field sampled at every pixel's centre and blurred.
+std::vector<double> sampled(int scale, double (*field)(double, double))
 {
     const int n = SeaSize * scale;
     std::vector<double> f(static_cast<std::size_t>(n) * n);
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i)
-            f[static_cast<std::size_t>(j) * n + i] = seaField((i + 0.5) / scale, (j + 0.5) / scale, lift);
-    blur(f, n, n, 1.4 * scale);
+            f[static_cast<std::size_t>(j) * n + i] = field((i + 0.5) / scale, (j + 0.5) / scale);
+    blur(f, n, n, SeaBlur * scale);
     return f;
+}
+
+struct Anchors {
+    double lo, med, hi;
+};
+
+Anchors anchors(std::vector<double> f)
+{
+    const auto [lo, hi] = std::minmax_element(f.begin(), f.end());
+    const Anchors a{*lo, 0, *hi};
+    const std::size_t n = f.size();
+    std::nth_element(f.begin(), f.begin() + n / 2, f.end());
+    const double upper = f[n / 2];
+    const double lower = *std::max_element(f.begin(), f.begin() + n / 2);
+    return {a.lo, 0.5 * (lower + upper), a.hi};
 }
 
 // Maps the field onto 0 ... 1 so that its lowest value gives 0, its median
 // 0.5 and its highest 1, piecewise linearly: the palette then pins the
 // darkest, median and lightest colours exactly, and stays smooth.
-void normalise(std::vector<double>& f)
+double normalised(double v, const Anchors& a)
 {
-    std::vector<double> sorted = f;
-    std::sort(sorted.begin(), sorted.end());
-    const double lo = sorted.front(), hi = sorted.back();
-    const double med = 0.5 * (sorted[(sorted.size() - 1) / 2] + sorted[sorted.size() / 2]);
-    for (auto& v : f)
-        v = v <= med ? 0.5 * (v - lo) / (med - lo) : 0.5 + 0.5 * (v - med) / (hi - med);
+    return v <= a.med ? 0.5 * (v - a.lo) / (a.med - a.lo) : 0.5 + 0.5 * (v - a.med) / (a.hi - a.med);
 }
 
 QImage seaImage(const std::vector<double>& level, int n)
@@ -168,16 +195,6 @@ QImage seaImage(const std::vector<double>& level, int n)
         }
     }
     return img;
-}
-
-double tile1Green(const std::vector<double>& level, int scale)
-{
-    const int n = SeaSize * scale;
-    double sum = 0;
-    for (int j = 0; j < 20 * scale; ++j)
-        for (int i = 20 * scale; i < 40 * scale; ++i)
-            sum += qGreen(seaColour(level[static_cast<std::size_t>(j) * n + i]));
-    return sum / (400.0 * scale * scale);
 }
 
 // --------------------------------------------------------------- cells ----
@@ -360,20 +377,33 @@ QRgb seaColour(double level)
 
 QImage sea(int scale)
 {
-    // Find how far to lift the patch round tile 1 so that its mean comes out
-    // near #008FFF: a bisection over the whole pipeline, deterministic.
+    // Lift the patch round tile 1 so that the tile's mean comes out near
+    // #008FFF. Blurring is linear, so the lifted field is base + lift x calm;
+    // a bisection over the lift finds the green of 143.
     const int n = SeaSize * scale;
-    double lo = 0, hi = 3;
-    std::vector<double> level;
-    for (int step = 0; step < 14; ++step) {
+    const std::vector<double> base = sampled(scale, seaField), calm = sampled(scale, calmAt);
+    auto levels = [&](double lift) {
+        std::vector<double> f(base.size());
+        for (std::size_t k = 0; k < f.size(); ++k)
+            f[k] = base[k] + lift * calm[k];
+        const Anchors a = anchors(f);
+        for (auto& v : f)
+            v = normalised(v, a);
+        return f;
+    };
+    auto tile1Green = [&](const std::vector<double>& level) {
+        double sum = 0;
+        for (int j = 0; j < 20 * scale; ++j)
+            for (int i = 20 * scale; i < 40 * scale; ++i)
+                sum += qGreen(seaColour(level[static_cast<std::size_t>(j) * n + i]));
+        return sum / (400.0 * scale * scale);
+    };
+    double lo = -2, hi = 2;
+    for (int step = 0; step < 16; ++step) {
         const double mid = 0.5 * (lo + hi);
-        level = seaRaw(scale, mid);
-        normalise(level);
-        (tile1Green(level, scale) < 143 ? lo : hi) = mid;
+        (tile1Green(levels(mid)) < 143 ? lo : hi) = mid;
     }
-    level = seaRaw(scale, 0.5 * (lo + hi));
-    normalise(level);
-    return seaImage(level, n);
+    return seaImage(levels(0.5 * (lo + hi)), n);
 }
 
 QImage cell(Cell which, int scale)
