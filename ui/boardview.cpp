@@ -1,0 +1,161 @@
+#include "boardview.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <cmath>
+
+#include "board_input.h"
+#include "match.h"
+
+namespace {
+
+const QColor GridLineColor{192, 192, 192}; // silver
+
+// The mouse position as the pixel it lies in; rounding would put -0.4 on pixel 0.
+QPoint PixelOf(const QMouseEvent* event)
+{
+    const QPointF p = event->position();
+    return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
+}
+
+bool ToGameButton(Qt::MouseButton button, TMouseButton& result)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        result = TMouseButton::Left;
+        return true;
+    case Qt::RightButton:
+        result = TMouseButton::Right;
+        return true;
+    case Qt::MiddleButton:
+        result = TMouseButton::Middle;
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QPoint CellAt(QPoint pixel)
+{
+    if (pixel.x() < 0 || pixel.y() < 0)
+        return {-1, -1};
+    const int x = pixel.x() / CellPitch;
+    const int y = pixel.y() / CellPitch;
+    if (x >= BoardCells || y >= BoardCells)
+        return {-1, -1};
+    return {x, y};
+}
+
+QRect CellRect(int x, int y)
+{
+    return {x * CellPitch, y * CellPitch, CellSize, CellSize};
+}
+
+QPixmap LoadPicture(const QString& path)
+{
+    if (qApp && qApp->devicePixelRatio() > 1.0) {
+        QString dense = path;
+        dense.insert(dense.lastIndexOf(QLatin1Char('.')), QLatin1String("@2x"));
+        if (QFile::exists(dense)) {
+            QPixmap picture(dense);
+            picture.setDevicePixelRatio(2.0);
+            return picture;
+        }
+    }
+    return QPixmap(path);
+}
+
+TBoardView::TBoardView(QWidget* parent)
+    : QWidget(parent)
+    , sea_(LoadPicture(QStringLiteral(":/assets/sea.png")))
+    , images_{LoadPicture(QStringLiteral(":/assets/deck.png")), LoadPicture(QStringLiteral(":/assets/hit.png")),
+              LoadPicture(QStringLiteral(":/assets/mark.png")), LoadPicture(QStringLiteral(":/assets/miss.png"))}
+{
+    // The system "window" colour of a grid is the background of content, which Qt calls Base.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    // Moves with no button held still reach the game: it decides whether a drag is on.
+    setMouseTracking(true);
+    // Only a press gives the view the keyboard; Tab finds nothing else to go to.
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void TBoardView::DrawGrid1DrawCell(QPainter& painter, int x, int y, const QRect& rect) const
+{
+    const std::uint8_t code = ViewGrid[x][y];
+    if (code == cellWater) {
+        // Each water cell shows its own piece of the sea, so all water shows the whole picture.
+        const qreal ratio = sea_.devicePixelRatio();
+        const int tile = x + BoardCells * y;
+        const QRectF source((tile % 20) * CellSize * ratio, (tile / 20) * CellSize * ratio, CellSize * ratio,
+                            CellSize * ratio);
+        painter.drawPixmap(QRectF(rect.topLeft(), QSizeF(CellSize, CellSize)), sea_, source);
+    } else if (code >= cellDeck && code <= cellMiss) {
+        painter.drawPixmap(rect.topLeft(), images_[code - 1]);
+    }
+    // Any other code paints nothing at all.
+}
+
+void TBoardView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRect dirty = event->rect();
+    for (int x = 0; x < BoardCells; ++x)
+        for (int y = 0; y < BoardCells; ++y) {
+            const QRect cell = CellRect(x, y);
+            if (cell.intersects(dirty))
+                DrawGrid1DrawCell(painter, x, y, cell);
+        }
+    for (int i = 0; i < BoardCells; ++i) {
+        const int line = i * CellPitch + CellSize;
+        painter.fillRect(line, 0, 1, BoardCells * CellPitch, GridLineColor);
+        painter.fillRect(0, line, BoardCells * CellPitch, 1, GridLineColor);
+    }
+}
+
+void TBoardView::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    setFocus(Qt::MouseFocusReason);
+    TMouseButton button;
+    if (!ToGameButton(event->button(), button))
+        return;
+    const QPoint cell = CellAt(PixelOf(event));
+    DrawGrid1MouseDown(button, cell.x(), cell.y());
+}
+
+void TBoardView::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+    // A move with no button held means a release went somewhere we never saw
+    // it (another program's grab, say): the drag is over all the same.
+    if (event->buttons() == Qt::NoButton)
+        DrawGrid1MouseUp();
+    const QPoint cell = CellAt(PixelOf(event));
+    DrawGrid1MouseMove(cell.x(), cell.y());
+}
+
+void TBoardView::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    DrawGrid1MouseUp();
+}
+
+void TBoardView::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    emit keyPressed(event);
+}
+
+void TBoardView::keyReleaseEvent(QKeyEvent* event)
+{
+    event->accept();
+    emit keyReleased(event);
+}
