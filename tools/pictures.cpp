@@ -265,25 +265,27 @@ QRgb deckAt(double u, double v)
     return deckGround(u, v);
 }
 
-// The flame: a bell from 3 wide at row 3 to 14 wide at row 14, leaning half
-// a pixel (its tip sits on a pixel's centre, its base between two pixels).
+// The flame: a bell 3 wide at its tip in row 3, a rounded crown, a straight
+// waist and a lip flaring to 14 wide in row 14. It leans half a pixel: its
+// tip sits on a pixel's centre, its base between two pixels.
 bool inFlame(double u, double v)
 {
     if (v < 3 || v >= 15)
         return false;
     const double t = std::clamp((v - 3.5) / 11.0, 0.0, 1.0);
-    const double bell = 0.5 - 0.5 * std::cos(Pi * std::pow(t, 0.8));
-    const double half = 1.5 + 5.5 * bell;
+    const double crown = 1 - std::pow(1 - std::min(t / 0.33, 1.0), 2);
+    const double half = 1.5 + 2.6 * crown + 0.9 * t + 2.0 * std::pow(t, 4);
     const double centre = 9.5 + 0.5 * t;
     return std::abs(u - centre) < half;
 }
 
+// The yellow tongue: a point in row 7, widening to 6 in row 13.
 bool inTongue(double u, double v)
 {
     if (v < 7 || v >= 14)
         return false;
     const double t = std::clamp((v - 7.5) / 6.0, 0.0, 1.0);
-    const double half = 0.75 + 2.25 * std::pow(t, 0.9);
+    const double half = 0.6 + 2.4 * std::pow(t, 1.4);
     const double centre = 9.5 + 0.5 * t;
     return std::abs(u - centre) < half;
 }
@@ -442,64 +444,82 @@ QImage icon(int size)
 
 QImage about()
 {
+    // A grey warship on our own sea fires a salvo; three shells have just
+    // fallen short. Each pixel is the mean of 4 x 4 samples of the scene.
     const QImage water = sea(1);
     constexpr int W = AboutWidth, H = AboutHeight, SS = 4;
     constexpr double Horizon = 58;
-    QImage img(W, H, QImage::Format_RGB888);
-    auto at = [&](double x, double y) -> QRgb {
-        // Smoke from the funnel, drifting astern.
-        for (int k = 0; k < 5; ++k)
-            if (inCircle(x, y, 54 - 7.0 * k, 30 - 4.0 * k - 0.6 * k * k, 3 + 1.3 * k))
-                return mix(0xFF505860, 0xFFB8C0C8, k / 4.0);
-        // Muzzle flash from the fore turret, and its shell's splash ahead.
-        if (inCircle(x, y, 84, 49, 3.2))
-            return inCircle(x, y, 84.6, 49, 1.7) ? FlameYellow : FlameRed;
-        // The ship: hull, deckhouse, bridge, funnel, mast, turrets and guns.
-        if (inPolygon(x, y, {{5, 52}, {86, 52}, {80, 62}, {13, 62}, {9, 58}}))
-            return y < 54 ? 0xFF606868 : BorderGrey;
-        if (inPolygon(x, y, {{30, 52}, {30, 44}, {36, 44}, {36, 38}, {47, 38}, {47, 44}, {58, 44}, {58, 52}}))
-            return (x < 31 || y < 39 || (y >= 44 && y < 45)) ? 0xFF404848 : FittingGrey;
-        if (inPolygon(x, y, {{49, 44}, {51, 33}, {57, 33}, {56, 44}}))
-            return y < 35 ? Black : 0xFF707878;
-        if (x >= 41 && x < 42 && y >= 16 && y < 38)
-            return BorderGrey;
-        if (x >= 36 && x < 47 && y >= 22 && y < 23)
-            return BorderGrey;
-        if (inPolygon(x, y, {{62, 52}, {63, 47}, {72, 47}, {73, 52}}) || inPolygon(x, y, {{15, 52}, {16, 47}, {25, 47}, {26, 52}}))
-            return 0xFF505858;
-        if ((x >= 72 && x < 82 && y >= 48.3 && y < 49.7) || (x >= 6 && x < 16 && y >= 48.3 && y < 49.7))
-            return Black;
+    auto scene = [&](double x, double y) -> QRgb {
+        QRgb c;
         if (y < Horizon) {
-            const double t = std::clamp(y / Horizon, 0.0, 1.0);
-            return mix(0xFF5A90F0, 0xFFD8E8FF, t * t);
+            const double t = y / Horizon;
+            c = mix(0xFF5A90F0, 0xFFD8E8FF, t * t);
+        } else {
+            // The sea, from the sea picture, foreshortened towards the horizon.
+            const double depth = (y - Horizon) / (H - Horizon);
+            const int sx = std::clamp(static_cast<int>(60 + x * (1.4 + 1.4 * depth)), 0, SeaSize - 1);
+            const int sy = std::clamp(static_cast<int>(200 + (y - Horizon) * 3.2), 0, SeaSize - 1);
+            c = mix(water.pixel(sx, sy), 0xFFB0D0F8, 0.35 * (1 - depth) * (1 - depth));
+            if (y < 67 && x > 10 && x < 84) // the ship's shadow
+                c = mix(c, 0xFF003070, 0.5 * (67 - y) / 9);
+            // Bow wave and wake.
+            if (inCircle(x * 0.6, y * 1.6, 83 * 0.6, 61.5 * 1.6, 2.6) || inCircle(x * 0.35, y * 1.8, 8 * 0.35, 61 * 1.8, 2.2))
+                c = mix(c, MarkWhite, 0.75);
         }
-        // Splashes of the salvo, white columns over their foam.
-        for (auto [cx, cy, r] : {std::array<double, 3>{24, 86, 5}, {61, 97, 6}, {74, 76, 4}}) {
-            const double top = cy - 3.2 * r;
-            if (y < cy && y > top && std::abs(x - cx) < r * (0.35 + 0.65 * (y - top) / (cy - top)) * (0.8 + 0.2 * std::sin(x * 1.7)))
-                return mix(MarkWhite, 0xFFB8D8F8, (cy - y) / (cy - top) * 0.5);
-            if (std::abs(y - cy) < 1.5 && std::abs(x - cx) < 1.6 * r)
-                return MarkWhite;
+        // Splashes of the salvo: a column of spray opening into a round crown,
+        // over a ring of foam.
+        for (auto [cx, cy, r] : {std::array<double, 3>{22, 90, 4.5}, {61, 101, 5.5}, {74, 79, 3.5}}) {
+            const double crownY = cy - 3.0 * r;
+            const double wobble = 0.15 * r * std::sin(y * 1.7 + cx);
+            const bool column = y > crownY && y < cy && std::abs(x - cx) < 0.42 * r + wobble + 0.25 * r * (y - crownY) / (cy - crownY);
+            const double ex = (x - cx) / (0.95 * r), ey = (y - crownY) / (0.8 * r);
+            const bool crown = ex * ex + ey * ey < 1 + 0.25 * std::sin(std::atan2(ey, ex) * 5 + cx);
+            const double fx = (x - cx) / (1.7 * r), fy = (y - cy) / (0.45 * r);
+            if (column || crown)
+                c = mix(MarkWhite, 0xFF9CC8F4, std::clamp(0.7 * std::abs(x - cx) / r, 0.0, 0.8));
+            else if (fx * fx + fy * fy < 1)
+                c = mix(c, MarkWhite, 0.8);
         }
-        // The sea, from our own sea picture, darker in the ship's shadow.
-        const int sx = std::clamp(static_cast<int>(x * 2.2) + 60, 0, SeaSize - 1);
-        const int sy = std::clamp(static_cast<int>((y - Horizon) * 3.0) + 200, 0, SeaSize - 1);
-        QRgb c = water.pixel(sx, sy);
-        if (y < 66 && x > 12 && x < 82)
-            c = mix(c, 0xFF003080, 0.45 * (66 - y) / 8);
+        // The ship: hull with a rising bow, deckhouse, bridge, funnel, masts,
+        // two turrets and their guns.
+        if (inPolygon(x, y, {{5, 52.5}, {70, 52.5}, {87, 50}, {81, 62}, {13, 62}, {8, 58}}))
+            c = y < 54.5 ? 0xFF687070 : (y > 60 ? 0xFF8C1010 : BorderGrey);
+        else if (inPolygon(x, y, {{29, 52.5}, {29, 45}, {35, 45}, {35, 39}, {47, 39}, {47, 45}, {58, 45}, {58, 52.5}}))
+            c = (y < 40 || (y >= 45 && y < 46) || x < 30) ? 0xFF404848 : FittingGrey;
+        else if (inPolygon(x, y, {{49, 45}, {51, 34}, {57, 34}, {56, 45}}))
+            c = y < 36 ? Black : 0xFF707878;
+        else if ((x >= 40.6 && x < 41.6 && y >= 17 && y < 39) || (x >= 36 && x < 46 && y >= 23 && y < 24)
+                 || (x >= 22.5 && x < 23.3 && y >= 36 && y < 53))
+            c = BorderGrey;
+        else if (inPolygon(x, y, {{41.6, 17}, {47, 18.5}, {41.6, 20}}))
+            c = FlameRed; // the ensign
+        else if (inPolygon(x, y, {{62, 52.5}, {63, 47.5}, {72, 47.5}, {73, 52.5}}) || inPolygon(x, y, {{13, 52.5}, {14, 47.5}, {23, 47.5}, {24, 52.5}}))
+            c = 0xFF505858;
+        else if ((x >= 72 && x < 83 && y >= 48.6 && y < 49.9) || (x >= 3 && x < 14 && y >= 48.6 && y < 49.9))
+            c = Black;
+        // Smoke drifting astern, thinning as it goes.
+        for (int k = 6; k >= 0; --k) {
+            const double px = 53 - 7.0 * k, py = 31 - 2.6 * k - 0.25 * k * k, pr = 2.6 + 1.1 * k;
+            if (inCircle(x, (y - py) * 1.25 + py, px, py, pr))
+                c = mix(c, mix(0xFF303840, 0xFF98A0A8, k / 6.0), 0.95 - 0.07 * k);
+        }
+        // The muzzle flash of the fore guns.
+        if (inCircle(x * 0.8, y, 85 * 0.8, 49.2, 2.6))
+            c = inCircle(x * 0.8, y, 85.3 * 0.8, 49.2, 1.4) ? FlameYellow : FlameRed;
         return c;
     };
+    QImage img(W, H, QImage::Format_RGB888);
     for (int j = 0; j < H; ++j)
         for (int i = 0; i < W; ++i) {
             int r = 0, g = 0, b = 0;
             for (int sj = 0; sj < SS; ++sj)
                 for (int si = 0; si < SS; ++si) {
-                    const QRgb c = at(i + (si + 0.5) / SS, j + (sj + 0.5) / SS);
+                    const QRgb c = scene(i + (si + 0.5) / SS, j + (sj + 0.5) / SS);
                     r += qRed(c);
                     g += qGreen(c);
                     b += qBlue(c);
                 }
-            img.setPixel(i, j, qRgb(r / (SS * SS), g / (SS * SS), b / (SS * SS)));
+            img.setPixel(i, j, qRgb((r + 8) / (SS * SS), (g + 8) / (SS * SS), (b + 8) / (SS * SS)));
         }
     return img;
 }
@@ -564,13 +584,16 @@ QImage contactSheet(const std::vector<Asset>& all, const TCellGrid& splash)
     const std::vector<QImage> cells{find("deck.png"), find("hit.png"), find("mark.png"), find("miss.png")};
     const std::vector<QImage> cells2{find("deck@2x.png"), find("hit@2x.png"), find("mark@2x.png"), find("miss@2x.png")};
 
+    // Row 1: the sea; the start picture on the board view; the sea's top-left
+    // 100 x 100 at 4x (tile 1 lies within it); the side picture as Image1
+    // stretches it. Row 2: each cell image at 1x, its @2x and both at 4x
+    // physical size; the icons at every size and the 32 at 4x; the about
+    // picture at 1x and 4x. Background: the window's colour.
     constexpr int M = 12;
-    QImage sheet(M + 400 + M + 420 + M + 400 + M + 96 + M, M + 420 + M + 444 + M, QImage::Format_RGB888);
+    QImage sheet(M + 400 + M + 420 + M + 400 + M + 96 + M, M + 420 + M + 464 + M, QImage::Format_RGB888);
     sheet.fill(QColor(0x7E, 0xAA, 0xFA));
     QPainter p(&sheet);
 
-    // Row 1: the sea, the start picture on the board view, the sea's top-left
-    // corner at 4x (tile 1 lies within it), the side picture as Image1 shows it.
     int x = M;
     p.drawImage(x, M, seaImg);
     x += 400 + M;
@@ -580,34 +603,27 @@ QImage contactSheet(const std::vector<Asset>& all, const TCellGrid& splash)
     x += 400 + M;
     p.drawImage(x, M, seaImg.copy(20, 0, 20, 20).scaled(96, 420, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 
-    // Row 2: the cell images at 1x, 2x and 4x; the icons; the about picture at 1x and 4x.
     const int y = M + 420 + M;
-    x = M;
     for (int i = 0; i < 4; ++i) {
-        p.drawImage(x, y, cells[i]);
-        p.drawImage(x + 28, y, cells2[i]);
-        p.drawImage(x + 76, y, x4(cells[i]));
-        p.drawImage(x + 76 + 88, y, x4(cells2[i].copy(0, 0, 20, 20)).copy(0, 0, 80, 80));
-        p.drawImage(x, y + 88, x4(cells[i]).scaled(160, 160, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-        x += 252;
-        if (i == 1) {
-            x = M;
-        }
-        if (i == 1)
-            p.translate(0, 260);
+        const int cx = M + i * (80 + M);
+        p.drawImage(cx, y, cells[i]);
+        p.drawImage(cx + 28, y, cells2[i]);
+        p.drawImage(cx, y + 48, x4(cells[i]));
+        p.drawImage(cx, y + 48 + 88, cells2[i].scaled(80, 80, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     }
-    p.resetTransform();
-    x = M + 2 * 252 + M;
-    int iy = y;
-    for (int size : {16, 32, 48, 64, 128}) {
-        p.drawImage(x, iy, find(QStringLiteral("icon-%1.png").arg(size)));
-        x += size + 8;
+    x = M + 4 * (80 + M);
+    int ix = x;
+    for (int size : {16, 32, 48, 64}) {
+        p.drawImage(ix, y, find(QStringLiteral("icon-%1.png").arg(size)));
+        ix += size + 8;
     }
-    p.drawImage(M + 2 * 252 + M, y + 140, x4(find("icon-32.png")));
-    p.drawImage(M + 2 * 252 + M + 140, y + 140, find("icon-256.png").scaled(128, 128));
+    p.drawImage(x, y + 72, find("icon-128.png"));
+    p.drawImage(x + 136, y + 72, x4(find("icon-32.png")));
+    p.drawImage(x, y + 208, find("icon-256.png"));
+    x += 264 + M;
     const QImage aboutImg = find("about.jpg");
-    p.drawImage(sheet.width() - M - 356 - M - 89, y, aboutImg);
-    p.drawImage(sheet.width() - M - 356, y, x4(aboutImg));
+    p.drawImage(x, y, aboutImg);
+    p.drawImage(x + 89 + M, y, x4(aboutImg));
     return sheet;
 }
 
