@@ -114,6 +114,8 @@ QRgb mix(QRgb a, QRgb b, double t)
 // ------------------------------------------------------------------ sea ----
 
 // The streaks rise from left to right at this angle (image y points down).
+// The warp below tilts what the gradients measure by about two degrees more,
+// to some 28.5: inside the 25 ... 30 that Part 4.1 asks for.
 constexpr double StreakDegrees = 26.5;
 
 // The light, calm patch round tile 1, which the side picture shows: 1 at

@@ -68,8 +68,9 @@ TEST(SplashGrid, LettersAreCountedSizedAndSpaced)
             const Letter& l = letters[i];
             EXPECT_GE(l.width, 3) << "letter " << i << " of rows " << line.top;
             EXPECT_LE(l.width, 5) << "letter " << i << " of rows " << line.top;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_EQ(l.left, letters[i - 1].left + letters[i - 1].width + 1) << "one empty column before letter " << i;
+            }
             // Five cells high: it reaches the line's top and bottom rows.
             bool top = false, bottom = false;
             for (int x = l.left; x < l.left + l.width; ++x) {
