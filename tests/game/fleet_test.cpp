@@ -92,7 +92,8 @@ void FillGrid(TBoard& board, std::uint8_t code)
         column.fill(code);
 }
 
-// The fixed layout as the game's rules list it, decks and all.
+// The fixed layout written out by hand, decks and all, so that it is checked
+// against something other than the code that lays it.
 struct TFixedShip {
     TShipPlace Place;
     std::vector<TCell> Decks;
