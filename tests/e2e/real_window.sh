@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Starts the built game on a private Xvfb display and plays a little of it with
+# real X mouse and keys: the window, a two-player start, a ship dragged with the
+# left button and turned with the right, checked on screen grabs at the cells'
+# pixels, and Esc answered Yes in the "Confirm" box, which must end the program
+# with exit code 0. Writes the README's screenshot on the way.
+set -uo pipefail
+
+program=$1
+shots=$2
+mkdir -p "$shots"
+failures=0
+passes=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; passes=$((passes + 1)); }
+check() { # check DESCRIPTION COMMAND...
+  local what=$1; shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+# A display number of our own, so parallel runs and a developer's X never clash.
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$shots/xvfb.log" 2>&1 &
+xvfb=$!
+read -r -t 10 number <&"$fd" || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=":$number"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+# As a desktop session would give it; Qt warns on the console without one.
+export XDG_RUNTIME_DIR="$shots/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+
+game=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+
+"$program" >"$shots/game.out" 2>&1 &
+game=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Залпоград$' | head -n 1)
+[ -n "$window" ] || { echo "FAIL: the window did not appear"; exit 1; }
+sleep 0.5
+
+eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT
+check "window is 525 x 424 (got ${WIDTH} x ${HEIGHT})" test "$WIDTH" = 525 -a "$HEIGHT" = 424
+check "window title is Залпоград" test "$(xdotool getwindowname "$window")" = "Залпоград"
+check "window top edge 30 px below the screen's top (got $Y)" test "$Y" = 30
+left=$X
+top=$Y
+
+grab() { import -silent -window root -crop "525x424+${left}+${top}" +repage "$shots/$1.png"; }
+# The colour of a window pixel of the last grab, as "r,g,b".
+pixel() {
+  convert "$shots/$1.png" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
+}
+# The board's cells are 20 px with a 1 px line, from (2, 2) in the window.
+cell_x() { echo $((2 + 21 * $1)); }
+cell_y() { echo $((2 + 21 * $1)); }
+# An intact deck's cell has its dark grey #404040 border at its top-left pixel.
+is_deck() { [ "$(pixel "$1" "$(cell_x "$2")" "$(cell_y "$3")")" = "64,64,64" ]; }
+is_water() { local c; c=$(pixel "$1" $(($(cell_x "$2") + 10)) $(($(cell_y "$3") + 10))); [ "${c%%,*}" = 0 ]; }
+click_at() { xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"; sleep 0.3; }
+cell_centre() { echo "$(($(cell_x "$1") + 10)) $(($(cell_y "$2") + 10))"; }
+
+xdotool windowfocus --sync "$window" 2>/dev/null
+grab start
+splash_has_decks() {
+  local x y
+  for x in $(seq 0 19); do for y in 1 2 3 4 5; do is_deck start "$x" "$y" && return 0; done; done
+  return 1
+}
+check "start picture shows decks on the sea" splash_has_decks
+
+# "Два игрока": the side column starts at 425; the button at (11, 40), 80 x 25.
+click_at $((425 + 11 + 40)) $((40 + 12))
+grab message
+check "the placing message hides the start picture" is_water message 2 2
+# A click on the message (Panel3 at (119, 180), 185 x 41) begins the placing at once.
+click_at $((119 + 92)) $((180 + 20))
+grab placing
+check "ship 5 of the fixed fleet at (7..9, 15)" is_deck placing 7 15
+check "water at (7, 11) before the drag" is_water placing 7 11
+
+# Drag ship 5 up four rows with the left button, step by step as a hand would.
+read -r sx sy <<<"$(cell_centre 7 15)"
+xdotool mousemove --window "$window" "$sx" "$sy" mousedown 1
+for dy in 5 10 21 42 63 84; do xdotool mousemove --window "$window" "$sx" $((sy - dy)); sleep 0.05; done
+xdotool mouseup 1
+sleep 0.3
+grab dragged
+both_decks() { is_deck "$1" "$2" "$3" && is_deck "$1" "$4" "$5"; }
+check "ship 5 now at (7..9, 11)" both_decks dragged 7 11 9 11
+check "ship 5's old place is water" is_water dragged 7 15
+
+# Turn ship 4 (the T at (15, 12), bar in row 13) with the right button.
+read -r tx ty <<<"$(cell_centre 15 13)"
+click_at "$tx" "$ty" 3
+grab turned
+check "the T stands: decks at (15, 12) and (15, 14)" both_decks turned 15 12 15 14
+check "the T's old bar end (17, 13) is water" is_water turned 17 13
+
+if [ -n "${ZALPOGRAD_SCREENSHOT:-}" ]; then
+  convert "$shots/turned.png" -strip "$ZALPOGRAD_SCREENSHOT" && echo "screenshot written: $ZALPOGRAD_SCREENSHOT"
+fi
+
+# Esc during the match asks before closing; Return answers the default, Yes.
+xdotool mousemove --window "$window" 200 200
+xdotool key Escape
+box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Confirm$' | head -n 1)
+check "Esc shows the Confirm box" test -n "$box"
+if [ -n "$box" ]; then
+  xdotool windowfocus --sync "$box" 2>/dev/null
+  xdotool key Return
+fi
+code=timeout
+for _ in $(seq 50); do
+  if ! kill -0 "$game" 2>/dev/null; then wait "$game"; code=$?; game=""; break; fi
+  sleep 0.1
+done
+check "Yes ends the program with exit code 0 (got $code)" test "$code" = 0
+check "the program wrote nothing to the console" test ! -s "$shots/game.out"
+
+echo "$passes passed, $failures failed"
+[ "$failures" = 0 ]
