@@ -120,6 +120,7 @@ struct TModalSeen {
     QString text; // a message box's question
     QPointer<QWidget> window;
     QPointer<QTimer> poll;
+    bool forced = false; // the answer did not close it, so it was closed by force
 };
 
 // For a case that expects no modal window at all: stops the watch.
@@ -144,19 +145,33 @@ inline std::shared_ptr<TModalSeen> WhenModal(std::function<void(QWidget*)> answe
     auto looks = std::make_shared<int>(0);
     QObject::connect(poll, &QTimer::timeout, poll, [=] {
         const bool patient = ++*looks < 5000;
+        if (seen->answered) {
+            // Still open long after its answer: a failing case must fail, not hang.
+            if (!seen->window || !seen->window->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+            } else if (!patient) {
+                seen->forced = true;
+                if (auto* dialog = qobject_cast<QDialog*>(seen->window.data()))
+                    dialog->done(0);
+            }
+            return;
+        }
         QWidget* modal = QApplication::activeModalWidget();
         if (patient && (!modal || !ready()))
             return;
-        poll->stop();
-        poll->deleteLater();
         seen->gaveUp = !patient;
-        if (!modal)
+        if (!modal) {
+            poll->stop();
+            poll->deleteLater();
             return;
+        }
         seen->answered = true;
         seen->window = modal;
         seen->title = modal->windowTitle();
         if (const auto* box = qobject_cast<QMessageBox*>(modal))
             seen->text = box->text();
+        *looks = 0;
         answer(modal);
     });
     poll->start();
@@ -180,10 +195,25 @@ inline auto AnswerNo()
     return [](QWidget* modal) { ClickBoxButton(modal, QMessageBox::No); };
 }
 
+// Where a key typed into a modal window goes. The options dialog takes Esc
+// only in its spin edit, so the typist is put there first.
+inline QWidget* KeyTarget(QWidget* modal)
+{
+    if (modal == Form3)
+        Form3->SpinEdit1->setFocus();
+    return modal->focusWidget() ? modal->focusWidget() : modal;
+}
+
 // Esc in full: press and release both reach the box.
 inline auto AnswerEsc()
 {
-    return [](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); };
+    return [](QWidget* modal) { QTest::keyClick(KeyTarget(modal), Qt::Key_Escape); };
+}
+
+// Only Esc's press: its release is left to come wherever the keyboard goes next.
+inline auto PressEsc()
+{
+    return [](QWidget* modal) { QTest::keyPress(KeyTarget(modal), Qt::Key_Escape); };
 }
 
 // A dialog closed by a click on its "ОК".

@@ -1,0 +1,142 @@
+// Esc ("Выход") and F1 ("Правила") act when the key comes up, and only for a
+// press the main window itself received: the release of an Esc that closed a
+// box or dialog lands in the main window and must not ask again.
+#include "texts.h"
+#include "ui_fixture.h"
+
+using namespace uitest;
+
+Q_DECLARE_METATYPE(Qt::Key)
+
+namespace {
+
+QWidget* Receiver(const QString& name)
+{
+    return name == "board" ? static_cast<QWidget*>(Form1->DrawGrid1) : static_cast<QWidget*>(Form1);
+}
+
+// What holding a key sends between its press and its release.
+void AutoRepeat(QWidget* receiver, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), true);
+        QApplication::sendEvent(receiver, &release);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), true);
+        QApplication::sendEvent(receiver, &press);
+    }
+}
+
+} // namespace
+
+class TKeysTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { UseProgramStyle(); }
+    void init() { QVERIFY(StartProgram()); }
+    void cleanup()
+    {
+        EndProgram();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible(), qPrintable(window->windowTitle()));
+    }
+
+    void keysActOnTheirRelease_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("receiver");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("Esc on the board") << Qt::Key_Escape << Qt::KeyboardModifiers() << "board" << "exit";
+        QTest::newRow("Shift+Esc") << Qt::Key_Escape << Qt::KeyboardModifiers(Qt::ShiftModifier) << "board" << "exit";
+        QTest::newRow("Esc on the window") << Qt::Key_Escape << Qt::KeyboardModifiers() << "window" << "exit";
+        QTest::newRow("F1 on the board") << Qt::Key_F1 << Qt::KeyboardModifiers() << "board" << "rules";
+        QTest::newRow("Ctrl+Shift+F1") << Qt::Key_F1 << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)
+                                       << "board" << "rules";
+        QTest::newRow("F1 on the window") << Qt::Key_F1 << Qt::KeyboardModifiers() << "window" << "rules";
+        QTest::newRow("Enter") << Qt::Key_Return << Qt::KeyboardModifiers() << "board" << "none";
+        QTest::newRow("F2") << Qt::Key_F2 << Qt::KeyboardModifiers() << "board" << "none";
+        QTest::newRow("Space") << Qt::Key_Space << Qt::KeyboardModifiers() << "window" << "none";
+    }
+
+    void keysActOnTheirRelease()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, receiver);
+        QFETCH(QString, action);
+        QWidget* target = Receiver(receiver);
+        const auto seen = WhenModal(CloseDialog());
+
+        QTest::keyPress(target, key, modifiers);
+        AutoRepeat(target, key, modifiers); // holding the key does nothing either
+        QVERIFY(Form1->isVisible());
+        QVERIFY(!seen->answered);
+
+        QTest::keyRelease(target, key, modifiers);
+        if (action != "rules")
+            StopWatching(seen);
+        QCOMPARE(Form1->isVisible(), action != "exit"); // no match: the program ends at once
+        QCOMPARE(seen->window.data(), action == "rules" ? static_cast<QWidget*>(Form2) : nullptr);
+    }
+
+    void escDuringAMatchAsks()
+    {
+        Form1->SpeedButton1->click();
+        auto box = WhenModal(AnswerNo());
+        QTest::keyClick(Form1->DrawGrid1, Qt::Key_Escape);
+        QCOMPARE(box->text, QString::fromStdString(AskExit));
+        QVERIFY(Form1->isVisible());
+        box = WhenModal(AnswerYes());
+        QTest::keyClick(Form1->DrawGrid1, Qt::Key_Escape);
+        QVERIFY(box->answered);
+        QVERIFY(!Form1->isVisible());
+    }
+
+    // Esc's press closes the box or dialog; its release comes to the main
+    // window, which had not seen the press and must let it pass.
+    void escThatClosedABoxDoesNotActOnItsRelease_data()
+    {
+        QTest::addColumn<QString>("closed");
+        QTest::newRow("exit question") << "exit question";
+        QTest::newRow("new-game question") << "new-game question";
+        QTest::newRow("about dialog") << "about";
+        QTest::newRow("options dialog") << "options";
+    }
+
+    void escThatClosedABoxDoesNotActOnItsRelease()
+    {
+        QFETCH(QString, closed);
+        const bool inMatch = closed.endsWith("question");
+        if (inMatch)
+            Form1->SpeedButton2->click();
+
+        const auto first = WhenModal(PressEsc());
+        if (closed == "exit question")
+            QTest::keyClick(Form1->DrawGrid1, Qt::Key_Escape);
+        else if (closed == "new-game question")
+            Form1->SpeedButton1->click();
+        else
+            (closed == "about" ? Form1->SpeedButton6 : Form1->SpeedButton3)->click();
+        QVERIFY(first->answered);
+        QVERIFY(!first->forced);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(GameActive, std::uint8_t{inMatch});
+
+        const auto again = WhenModal(AnswerNo());
+        QTest::keyRelease(Form1->DrawGrid1, Qt::Key_Escape);
+        StopWatching(again);
+        QVERIFY2(!again->answered, qPrintable(again->text));
+        QVERIFY(Form1->isVisible());
+
+        // A whole Esc of the main window's own still acts.
+        const auto exit = WhenModal(AnswerYes());
+        QTest::keyClick(Form1->DrawGrid1, Qt::Key_Escape);
+        StopWatching(exit);
+        QCOMPARE(exit->answered, inMatch);
+        QVERIFY(!Form1->isVisible());
+    }
+};
+
+QTEST_MAIN(TKeysTest)
+#include "keys_test.moc"
