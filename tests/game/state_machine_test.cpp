@@ -231,8 +231,9 @@ TEST_P(MessageClick, EndsTheMessageOnceAndOnlyOnce)
     Port.Advance(MessageDelayMs);
     for (std::size_t i = ticks; i < Port.Ticks.size(); ++i)
         EXPECT_NE(Port.Ticks[i].first, timer) << "the phase began a second time";
-    if (which != 2)
+    if (which != 2) { // the computer's salvo goes on by itself
         EXPECT_TRUE(TSnapshot::Take(Port) == begun);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Match, MessageClick, ::testing::Values(0, 1, 2), [](const auto& info) {
@@ -263,13 +264,16 @@ TEST_F(MatchTest, MarkingCountsShotsDownAndUp)
     for (const TStep& step : steps) {
         SCOPED_TRACE(std::to_string(step.X) + "," + std::to_string(step.Y));
         const int repaints = Port.Repaints;
+        const TCellGrid before = ViewGrid;
         Click(step.X, step.Y, step.Button);
-        if (step.X >= 0)
+        if (step.X >= 0) {
             EXPECT_EQ(ViewGrid[step.X][step.Y], step.Cell);
+        }
         EXPECT_EQ(ShotsLeft, step.Shots);
         EXPECT_EQ(Port.CounterText, CounterCaption(step.Shots));
-        if (Port.CounterText != CounterCaption(ShotsLeft) || (step.X >= 0 && step.Cell != cellWater))
-            EXPECT_GT(Port.Repaints, repaints);
+        if (ViewGrid != before) {
+            EXPECT_GT(Port.Repaints, repaints) << "the change shows at once";
+        }
     }
     EXPECT_EQ(Port.CounterText, "Осталось: 0");
     // Cells shot at before take no mark.
