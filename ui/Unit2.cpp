@@ -2,7 +2,6 @@
 
 #include "widgets.h"
 
-#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QStringList>
@@ -60,14 +59,8 @@ QFont NarrowedToFit(const QFont& font, const QStringList& lines, int width)
 } // namespace
 
 TForm2::TForm2(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : TGameDialog(parent, QStringLiteral("Правила игры"), 393, 292)
 {
-    setWindowTitle(QStringLiteral("Правила игры"));
-    setFixedSize(393, 292);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, FormColor);
-    setPalette(colors);
-    setFont(AppFont());
 
     Memo1 = new QTextEdit(this);
     Memo1->setGeometry(8, 8, 377, 249);
@@ -107,22 +100,4 @@ void TForm2::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->ignore();
-}
-
-void TForm2::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // QDialog centres an unmoved dialog over its parent at every showing;
-    // marked as placed, it comes back wherever it was last left.
-    setAttribute(Qt::WA_Moved);
-}
-
-void TForm2::closeEvent(QCloseEvent* event)
-{
-    // There is no close box: a close request from the window manager (Alt+F4,
-    // its menu) must not end the dialog with a result of its own.
-    if (isVisible())
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
 }

@@ -2,12 +2,12 @@
 // reacts to no key: it ends only by its "ОК" button, with result 1.
 #pragma once
 
-#include <QDialog>
+#include "gamedialog.h"
 
 class QTextEdit;
 class TFlatButton;
 
-class TForm2 : public QDialog {
+class TForm2 : public TGameDialog {
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);
@@ -17,8 +17,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 };
 
 extern TForm2* Form2;

@@ -3,7 +3,6 @@
 #include "computer.h"
 #include "widgets.h"
 
-#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,21 +15,6 @@
 TForm3* Form3 = nullptr;
 
 namespace {
-
-// The character a key press types, as the dialog's key handler wants it:
-// Enter is 13 and Esc 27 whether or not the platform attaches a text.
-QChar TypedChar(const QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return QChar(13);
-    case Qt::Key_Escape:
-        return QChar(27);
-    default:
-        return event->text().isEmpty() ? QChar() : event->text().front();
-    }
-}
 
 // The places and sizes of this dialog were made for a narrow bitmap face; the
 // sans faces found on Linux are wider at the same height, and a caption would
@@ -191,14 +175,8 @@ QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const
 }
 
 TForm3::TForm3(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : TGameDialog(parent, QStringLiteral("Опции игры"), 268, 120)
 {
-    setWindowTitle(QStringLiteral("Опции игры"));
-    setFixedSize(268, 120);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, FormColor);
-    setPalette(colors);
-    setFont(AppFont());
 
     // Created in tab order: the group first, the spin edit second.
     RadioGroup1 = new TRadioGroup(QStringLiteral(" Сложность "),
@@ -269,22 +247,4 @@ void TForm3::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->ignore();
-}
-
-void TForm3::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // QDialog centres an unmoved dialog over its parent at every showing;
-    // marked as placed, it comes back wherever it was last left.
-    setAttribute(Qt::WA_Moved);
-}
-
-void TForm3::closeEvent(QCloseEvent* event)
-{
-    // There is no close box: a close request from the window manager (Alt+F4,
-    // its menu) must not end the dialog with a result of its own.
-    if (isVisible())
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
 }

@@ -4,12 +4,13 @@
 #pragma once
 
 #include <QAbstractSpinBox>
-#include <QDialog>
 #include <QGroupBox>
 #include <QList>
 #include <QString>
 
 #include <cstdint>
+
+#include "gamedialog.h"
 
 class QLabel;
 class QRadioButton;
@@ -63,7 +64,7 @@ private:
     int readValue() const;
 };
 
-class TForm3 : public QDialog {
+class TForm3 : public TGameDialog {
     Q_OBJECT
 public:
     explicit TForm3(QWidget* parent = nullptr);
@@ -87,8 +88,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 };
 
 extern TForm3* Form3;

@@ -2,7 +2,6 @@
 
 #include "widgets.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -10,34 +9,9 @@
 
 TForm4* Form4 = nullptr;
 
-namespace {
-
-// The character a key press types, as the dialog's key handler wants it:
-// Enter is 13 and Esc 27 whether or not the platform attaches a text.
-QChar TypedChar(const QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return QChar(13);
-    case Qt::Key_Escape:
-        return QChar(27);
-    default:
-        return event->text().isEmpty() ? QChar() : event->text().front();
-    }
-}
-
-} // namespace
-
 TForm4::TForm4(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : TGameDialog(parent, QStringLiteral("О программе"), 246, 154)
 {
-    setWindowTitle(QStringLiteral("О программе"));
-    setFixedSize(246, 154);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, FormColor);
-    setPalette(colors);
-    setFont(AppFont());
 
     // At its own size in the top-left corner, never stretched. A missing
     // picture leaves the place empty.
@@ -82,22 +56,4 @@ void TForm4::keyPressEvent(QKeyEvent* event)
     if (FormKeyPress(TypedChar(event)))
         return;
     event->ignore();
-}
-
-void TForm4::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // QDialog centres an unmoved dialog over its parent at every showing;
-    // marked as placed, it comes back wherever it was last left.
-    setAttribute(Qt::WA_Moved);
-}
-
-void TForm4::closeEvent(QCloseEvent* event)
-{
-    // There is no close box: a close request from the window manager (Alt+F4,
-    // its menu) must not end the dialog with a result of its own.
-    if (isVisible())
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
 }

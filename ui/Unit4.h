@@ -3,12 +3,13 @@
 #pragma once
 
 #include <QChar>
-#include <QDialog>
+
+#include "gamedialog.h"
 
 class QLabel;
 class TFlatButton;
 
-class TForm4 : public QDialog {
+class TForm4 : public TGameDialog {
     Q_OBJECT
 public:
     explicit TForm4(QWidget* parent = nullptr);
@@ -23,8 +24,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 };
 
 extern TForm4* Form4;

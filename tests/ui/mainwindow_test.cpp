@@ -59,8 +59,7 @@ private slots:
     void cleanup()
     {
         EndProgram();
-        for (QWidget* window : QApplication::topLevelWidgets())
-            QVERIFY2(!window->isVisible(), qPrintable(window->windowTitle()));
+        QVERIFY2(WindowsLeftOpen().isEmpty(), qPrintable(WindowsLeftOpen() + " left open"));
     }
 
     void components_data()

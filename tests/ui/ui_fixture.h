@@ -43,6 +43,16 @@ inline void EndProgram()
     DestroyForms();
 }
 
+// The titles of the windows still showing; empty when nothing was left open.
+inline QString WindowsLeftOpen()
+{
+    QStringList titles;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            titles << window->windowTitle();
+    return titles.join(QStringLiteral(", "));
+}
+
 inline TQtPort& Port()
 {
     return Form1->Port();

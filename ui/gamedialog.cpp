@@ -1,0 +1,48 @@
+#include "gamedialog.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+#include "widgets.h"
+
+TGameDialog::TGameDialog(QWidget* parent, const QString& caption, int width, int height)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setWindowTitle(caption);
+    setFixedSize(width, height);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, FormColor);
+    setPalette(colors);
+    setFont(AppFont());
+}
+
+void TGameDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // QDialog centres an unmoved dialog over its parent at every showing;
+    // marked as placed, it comes back wherever it was last left.
+    setAttribute(Qt::WA_Moved);
+}
+
+void TGameDialog::closeEvent(QCloseEvent* event)
+{
+    // There is no close box: a close request from the window manager (Alt+F4,
+    // its menu) must not end the dialog with a result of its own.
+    if (isVisible())
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+QChar TypedChar(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QChar(13);
+    case Qt::Key_Escape:
+        return QChar(27);
+    default:
+        return event->text().isEmpty() ? QChar() : event->text().front();
+    }
+}
