@@ -164,7 +164,10 @@ void BM_DelayFromText(benchmark::State& state)
         benchmark::DoNotOptimize(input);
         benchmark::DoNotOptimize(DelayFromText(input));
     }
-    state.SetLabel("\"" + std::string(text) + "\"");
+    // Built up in steps: "x" + std::string trips a false -Wrestrict in GCC 12 at -O3.
+    std::string label(1, '"');
+    label.append(text).push_back('"');
+    state.SetLabel(label);
 }
 BENCHMARK(BM_DelayFromText)->DenseRange(0, static_cast<int>(DelayTexts.size()) - 1);
 
