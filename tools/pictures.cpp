@@ -115,7 +115,7 @@ QRgb mix(QRgb a, QRgb b, double t)
 
 // The streaks rise from left to right at this angle (image y points down).
 // The warp below tilts what the gradients measure by about two degrees more,
-// to some 28.5: inside the 25 ... 30 that Part 4.1 asks for.
+// to some 28.5: inside the 25 ... 30 degrees the sea must show.
 constexpr double StreakDegrees = 26.5;
 
 // The light, calm patch round tile 1, which the side picture shows: 1 at
@@ -202,7 +202,7 @@ QImage seaImage(const std::vector<double>& level, int n)
 // --------------------------------------------------------------- cells ----
 // Each cell image is a function of a point (u, v) in cell units, 0 ... 20,
 // sampled at the centre of every output pixel: at scale 1 the pixels are
-// exactly those Part 4.1 lists, at scale 2 the same shapes come out twice as
+// exactly the fixed pixels of the cell images, at scale 2 the same shapes come out twice as
 // fine (outlines two pixels, curves smoother), not blown up.
 
 struct Rect {

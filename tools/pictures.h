@@ -13,7 +13,7 @@
 
 namespace pictures {
 
-// Images of ImageList1, in its order (Part 4.1): deck, hit, mark, miss.
+// Images of ImageList1, in its order: deck, hit, mark, miss.
 enum class Cell { Deck, Hit, Mark, Miss };
 
 inline constexpr int SeaSize = 400; // pixels at scale 1

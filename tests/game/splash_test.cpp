@@ -1,4 +1,4 @@
-// The start picture's layout rules (Part 4.1): three lines of block letters
+// The start picture's layout rules: three lines of block letters
 // in fixed rows, with fixed codes, letter counts, sizes, gaps and centring.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// The pictures in ui/assets against what Part 4.1 and the brief say they
+// The pictures in ui/assets against the look the game gives them: what they
 // show, and against a fresh run of the generator. Each test checks stated
 // facts (sizes, colours, fixed pixels, direction and smoothness of the
 // sea), not incidental pixels, so that a redrawn picture that still fits
