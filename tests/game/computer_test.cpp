@@ -108,6 +108,11 @@ struct TOrderCase {
     std::vector<TCell> Expected; // the next choices, in order
 };
 
+void PrintTo(const TOrderCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
 class FollowUpOrder : public ComputerChoice, public ::testing::WithParamInterface<TOrderCase> {};
 
 TEST_P(FollowUpOrder, TriesNeighboursClockwiseFromTheLeft)
@@ -146,6 +151,11 @@ struct TEdgeCase {
     std::vector<TCell> SunkHits; // each a one-deck-left ship's struck deck
     TCell Free;                  // the only water away from every hit
 };
+
+void PrintTo(const TEdgeCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
 
 class RandomNearEdges : public ComputerChoice, public ::testing::WithParamInterface<TEdgeCase> {};
 
