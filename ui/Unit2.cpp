@@ -37,23 +37,13 @@ const QStringList RulesText{
     QStringLiteral("Желаю удачи!"),
 };
 
-// The rules were laid out line for line for a narrow bitmap face; the sans
-// faces found on Linux are wider at the same height, so most lines would wrap
-// and, with no scroll bars, the last ones would sit below the memo's edge
-// unseen. The face is narrowed just enough for the widest line to fit again;
-// the characters keep their height.
-QFont NarrowedToFit(const QFont& font, const QStringList& lines, int width)
+// The rules were laid out line for line for a narrow bitmap face: at Linux's
+// wider faces most lines would wrap and, with no scroll bars, the last ones
+// would sit below the memo's edge unseen.
+bool EveryLineFits(const QFontMetrics& metrics, int width)
 {
-    QFont narrowed = font;
-    for (int stretch = QFont::Unstretched; stretch >= QFont::ExtraCondensed; stretch -= 5) {
-        if (stretch != QFont::Unstretched)
-            narrowed.setStretch(stretch);
-        const QFontMetrics metrics(narrowed);
-        if (std::all_of(lines.begin(), lines.end(),
-                        [&](const QString& line) { return metrics.horizontalAdvance(line.trimmed()) <= width; }))
-            break;
-    }
-    return narrowed;
+    return std::all_of(RulesText.begin(), RulesText.end(),
+                       [&](const QString& line) { return metrics.horizontalAdvance(line.trimmed()) <= width; });
 }
 
 } // namespace
@@ -77,7 +67,8 @@ TForm2::TForm2(QWidget* parent)
     // The text's width inside the frame and the document's margins, less a
     // pixel either side that the layout keeps for the caret.
     const int textWidth = Memo1->contentsRect().width() - 2 * int(Memo1->document()->documentMargin()) - 2;
-    Memo1->setFont(NarrowedToFit(font(), RulesText, textWidth));
+    Memo1->setFont(
+        NarrowedToFit(font(), [textWidth](const QFontMetrics& metrics) { return EveryLineFits(metrics, textWidth); }));
     Memo1->setPlainText(RulesText.join(QLatin1Char('\n')));
     QTextCursor all(Memo1->document());
     all.select(QTextCursor::Document);

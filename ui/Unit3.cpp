@@ -10,27 +10,10 @@
 #include <QRadioButton>
 
 #include <algorithm>
-#include <functional>
 
 TForm3* Form3 = nullptr;
 
 namespace {
-
-// The places and sizes of this dialog were made for a narrow bitmap face; the
-// sans faces found on Linux are wider at the same height, and a caption would
-// be cut off. Such a caption gets the same face narrowed just enough to fit;
-// its characters keep their height.
-QFont NarrowedToFit(const QFont& font, const std::function<bool(const QFontMetrics&)>& fits)
-{
-    QFont narrowed = font;
-    for (int stretch = QFont::Unstretched; stretch >= QFont::ExtraCondensed; stretch -= 5) {
-        if (stretch != QFont::Unstretched)
-            narrowed.setStretch(stretch);
-        if (fits(QFontMetrics(narrowed)))
-            break;
-    }
-    return narrowed;
-}
 
 void FitLabel(QLabel* label)
 {

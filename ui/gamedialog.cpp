@@ -1,6 +1,7 @@
 #include "gamedialog.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 
 #include "widgets.h"
@@ -45,4 +46,16 @@ QChar TypedChar(const QKeyEvent* event)
     default:
         return event->text().isEmpty() ? QChar() : event->text().front();
     }
+}
+
+QFont NarrowedToFit(const QFont& font, const std::function<bool(const QFontMetrics&)>& fits)
+{
+    QFont narrowed = font;
+    for (int stretch = QFont::Unstretched; stretch >= QFont::ExtraCondensed; stretch -= 5) {
+        if (stretch != QFont::Unstretched)
+            narrowed.setStretch(stretch);
+        if (fits(QFontMetrics(narrowed)))
+            break;
+    }
+    return narrowed;
 }
