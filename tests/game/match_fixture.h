@@ -12,16 +12,20 @@
 #include "texts.h"
 
 class MatchTest : public ::testing::Test {
-protected:
+public:
+    // Public, so that tables of cases can drive a fixture to a phase.
     TFakePort Port;
     std::uint32_t ClockBase = 36'000'000; // 10:00 in the morning
 
+protected:
     void SetUp() override
     {
         ResetGame();
         SetClock([this] { return static_cast<std::uint32_t>(ClockBase + Port.Now); });
     }
     void TearDown() override { SetClock({}); }
+
+public:
 
     void AnswerYes()
     {

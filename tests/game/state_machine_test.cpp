@@ -40,43 +40,30 @@ struct TPhase {
     std::function<void(MatchTest&)> Reach;
 };
 
-class PhaseTest : public MatchTest {
-public:
-    using MatchTest::StartAndPlace;
-    using MatchTest::ToComputerTurn;
-    using MatchTest::WaitOutMessage;
-    using MatchTest::AnswerYes;
-    using MatchTest::Port;
-    void TestBody() override {}
-};
-
 // Every phase of a match, the placing of the first fleet included.
 const std::vector<TPhase>& Phases()
 {
     static const std::vector<TPhase> phases = {
         {"PlacingMessage", [](MatchTest&) { RxSpeedButton2Click(); }},
-        {"Placing", [](MatchTest& t) { static_cast<PhaseTest&>(t).StartAndPlace(2); }},
-        {"SecondPlacingMessage", [](MatchTest& t) { static_cast<PhaseTest&>(t).StartAndPlace(2); RxSpeedButton6Click(); }},
+        {"Placing", [](MatchTest& t) { t.StartAndPlace(2); }},
+        {"SecondPlacingMessage", [](MatchTest& t) { t.StartAndPlace(2); RxSpeedButton6Click(); }},
         {"Aiming", [](MatchTest& t) {
-             auto& p = static_cast<PhaseTest&>(t);
-             p.StartAndPlace(1);
+             t.StartAndPlace(1);
              RxSpeedButton6Click();
-             p.WaitOutMessage();
+             t.WaitOutMessage();
              DrawGrid1MouseDown(TMouseButton::Left, 3, 3);
          }},
         {"Results", [](MatchTest& t) {
-             auto& p = static_cast<PhaseTest&>(t);
-             p.StartAndPlace(1);
+             t.StartAndPlace(1);
              RxSpeedButton6Click();
-             p.WaitOutMessage();
-             p.AnswerYes();
+             t.WaitOutMessage();
+             t.AnswerYes();
              RxSpeedButton6Click();
-             p.Port.Answer = nullptr;
+             t.Port.Answer = nullptr;
          }},
         {"ComputerAiming", [](MatchTest& t) {
-             auto& p = static_cast<PhaseTest&>(t);
-             p.ToComputerTurn();
-             p.Port.Advance(1000);
+             t.ToComputerTurn();
+             t.Port.Advance(1000);
          }},
     };
     return phases;
