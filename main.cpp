@@ -1,18 +1,15 @@
-// Залпоград: the application object, the four windows in their order, the event loop.
+// Залпоград: the application object, the main window with its dialogs and
+// its game, the event loop.
 #include <QApplication>
 
-#include "Unit1.h"
-#include "match.h"
+#include "main_window.h"
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     // One look on every desktop: the flat buttons and bevels are drawn to match it.
     QApplication::setStyle(QStringLiteral("Fusion"));
-    ResetGame();
-    CreateForms();
-    Form1->show();
-    const int result = QApplication::exec();
-    DestroyForms();
-    return result;
+    MainWindow window;
+    window.show();
+    return QApplication::exec();
 }

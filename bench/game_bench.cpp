@@ -4,14 +4,15 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "computer.h"
 #include "fleet.h"
-#include "match.h"
 #include "random.h"
+#include "salvo.h"
 
 namespace {
 
@@ -20,14 +21,13 @@ void BM_PlaceRandomFleet(benchmark::State& state)
     // A new clock reading for every layout, as in play: an average over
     // many layouts rather than one layout again and again.
     std::uint32_t reading = 0;
-    SetClock([&reading] { return reading; });
-    TBoard board;
+    Random random([&reading] { return reading; });
+    Board board;
     for (auto _ : state) {
         ++reading;
-        PlaceRandomFleet(board);
+        PlaceRandomFleet(board, random);
         benchmark::DoNotOptimize(board);
     }
-    SetClock({});
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PlaceRandomFleet);
@@ -36,18 +36,18 @@ BENCHMARK(BM_PlaceRandomFleet);
 // against the other five of the fixed fleet (its own decks erased).
 void BM_CanPlaceShipFullBoard(benchmark::State& state)
 {
-    std::array<TBoard, ShipCount> boards;
+    std::array<Board, ShipCount> boards;
     for (std::uint8_t s = 1; s <= ShipCount; ++s) {
-        TBoard& board = boards[s - 1];
+        Board& board = boards[s - 1];
         PlaceDefaultFleet(board);
         EraseShip(board, s);
     }
     for (auto _ : state) {
         int fits = 0;
         for (std::uint8_t s = 1; s <= ShipCount; ++s) {
-            TBoard& board = boards[s - 1];
+            Board& board = boards[s - 1];
             for (std::uint8_t o = 0; o < 4; ++o) {
-                board.Ships[s].Orientation = o;
+                board.ships[s].orientation = o;
                 for (std::int32_t x = 0; x < GridSize; ++x)
                     for (std::int32_t y = 0; y < GridSize; ++y)
                         fits += CanPlaceShip(board, s, x, y);
@@ -59,95 +59,94 @@ void BM_CanPlaceShipFullBoard(benchmark::State& state)
 }
 BENCHMARK(BM_CanPlaceShipFullBoard);
 
-bool NextToCode(int x, int y, std::uint8_t code)
+bool NextToCode(const CellGrid& view, int x, int y, std::uint8_t code)
 {
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy)
-            if ((dx != 0 || dy != 0) && InsideGrid(x + dx, y + dy) && ViewGrid[x + dx][y + dy] == code)
+            if ((dx != 0 || dy != 0) && InsideGrid(x + dx, y + dy) && view[x + dx][y + dy] == code)
                 return true;
     return false;
 }
+
+// The computer's view of the human's sea, and the sea itself.
+struct LateMatch {
+    Board human;
+    CellGrid view{};
+};
 
 // The costliest kind of tick: five ships sunk and the sixth hit once, every
 // cell around the hits tried already, three quarters of the sea shot at and
 // a salvo half marked. No hit has an open neighbour, so levels 1 and 2 visit
 // all 400 cells (level 2 with a sunk test for every hit) before they draw,
 // and the draws find few cells that qualify.
-void SetUpLateMatch()
+LateMatch SetUpLateMatch()
 {
-    ResetGame();
-    SetClock([] { return 12'345'678u; });
-    PlaceRandomFleet(Boards[1]);
-    SetClock({});
-    CurPlayer = 2;
-    OtherPlayer = 1;
-    VsComputer = 1;
-    GameState = gsAiming;
+    LateMatch match;
+    Board& human = match.human;
+    Random layout([] { return 12'345'678u; });
+    PlaceRandomFleet(human, layout);
 
-    TBoard& human = Boards[1];
     for (std::uint8_t s = 1; s <= ShipCount; ++s) {
-        const TShipPlace& place = human.Ships[s];
-        const TShipShape& shape = ShipShapes[s][place.Orientation];
-        for (int k = 0; k < shape.DeckCount; ++k)
+        const ShipPlace& place = human.ships[s];
+        const ShipShape& shape = ShipShapes[s][place.orientation];
+        for (int k = 0; k < shape.deckCount; ++k)
             if (s != 6 || k == 0)
-                human.Grid[place.X + shape.DX[k]][place.Y + shape.DY[k]] = cellHit;
+                human.grid[place.x + shape.dx[k]][place.y + shape.dy[k]] = CellHit;
     }
-    const TShipPlace& last = human.Ships[6];
-    const TShipShape& lastShape = ShipShapes[6][last.Orientation];
-    const int openX = last.X + lastShape.DX[1];
-    const int openY = last.Y + lastShape.DY[1];
+    const ShipPlace& last = human.ships[6];
+    const ShipShape& lastShape = ShipShapes[6][last.orientation];
+    const int openX = last.x + lastShape.dx[1];
+    const int openY = last.y + lastShape.dy[1];
 
-    ShowShotResults(human);
+    CellGrid& view = match.view;
+    view = ShotResultsOf(human);
     for (int x = 0; x < GridSize; ++x)
         for (int y = 0; y < GridSize; ++y)
-            if (ViewGrid[x][y] == cellWater && NextToCode(x, y, cellHit) && !(x == openX && y == openY))
-                human.Grid[x][y] = cellMiss;
-    RandSeed(2024);
+            if (view[x][y] == CellWater && NextToCode(view, x, y, CellHit) && !(x == openX && y == openY))
+                human.grid[x][y] = CellMiss;
+    Random random;
+    random.Seed(2024);
     int tried = 0;
-    for (const auto& column : human.Grid)
+    for (const auto& column : human.grid)
         for (std::uint8_t cell : column)
-            tried += cell == cellHit || cell == cellMiss;
+            tried += cell == CellHit || cell == CellMiss;
     while (tried < 300) {
-        const auto x = static_cast<int>(Random(GridSize));
-        const auto y = static_cast<int>(Random(GridSize));
-        if (human.Grid[x][y] == cellWater) {
-            human.Grid[x][y] = cellMiss;
+        const auto x = static_cast<int>(random.Below(GridSize));
+        const auto y = static_cast<int>(random.Below(GridSize));
+        if (human.grid[x][y] == CellWater) {
+            human.grid[x][y] = CellMiss;
             ++tried;
         }
     }
-    ShowShotResults(human);
-    ViewGrid[openX][openY] = cellMark;
-    ShotsLeft = 12;
+    view = ShotResultsOf(human);
+    view[openX][openY] = CellMark;
     for (int marked = 1; marked < 12;) {
-        const auto x = static_cast<int>(Random(GridSize));
-        const auto y = static_cast<int>(Random(GridSize));
-        if (ViewGrid[x][y] == cellWater) {
-            ViewGrid[x][y] = cellMark;
+        const auto x = static_cast<int>(random.Below(GridSize));
+        const auto y = static_cast<int>(random.Below(GridSize));
+        if (view[x][y] == CellWater) {
+            view[x][y] = CellMark;
             ++marked;
         }
     }
+    return match;
 }
 
 void BM_ChooseComputerShotLate(benchmark::State& state)
 {
-    SetUpLateMatch();
+    const LateMatch match = SetUpLateMatch();
     for (int x = 0; x < GridSize; ++x)
         for (int y = 0; y < GridSize; ++y)
-            if (ViewGrid[x][y] == cellWater && NextToCode(x, y, cellHit)) {
+            if (match.view[x][y] == CellWater && NextToCode(match.view, x, y, CellHit)) {
                 state.SkipWithError("the late view leaves a hit open to follow up");
                 return;
             }
-    Difficulty = static_cast<std::uint8_t>(state.range(0));
-    RandSeed(77);
+    const auto level = static_cast<SkillLevel>(state.range(0));
+    Random random;
+    random.Seed(77);
     for (auto _ : state) {
-        std::int32_t x = 0;
-        std::int32_t y = 0;
-        const bool found = ChooseComputerShot(x, y);
-        benchmark::DoNotOptimize(found);
-        benchmark::DoNotOptimize(x);
-        benchmark::DoNotOptimize(y);
+        const std::optional<Cell> shot = ChooseComputerShot(match.view, match.human, level, random);
+        benchmark::DoNotOptimize(shot);
     }
-    ResetGame();
     state.SetLabel(state.range(0) == 0 ? "Ребенок" : state.range(0) == 1 ? "Школьник" : "Студент");
 }
 BENCHMARK(BM_ChooseComputerShotLate)->DenseRange(0, 2);

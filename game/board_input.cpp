@@ -1,96 +1,82 @@
-#include "board_input.h"
+// The board view's mouse, taken in cells: placing ships by dragging and
+// turning them, and marking a salvo.
+#include "game.h"
 
-#include "fleet.h"
-#include "match.h"
-#include "texts.h"
-
-std::uint8_t Dragging = 0;
-std::uint8_t DragShip = 0;
-std::int32_t DragX = 0;
-std::int32_t DragY = 0;
-
-namespace {
-
-void PressWhilePlacing(TMouseButton button, std::int32_t x, std::int32_t y)
+void Game::BoardPressed(MouseButton button, std::int32_t x, std::int32_t y)
 {
-    TBoard& board = Boards[CurPlayer];
+    if (state_.phase == MatchPhase::Placing)
+        PressWhilePlacing(button, x, y);
+    else if (state_.phase == MatchPhase::Aiming)
+        PressWhileAiming(x, y);
+}
+
+void Game::PressWhilePlacing(MouseButton button, std::int32_t x, std::int32_t y)
+{
+    Board& board = state_.boards[state_.currentPlayer];
     const std::uint8_t ship = ShipAt(x, y, board);
     if (ship == 0)
         return;
     EraseShip(board, ship);
-    if (button == TMouseButton::Right) {
+    if (button == MouseButton::Right) {
         if (CanRotateShip(board, ship))
             RotateShip(board, ship);
     } else {
-        DragShip = ship;
-        Dragging = 1;
-        DragX = x;
-        DragY = y;
+        drag_ = {true, ship, x, y};
     }
     StampShip(board, ship);
     ShowOwnBoard(board);
 }
 
 // Every button marks and unmarks alike.
-void PressWhileAiming(std::int32_t x, std::int32_t y)
+void Game::PressWhileAiming(std::int32_t x, std::int32_t y)
 {
     if (!InsideGrid(x, y))
         return;
-    if (CurPlayer != 1 && VsComputer)
+    if (state_.currentPlayer != 1 && state_.vsComputer)
         return; // the computer is marking its salvo
-    std::uint8_t& cell = ViewGrid[x][y];
-    if (cell == cellWater) {
-        if (ShotsLeft == 0)
+    std::uint8_t& cell = state_.view[x][y];
+    if (cell == CellWater) {
+        if (state_.shotsLeft == 0)
             return;
-        cell = cellMark;
-        --ShotsLeft;
-    } else if (cell == cellMark) {
-        cell = cellWater;
-        ++ShotsLeft;
+        cell = CellMark;
+        --state_.shotsLeft;
+    } else if (cell == CellMark) {
+        cell = CellWater;
+        ++state_.shotsLeft;
     } else {
         return;
     }
-    GamePort().SetCounterCaption(CounterCaption(ShotsLeft));
-    GamePort().RepaintBoard();
+    ShowShotsLeft();
+    port_.RepaintBoard();
 }
 
-} // namespace
-
-void DrawGrid1MouseDown(TMouseButton button, std::int32_t x, std::int32_t y)
-{
-    if (GameState == gsPlacing)
-        PressWhilePlacing(button, x, y);
-    else if (GameState == gsAiming)
-        PressWhileAiming(x, y);
-}
-
-void DrawGrid1MouseMove(std::int32_t x, std::int32_t y)
+void Game::BoardMoved(std::int32_t x, std::int32_t y)
 {
     // A drag left over from a finished placing must never move a ship on a
     // board that is out of view.
-    if (!Dragging || GameState != gsPlacing)
+    if (!drag_.active || state_.phase != MatchPhase::Placing)
         return;
-    if (x == DragX && y == DragY)
+    if (x == drag_.x && y == drag_.y)
         return;
-    TBoard& board = Boards[CurPlayer];
-    const std::uint8_t ship = DragShip;
+    Board& board = state_.boards[state_.currentPlayer];
+    const std::uint8_t ship = drag_.ship;
     EraseShip(board, ship);
     // Wide arithmetic: the pointer cell is at most a few cells off the grid,
     // but the origin must never overflow whatever the caller passes.
-    const long long targetX = static_cast<long long>(board.Ships[ship].X) + x - DragX;
-    const long long targetY = static_cast<long long>(board.Ships[ship].Y) + y - DragY;
+    const long long targetX = static_cast<long long>(board.ships[ship].x) + x - drag_.x;
+    const long long targetY = static_cast<long long>(board.ships[ship].y) + y - drag_.y;
     if (InsideGrid(targetX, targetY) &&
         CanPlaceShip(board, ship, static_cast<std::int32_t>(targetX), static_cast<std::int32_t>(targetY))) {
         SetShipPos(board, ship, static_cast<std::int32_t>(targetX), static_cast<std::int32_t>(targetY));
-        DragX = x;
-        DragY = y;
+        drag_.x = x;
+        drag_.y = y;
     }
     StampShip(board, ship);
     ShowOwnBoard(board);
-    GamePort().RepaintBoard();
+    port_.RepaintBoard();
 }
 
-void DrawGrid1MouseUp()
+void Game::BoardReleased()
 {
-    Dragging = 0;
+    drag_.active = false;
 }

@@ -2,53 +2,44 @@
 
 #include <array>
 
-#include "fleet.h"
-#include "match.h"
-#include "port.h"
 #include "random.h"
-#include "texts.h"
-
-std::uint8_t Difficulty = 2;
 
 namespace {
 
-struct TStep {
+struct Step {
     int dx;
     int dy;
 };
 
 // Clockwise on the screen, starting at the left.
-constexpr std::array<TStep, 8> NeighbourOrder{{{-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}}};
+constexpr std::array<Step, 8> NeighbourOrder{{{-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}}};
 
-bool NextToHit(int x, int y)
+bool NextToHit(const CellGrid& view, int x, int y)
 {
-    for (const TStep& step : NeighbourOrder)
-        if (InsideGrid(x + step.dx, y + step.dy) && ViewGrid[x + step.dx][y + step.dy] == cellHit)
+    for (const Step& step : NeighbourOrder)
+        if (InsideGrid(x + step.dx, y + step.dy) && view[x + step.dx][y + step.dy] == CellHit)
             return true;
     return false;
 }
 
 // Levels 1 and 2 follow up a hit with its first untried neighbour; level 2
 // leaves the hits of ships already sunk alone.
-bool FollowUpHit(std::int32_t& X, std::int32_t& Y)
+std::optional<Cell> FollowUpHit(const CellGrid& view, const Board& target, SkillLevel level)
 {
     for (int x = 0; x < GridSize; ++x)
         for (int y = 0; y < GridSize; ++y) {
-            if (ViewGrid[x][y] != cellHit)
+            if (view[x][y] != CellHit)
                 continue;
-            if (Difficulty >= 2 && IsShipSunkAt(x, y, Boards[OtherPlayer]))
+            if (level >= SkillLevel::Student && IsShipSunkAt(x, y, target))
                 continue;
-            for (const TStep& step : NeighbourOrder) {
+            for (const Step& step : NeighbourOrder) {
                 const int nx = x + step.dx;
                 const int ny = y + step.dy;
-                if (InsideGrid(nx, ny) && ViewGrid[nx][ny] < cellHit) {
-                    X = nx;
-                    Y = ny;
-                    return true;
-                }
+                if (InsideGrid(nx, ny) && view[nx][ny] < CellHit)
+                    return Cell{nx, ny};
             }
         }
-    return false;
+    return std::nullopt;
 }
 
 // Draws a column, then a row, until the cell qualifies. The draws start only
@@ -56,82 +47,42 @@ bool FollowUpHit(std::int32_t& X, std::int32_t& Y)
 // any expectation (400 draws per qualifying cell on average) settles on the
 // first qualifying cell, so a tick always ends.
 template <typename Qualifies>
-bool DrawCell(Qualifies qualifies, std::int32_t& X, std::int32_t& Y)
+std::optional<Cell> DrawCell(Qualifies qualifies, Random& random)
 {
     int count = 0;
     for (int x = 0; x < GridSize; ++x)
         for (int y = 0; y < GridSize; ++y)
             count += qualifies(x, y);
     if (count == 0)
-        return false;
+        return std::nullopt;
     for (int attempt = 0; attempt < 100000; ++attempt) {
-        const auto x = static_cast<std::int32_t>(Random(GridSize));
-        const auto y = static_cast<std::int32_t>(Random(GridSize));
-        if (qualifies(x, y)) {
-            X = x;
-            Y = y;
-            return true;
-        }
+        const auto x = static_cast<std::int32_t>(random.Below(GridSize));
+        const auto y = static_cast<std::int32_t>(random.Below(GridSize));
+        if (qualifies(x, y))
+            return Cell{x, y};
     }
     for (int x = 0; x < GridSize; ++x)
         for (int y = 0; y < GridSize; ++y)
-            if (qualifies(x, y)) {
-                X = x;
-                Y = y;
-                return true;
-            }
-    return false;
-}
-
-bool Untried(int x, int y)
-{
-    return ViewGrid[x][y] == cellWater;
-}
-
-bool UntriedAwayFromHits(int x, int y)
-{
-    return ViewGrid[x][y] == cellWater && !NextToHit(x, y);
-}
-
-bool ComputerIsAiming()
-{
-    return GameState == gsAiming && VsComputer && CurPlayer == 2;
+            if (qualifies(x, y))
+                return Cell{x, y};
+    return std::nullopt;
 }
 
 } // namespace
 
-bool ChooseComputerShot(std::int32_t& X, std::int32_t& Y)
+std::optional<Cell> ChooseComputerShot(const CellGrid& view, const Board& target, SkillLevel level, Random& random)
 {
-    if (Difficulty == 0)
-        return DrawCell(Untried, X, Y);
-    if (FollowUpHit(X, Y) || DrawCell(UntriedAwayFromHits, X, Y))
-        return true;
+    const auto untried = [&view](int x, int y) { return view[x][y] == CellWater; };
+    if (level == SkillLevel::Child)
+        return DrawCell(untried, random);
+    if (const std::optional<Cell> cell = FollowUpHit(view, target, level))
+        return cell;
+    const auto untriedAwayFromHits = [&view](int x, int y) { return view[x][y] == CellWater && !NextToHit(view, x, y); };
+    if (const std::optional<Cell> cell = DrawCell(untriedAwayFromHits, random))
+        return cell;
     // Late in a long match the level's own rules can run dry; any untried
     // water will do then.
-    return DrawCell(Untried, X, Y);
-}
-
-void Timer4Timer()
-{
-    TGamePort& port = GamePort();
-    if (!ComputerIsAiming()) {
-        port.StopTimer(TTimerId::Timer4); // nothing of the computer's salvo is left to act on
-        return;
-    }
-    Randomize();
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    if (ShotsLeft > 0 && !ChooseComputerShot(x, y))
-        ShotsLeft = 0; // no untried water left: the salvo ends early, unasked
-    if (ShotsLeft == 0) {
-        port.StopTimer(TTimerId::Timer4);
-        RxSpeedButton6Click();
-        return;
-    }
-    ViewGrid[x][y] = cellMark;
-    --ShotsLeft;
-    port.SetCounterCaption(CounterCaption(ShotsLeft));
-    port.RepaintBoard();
+    return DrawCell(untried, random);
 }
 
 std::uint32_t DelayFromText(std::string_view text)

@@ -1,17 +1,26 @@
-// The computer opponent: its skill, its choice of the next target and its
-// salvo marked one shot a tick of Timer4 (whose interval is the shot delay).
+// The computer opponent's choice of its next target, and the shot delay as
+// the options dialog's text gives it. Pure functions of what they are handed:
+// a simulator may call them for two shooters at once.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
-// 0 "Ребенок", 1 "Школьник", 2 "Студент".
-extern std::uint8_t Difficulty;
+#include "fleet.h"
 
-// The next cell to mark; it reads cellWater in the view. False when no
-// untried water is left at all.
-bool ChooseComputerShot(std::int32_t& X, std::int32_t& Y);
-void Timer4Timer();
+class Random;
+
+enum class SkillLevel : std::uint8_t {
+    Child = 0,   // "Ребенок": random untried water
+    Pupil = 1,   // "Школьник": follows up every hit
+    Student = 2, // "Студент": follows up only the hits of ships still afloat
+};
+
+// The next cell to mark in `view`, the shooter's view of `target` with this
+// salvo's marks on it; the cell reads CellWater there. `target` is asked only
+// whether a hit ship is sunk. Nothing when no untried water is left at all.
+std::optional<Cell> ChooseComputerShot(const CellGrid& view, const Board& target, SkillLevel level, Random& random);
 
 inline constexpr std::uint32_t MinComputerDelayMs = 1;
 inline constexpr std::uint32_t MaxComputerDelayMs = 3000;

@@ -2,16 +2,7 @@
 
 #include <chrono>
 #include <ctime>
-#include <random>
-
-namespace {
-
-// The engine's output is fixed by the standard bit for bit; the library's
-// distributions are not, which is why Random() draws on its own.
-std::mt19937 Engine;
-TClock Clock;
-
-} // namespace
+#include <utility>
 
 std::uint32_t SystemClockMsOfDay()
 {
@@ -24,27 +15,27 @@ std::uint32_t SystemClockMsOfDay()
     return static_cast<std::uint32_t>(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + ms);
 }
 
-void SetClock(TClock clock)
+Random::Random(Clock clock)
+    : clock_(clock ? std::move(clock) : Clock(SystemClockMsOfDay))
 {
-    Clock = std::move(clock);
 }
 
-std::uint32_t ClockMsOfDay()
+std::uint32_t Random::ClockReading() const
 {
-    return Clock ? Clock() : SystemClockMsOfDay();
+    return clock_();
 }
 
-void RandSeed(std::uint32_t seed)
+void Random::Seed(std::uint32_t seed)
 {
-    Engine.seed(seed);
+    engine_.seed(seed);
 }
 
-void Randomize()
+void Random::ReseedFromClock()
 {
-    RandSeed(ClockMsOfDay());
+    Seed(ClockReading());
 }
 
-std::uint32_t Random(std::uint32_t n)
+std::uint32_t Random::Below(std::uint32_t n)
 {
     if (n <= 1)
         return 0;
@@ -52,7 +43,7 @@ std::uint32_t Random(std::uint32_t n)
     const std::uint32_t limit = UINT32_MAX - UINT32_MAX % n;
     std::uint32_t draw;
     do
-        draw = static_cast<std::uint32_t>(Engine());
+        draw = static_cast<std::uint32_t>(engine_());
     while (draw >= limit);
     return draw % n;
 }

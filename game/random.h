@@ -1,21 +1,31 @@
-// The program's one pseudo-random generator and the clock it is reseeded
-// from. Both are replaceable so that a test can fix the clock reading; the
-// draws are the same on every compiler for the same seed.
+// The pseudo-random generator and the clock it is reseeded from. The clock is
+// handed in, so that a test can fix its reading; the draws are the same on
+// every compiler for the same seed.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <random>
 
 // Milliseconds since local midnight.
-using TClock = std::function<std::uint32_t()>;
+using Clock = std::function<std::uint32_t()>;
 
 std::uint32_t SystemClockMsOfDay();
-// An empty clock restores the system clock.
-void SetClock(TClock clock);
-std::uint32_t ClockMsOfDay();
 
-void RandSeed(std::uint32_t seed);
-// Reseeds the generator from the clock.
-void Randomize();
-// Uniform in 0 … n − 1 without modulo bias; n must be at least 1.
-std::uint32_t Random(std::uint32_t n);
+class Random {
+public:
+    // An empty clock reads the system's time of day.
+    explicit Random(Clock clock = SystemClockMsOfDay);
+
+    std::uint32_t ClockReading() const;
+    void Seed(std::uint32_t seed);
+    void ReseedFromClock();
+    // Uniform in 0 … n − 1 without modulo bias; n must be at least 1.
+    std::uint32_t Below(std::uint32_t n);
+
+private:
+    // The engine's output is fixed by the standard bit for bit; the library's
+    // distributions are not, which is why Below() draws on its own.
+    std::mt19937 engine_;
+    Clock clock_;
+};

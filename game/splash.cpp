@@ -30,9 +30,9 @@ constexpr std::string_view SplashRows[GridSize] = {
     "....................",
 };
 
-constexpr TCellGrid BuildSplash()
+constexpr CellGrid BuildSplash()
 {
-    TCellGrid grid{};
+    CellGrid grid{};
     for (int y = 0; y < GridSize; ++y)
         for (int x = 0; x < GridSize; ++x) {
             const char c = SplashRows[y][x];
@@ -43,4 +43,4 @@ constexpr TCellGrid BuildSplash()
 
 } // namespace
 
-const TCellGrid SplashGrid = BuildSplash();
+const CellGrid SplashGrid = BuildSplash();

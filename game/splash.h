@@ -3,4 +3,4 @@
 
 #include "fleet.h"
 
-extern const TCellGrid SplashGrid;
+extern const CellGrid SplashGrid;

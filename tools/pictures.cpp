@@ -555,7 +555,7 @@ bool writeAssets(const std::vector<Asset>& all, const QString& dir)
     return true;
 }
 
-QImage boardView(const TCellGrid& grid, const QImage& sea1x, const std::vector<QImage>& cells1x)
+QImage boardView(const CellGrid& grid, const QImage& sea1x, const std::vector<QImage>& cells1x)
 {
     constexpr int Pitch = CellSize + 1;
     QImage img(GridSize * Pitch, GridSize * Pitch, QImage::Format_RGB888);
@@ -565,15 +565,15 @@ QImage boardView(const TCellGrid& grid, const QImage& sea1x, const std::vector<Q
         for (int y = 0; y < GridSize; ++y) {
             const int c = grid[x][y];
             const QPoint at(x * Pitch, y * Pitch);
-            if (c == cellWater)
+            if (c == CellWater)
                 p.drawImage(at, sea1x, QRect(x * CellSize, y * CellSize, CellSize, CellSize));
-            else if (c >= cellDeck && c <= cellMiss)
+            else if (c >= CellDeck && c <= CellMiss)
                 p.drawImage(at, cells1x[c - 1]);
         }
     return img;
 }
 
-QImage contactSheet(const std::vector<Asset>& all, const TCellGrid& splash)
+QImage contactSheet(const std::vector<Asset>& all, const CellGrid& splash)
 {
     auto find = [&](const QString& name) {
         for (const Asset& a : all)
@@ -587,7 +587,7 @@ QImage contactSheet(const std::vector<Asset>& all, const TCellGrid& splash)
     const std::vector<QImage> cells2{find("deck@2x.png"), find("hit@2x.png"), find("mark@2x.png"), find("miss@2x.png")};
 
     // Row 1: the sea; the start picture on the board view; the sea's top-left
-    // 100 x 100 at 4x (tile 1 lies within it); the side picture as Image1
+    // 100 x 100 at 4x (tile 1 lies within it); the side picture as the window
     // stretches it. Row 2: each cell image at 1x, its @2x and both at 4x
     // physical size; the icons at every size and the 32 at 4x; the about
     // picture at 1x and 4x. Background: the window's colour.

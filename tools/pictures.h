@@ -13,7 +13,7 @@
 
 namespace pictures {
 
-// Images of ImageList1, in its order: deck, hit, mark, miss.
+// The four cell images, in the order of the cell codes: deck, hit, mark, miss.
 enum class Cell { Deck, Hit, Mark, Miss };
 
 inline constexpr int SeaSize = 400; // pixels at scale 1
@@ -48,9 +48,9 @@ bool writeAssets(const std::vector<Asset>& all, const QString& dir);
 
 // The board view as it draws grid: 20 x 20 cells at a pitch of 21 pixels,
 // a silver line right of and below each cell.
-QImage boardView(const TCellGrid& grid, const QImage& sea1x, const std::vector<QImage>& cells1x);
+QImage boardView(const CellGrid& grid, const QImage& sea1x, const std::vector<QImage>& cells1x);
 
 // Every picture at 1x and 4x, and the start picture on the board view.
-QImage contactSheet(const std::vector<Asset>& all, const TCellGrid& splash);
+QImage contactSheet(const std::vector<Asset>& all, const CellGrid& splash);
 
 } // namespace pictures

@@ -79,7 +79,7 @@ check "start picture shows decks on the sea" splash_has_decks
 click_at $((425 + 11 + 40)) $((40 + 12))
 grab message
 check "the placing message hides the start picture" is_water message 2 2
-# A click on the message (Panel3 at (119, 180), 185 x 41) begins the placing at once.
+# A click on the message panel (at (119, 180), 185 x 41) begins the placing at once.
 click_at $((119 + 92)) $((180 + 20))
 grab placing
 check "ship 5 of the fixed fleet at (7..9, 15)" is_deck placing 7 15

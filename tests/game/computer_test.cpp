@@ -1,70 +1,80 @@
 // The computer's choice of targets at each level, and its salvo when the
 // choice runs dry.
+#include <cstdlib>
+#include <ostream>
+
 #include "match_fixture.h"
+#include "salvo.h"
+
+void PrintTo(const Cell& cell, std::ostream* out)
+{
+    *out << "(" << cell.x << ", " << cell.y << ")";
+}
 
 namespace {
 
-using TCell = std::pair<std::int32_t, std::int32_t>;
-
 // The human's board as the computer sees it during its turn: ships laid
 // where a case wants them, and the view filled from the board's struck cells.
-class ComputerChoice : public MatchTest {
+// The choice is a function of these alone; no match is needed.
+class ComputerChoice : public ::testing::Test {
 protected:
-    void SetUp() override
+    Board human;
+    CellGrid view{};
+    SkillLevel level = SkillLevel::Student;
+    std::uint32_t clockBase = 36'000'000; // 10:00 in the morning
+    Random random{[this] { return clockBase; }};
+
+    ComputerChoice()
     {
-        MatchTest::SetUp();
-        OtherPlayer = 1;
-        CurPlayer = 2;
         // Out of the way of every case: each ship along an edge.
-        Boards[1].Ships[1] = MakeShipPlace(14, 0, 0);
-        Boards[1].Ships[2] = MakeShipPlace(0, 19, 0);
-        Boards[1].Ships[3] = MakeShipPlace(19, 10, 2);
-        Boards[1].Ships[4] = MakeShipPlace(9, 16, 0);
-        Boards[1].Ships[5] = MakeShipPlace(4, 0, 0); // floats under the hit at (4, 0)
-        Boards[1].Ships[6] = MakeShipPlace(16, 6, 0);
+        human.ships[1] = MakeShipPlace(14, 0, 0);
+        human.ships[2] = MakeShipPlace(0, 19, 0);
+        human.ships[3] = MakeShipPlace(19, 10, 2);
+        human.ships[4] = MakeShipPlace(9, 16, 0);
+        human.ships[5] = MakeShipPlace(4, 0, 0); // floats under the hit at (4, 0)
+        human.ships[6] = MakeShipPlace(16, 6, 0);
     }
 
     void Lay(std::uint8_t ship, std::int32_t x, std::int32_t y, std::uint8_t orientation)
     {
-        Boards[1].Ships[ship] = MakeShipPlace(x, y, orientation);
+        human.ships[ship] = MakeShipPlace(x, y, orientation);
     }
 
     // Stamps the fleet, strikes the given cells and shows the view.
-    void Strike(std::initializer_list<TCell> hits)
+    void Strike(std::initializer_list<Cell> hits)
     {
-        Boards[1].Grid = {};
+        human.grid = {};
         for (std::uint8_t s = 1; s <= ShipCount; ++s)
-            StampShip(Boards[1], s);
+            StampShip(human, s);
         for (auto [x, y] : hits) {
-            ASSERT_EQ(Boards[1].Grid[x][y], cellDeck);
-            Boards[1].Grid[x][y] = cellHit;
+            ASSERT_EQ(human.grid[x][y], CellDeck);
+            human.grid[x][y] = CellHit;
         }
-        ShowShotResults(Boards[1]);
+        view = ShotResultsOf(human);
     }
 
     // The next n choices, each marked as the salvo would mark it.
-    std::vector<TCell> Choose(int n)
+    std::vector<Cell> Choose(int n)
     {
-        std::vector<TCell> chosen;
+        std::vector<Cell> chosen;
         for (int i = 0; i < n; ++i) {
-            std::int32_t x = -1;
-            std::int32_t y = -1;
-            Randomize();
-            if (!ChooseComputerShot(x, y)) {
+            random.ReseedFromClock();
+            const std::optional<Cell> shot = ChooseComputerShot(view, human, level, random);
+            if (!shot) {
                 ADD_FAILURE() << "no cell chosen";
                 break;
             }
-            EXPECT_EQ(ViewGrid[x][y], cellWater) << x << "," << y;
-            ViewGrid[x][y] = cellMark;
-            chosen.emplace_back(x, y);
-            ++ClockBase;
+            EXPECT_EQ(view[shot->x][shot->y], CellWater) << shot->x << "," << shot->y;
+            view[shot->x][shot->y] = CellMark;
+            chosen.push_back(*shot);
+            ++clockBase;
         }
         return chosen;
     }
 
-    static bool Touches(TCell a, TCell b)
+    static bool Touches(Cell a, Cell b)
     {
-        return std::abs(a.first - b.first) <= 1 && std::abs(a.second - b.second) <= 1;
+        return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
     }
 };
 
@@ -72,8 +82,8 @@ TEST_F(ComputerChoice, LevelOneSurroundsEvenASunkShipInVisitingOrder)
 {
     Lay(6, 5, 5, 0);
     Strike({{5, 5}, {6, 5}});
-    Difficulty = 1;
-    const std::vector<TCell> expected = {{4, 5}, {4, 4}, {5, 4}, {6, 4}, {6, 6}, {5, 6}, {4, 6}, {7, 4}, {7, 5}, {7, 6}};
+    level = SkillLevel::Pupil;
+    const std::vector<Cell> expected = {{4, 5}, {4, 4}, {5, 4}, {6, 4}, {6, 6}, {5, 6}, {4, 6}, {7, 4}, {7, 5}, {7, 6}};
     EXPECT_EQ(Choose(10), expected);
 }
 
@@ -81,9 +91,9 @@ TEST_F(ComputerChoice, LevelTwoPassesOverASunkShipAndNeverFiresBesideAHit)
 {
     Lay(6, 5, 5, 0);
     Strike({{5, 5}, {6, 5}});
-    Difficulty = 2;
-    for (TCell cell : Choose(40)) {
-        EXPECT_FALSE(Touches(cell, {5, 5}) || Touches(cell, {6, 5})) << cell.first << "," << cell.second;
+    level = SkillLevel::Student;
+    for (Cell cell : Choose(40)) {
+        EXPECT_FALSE(Touches(cell, {5, 5}) || Touches(cell, {6, 5})) << cell.x << "," << cell.y;
     }
 }
 
@@ -91,47 +101,47 @@ TEST_F(ComputerChoice, LevelZeroNeverFollowsUpAHit)
 {
     Lay(3, 5, 5, 0);
     Strike({{5, 5}});
-    Difficulty = 0;
+    level = SkillLevel::Child;
     int beside = 0;
-    for (TCell cell : Choose(24))
+    for (Cell cell : Choose(24))
         beside += Touches(cell, {5, 5});
     EXPECT_LT(beside, 5) << "random shots, not a ring round the hit";
 }
 
-struct TOrderCase {
-    const char* Name;
-    std::uint8_t Ship;
-    TCell Origin;
-    std::uint8_t Orientation;
-    std::vector<TCell> Hits;
-    std::vector<TCell> Misses;
-    std::vector<TCell> Expected; // the next choices, in order
+struct OrderCase {
+    const char* name;
+    std::uint8_t ship;
+    Cell origin;
+    std::uint8_t orientation;
+    std::vector<Cell> hits;
+    std::vector<Cell> misses;
+    std::vector<Cell> expected; // the next choices, in order
 };
 
-void PrintTo(const TOrderCase& c, std::ostream* out)
+void PrintTo(const OrderCase& c, std::ostream* out)
 {
-    *out << c.Name;
+    *out << c.name;
 }
 
-class FollowUpOrder : public ComputerChoice, public ::testing::WithParamInterface<TOrderCase> {};
+class FollowUpOrder : public ComputerChoice, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(FollowUpOrder, TriesNeighboursClockwiseFromTheLeft)
 {
-    const TOrderCase& c = GetParam();
-    Lay(c.Ship, c.Origin.first, c.Origin.second, c.Orientation);
-    Boards[1].Grid = {};
+    const OrderCase& c = GetParam();
+    Lay(c.ship, c.origin.x, c.origin.y, c.orientation);
+    human.grid = {};
     for (std::uint8_t s = 1; s <= ShipCount; ++s)
-        StampShip(Boards[1], s);
-    for (auto [x, y] : c.Hits)
-        Boards[1].Grid[x][y] = cellHit;
-    for (auto [x, y] : c.Misses)
-        Boards[1].Grid[x][y] = cellMiss;
-    ShowShotResults(Boards[1]);
-    for (std::uint8_t level : {1, 2}) {
-        SCOPED_TRACE(int(level));
-        ShowShotResults(Boards[1]);
-        Difficulty = level;
-        EXPECT_EQ(Choose(static_cast<int>(c.Expected.size())), c.Expected);
+        StampShip(human, s);
+    for (auto [x, y] : c.hits)
+        human.grid[x][y] = CellHit;
+    for (auto [x, y] : c.misses)
+        human.grid[x][y] = CellMiss;
+    view = ShotResultsOf(human);
+    for (SkillLevel following : {SkillLevel::Pupil, SkillLevel::Student}) {
+        SCOPED_TRACE(int(following));
+        view = ShotResultsOf(human);
+        level = following;
+        EXPECT_EQ(Choose(static_cast<int>(c.expected.size())), c.expected);
     }
 }
 
@@ -139,96 +149,95 @@ INSTANTIATE_TEST_SUITE_P(
     Computer, FollowUpOrder,
     ::testing::Values(
         // Only right, down-right and down exist at the corner.
-        TOrderCase{"Corner", 2, {0, 0}, 1, {{0, 0}}, {}, {{1, 0}, {1, 1}, {0, 1}}},
+        OrderCase{"Corner", 2, {0, 0}, 1, {{0, 0}}, {}, {{1, 0}, {1, 1}, {0, 1}}},
         // Misses are skipped; an intact deck reads as untried water.
-        TOrderCase{"SkipsMisses", 3, {5, 5}, 0, {{5, 5}}, {{4, 5}, {4, 4}}, {{5, 4}, {6, 4}, {6, 5}}},
+        OrderCase{"SkipsMisses", 3, {5, 5}, 0, {{5, 5}}, {{4, 5}, {4, 4}}, {{5, 4}, {6, 4}, {6, 5}}},
         // Column 3 is visited before column 4, though (4, 0) is higher up.
-        TOrderCase{"ColumnsFirst", 3, {3, 10}, 2, {{3, 10}, {4, 0}}, {}, {{2, 10}, {2, 9}, {3, 9}}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+        OrderCase{"ColumnsFirst", 3, {3, 10}, 2, {{3, 10}, {4, 0}}, {}, {{2, 10}, {2, 9}, {3, 9}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-struct TEdgeCase {
-    const char* Name;
-    std::vector<TCell> SunkHits; // each a one-deck-left ship's struck deck
-    TCell Free;                  // the only water away from every hit
+struct EdgeCase {
+    const char* name;
+    std::vector<Cell> sunkHits; // each a one-deck-left ship's struck deck
+    Cell free;                  // the only water away from every hit
 };
 
-void PrintTo(const TEdgeCase& c, std::ostream* out)
+void PrintTo(const EdgeCase& c, std::ostream* out)
 {
-    *out << c.Name;
+    *out << c.name;
 }
 
-class RandomNearEdges : public ComputerChoice, public ::testing::WithParamInterface<TEdgeCase> {};
+class RandomNearEdges : public ComputerChoice, public ::testing::WithParamInterface<EdgeCase> {};
 
 // Every cell is a miss but two: one beside a hit, and the cell under test,
 // whose neighbours must be judged inside the grid only.
 TEST_P(RandomNearEdges, JudgesACellByItsNeighboursInsideTheGrid)
 {
-    const TEdgeCase& c = GetParam();
-    Difficulty = 2;
+    const EdgeCase& c = GetParam();
+    level = SkillLevel::Student;
     for (int x = 0; x < GridSize; ++x)
         for (int y = 0; y < GridSize; ++y)
-            ViewGrid[x][y] = cellMiss;
+            view[x][y] = CellMiss;
     // Hits of sunk ships: level 2 does not follow them up.
     Lay(5, 9, 9, 0);
-    Boards[1].Grid = {};
-    ViewGrid[c.Free.first][c.Free.second] = cellWater;
-    ViewGrid[10][10] = cellWater; // beside the hit at (9, 9): never chosen while another cell qualifies
-    ViewGrid[9][9] = cellHit;
-    for (auto [x, y] : c.SunkHits)
-        ViewGrid[x][y] = cellHit;
+    human.grid = {};
+    view[c.free.x][c.free.y] = CellWater;
+    view[10][10] = CellWater; // beside the hit at (9, 9): never chosen while another cell qualifies
+    view[9][9] = CellHit;
+    for (auto [x, y] : c.sunkHits)
+        view[x][y] = CellHit;
     // With no deck left on the board's grid, no hit belongs to a floating ship.
     for (int seed = 0; seed < 20; ++seed) {
-        ClockBase = 1000u * seed;
-        std::int32_t x = -1;
-        std::int32_t y = -1;
-        Randomize();
-        ASSERT_TRUE(ChooseComputerShot(x, y));
-        EXPECT_EQ(TCell(x, y), c.Free) << "seed " << seed;
+        clockBase = 1000u * seed;
+        random.ReseedFromClock();
+        const std::optional<Cell> shot = ChooseComputerShot(view, human, level, random);
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(*shot, c.free) << "seed " << seed;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Computer, RandomNearEdges,
-                         ::testing::Values(TEdgeCase{"TopEdgeNotBarredByTheColumnBefore", {{2, 19}}, {3, 0}},
-                                           TEdgeCase{"LeftEdgeNotBarredByTheLastColumn", {{19, 6}, {19, 7}, {19, 8}}, {0, 7}}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         ::testing::Values(EdgeCase{"TopEdgeNotBarredByTheColumnBefore", {{2, 19}}, {3, 0}},
+                                           EdgeCase{"LeftEdgeNotBarredByTheLastColumn", {{19, 6}, {19, 7}, {19, 8}}, {0, 7}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MatchTest, TwoTicksFromTheSameClockReadingMarkTwoCells)
 {
-    Difficulty = 0;
+    game.SetLevel(SkillLevel::Child);
     ToComputerTurn();
-    SetClock([] { return 4242u; });
-    Port.Advance(ComputerDelayAtStartMs * 2);
+    stoppedClock = 4242u;
+    port.Advance(ComputerDelayAtStartMs * 2);
     int marks = 0;
-    for (const auto& column : ViewGrid)
+    for (const auto& column : Match().view)
         for (std::uint8_t cell : column)
-            marks += cell == cellMark;
+            marks += cell == CellMark;
     EXPECT_EQ(marks, 2);
-    EXPECT_EQ(ShotsLeft, 22);
+    EXPECT_EQ(Match().shotsLeft, 22);
 }
 
 // Late in a long match the level's rules may find no cell: the computer then
 // takes untried water, and with none left ends its salvo unasked.
 TEST_F(MatchTest, WhenTheRulesRunDryTheComputerStillEndsItsSalvo)
 {
-    Difficulty = 2;
+    game.SetLevel(SkillLevel::Student);
     ToComputerTurn();
     // Every untried cell lies beside the hit of a sunk ship (ship 6, both decks struck).
-    Boards[1].Grid[2][17] = cellHit;
-    Boards[1].Grid[3][18] = cellHit;
-    Timer3Timer();
+    SetUpMatch().boards[1].grid[2][17] = CellHit;
+    SetUpMatch().boards[1].grid[3][18] = CellHit;
+    game.TimerFired(TimerId::ComputerTurnMessage);
     for (int x = 0; x < GridSize; ++x)
         for (int y = 0; y < GridSize; ++y)
-            if (ViewGrid[x][y] == cellWater && !(std::abs(x - 2) <= 1 && std::abs(y - 17) <= 1))
-                ViewGrid[x][y] = cellMiss;
+            if (Match().view[x][y] == CellWater && !(std::abs(x - 2) <= 1 && std::abs(y - 17) <= 1))
+                SetUpMatch().view[x][y] = CellMiss;
     // Water left: (1,16) (2,16) (3,16) (1,17) (3,17) (1,18) (2,18) — seven cells, all beside a sunk hit.
-    ASSERT_TRUE(Port.AdvanceUntil([] { return GameState != gsAiming; }));
-    EXPECT_EQ(GameState, gsResults);
-    EXPECT_TRUE(Port.Questions.empty());
-    EXPECT_FALSE(Port.TimerRunning(TTimerId::Timer4));
+    ASSERT_TRUE(port.AdvanceUntil([this] { return Match().phase != MatchPhase::Aiming; }));
+    EXPECT_EQ(Match().phase, MatchPhase::Results);
+    EXPECT_TRUE(port.questions.empty());
+    EXPECT_FALSE(port.TimerRunning(TimerId::ComputerShot));
     int misses = 0;
     for (int x = 1; x <= 3; ++x)
         for (int y = 16; y <= 18; ++y)
-            misses += Boards[1].Grid[x][y] == cellMiss;
+            misses += Match().boards[1].grid[x][y] == CellMiss;
     EXPECT_EQ(misses, 7) << "every untried cell was taken, none twice";
 }
 

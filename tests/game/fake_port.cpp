@@ -3,107 +3,100 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "match.h"
-
-TFakePort::TFakePort()
+FakePort::FakePort()
 {
-    for (TTimerId timer : {TTimerId::Timer1, TTimerId::Timer2, TTimerId::Timer3})
-        At(timer).Interval = MessageDelayMs;
-    At(TTimerId::Timer4).Interval = ComputerDelayAtStartMs;
-    SetGamePort(this);
+    for (TimerId timer : {TimerId::PlacingMessage, TimerId::TurnMessage, TimerId::ComputerTurnMessage})
+        At(timer).interval = MessageDelayMs;
+    At(TimerId::ComputerShot).interval = ComputerDelayAtStartMs;
 }
 
-TFakePort::~TFakePort()
+bool FakePort::Confirm(const std::string& question)
 {
-    SetGamePort(nullptr);
+    questions.push_back(question);
+    return answer ? answer(question) : false;
 }
 
-bool TFakePort::Confirm(const std::string& question)
+void FakePort::StartTimer(TimerId timer)
 {
-    Questions.push_back(question);
-    return Answer ? Answer(question) : false;
-}
-
-void TFakePort::StartTimer(TTimerId timer)
-{
-    TTimer& t = At(timer);
-    if (t.Running)
+    VirtualTimer& t = At(timer);
+    if (t.running)
         return;
-    t.Running = true;
-    t.Due = Now + t.Interval;
-    t.Order = ++Starts_;
+    t.running = true;
+    t.due = now + t.interval;
+    t.order = ++starts_;
 }
 
-void TFakePort::StopTimer(TTimerId timer)
+void FakePort::StopTimer(TimerId timer)
 {
-    At(timer).Running = false;
+    At(timer).running = false;
 }
 
-bool TFakePort::TimerRunning(TTimerId timer) const
+bool FakePort::TimerRunning(TimerId timer) const
 {
-    return At(timer).Running;
+    return At(timer).running;
 }
 
-std::uint32_t TFakePort::TimerInterval(TTimerId timer) const
+std::uint32_t FakePort::TimerInterval(TimerId timer) const
 {
-    return At(timer).Interval;
+    return At(timer).interval;
 }
 
-void TFakePort::SetTimerInterval(TTimerId timer, std::uint32_t ms)
+void FakePort::SetTimerInterval(TimerId timer, std::uint32_t ms)
 {
-    TTimer& t = At(timer);
-    if (t.Interval == ms)
+    VirtualTimer& t = At(timer);
+    if (t.interval == ms)
         return;
-    t.Interval = ms;
-    if (t.Running)
-        t.Due = Now + ms;
+    t.interval = ms;
+    if (t.running)
+        t.due = now + ms;
 }
 
-void TFakePort::Advance(std::uint64_t ms)
+void FakePort::Advance(std::uint64_t ms)
 {
-    const std::uint64_t target = Now + ms;
+    const std::uint64_t target = now + ms;
     for (;;) {
-        TTimer* next = nullptr;
+        VirtualTimer* next = nullptr;
         int nextIndex = 0;
         for (int i = 0; i < 4; ++i) {
-            TTimer& t = Timers_[i];
-            if (t.Running && t.Due <= target && (!next || t.Due < next->Due || (t.Due == next->Due && t.Order < next->Order))) {
+            VirtualTimer& t = timers_[i];
+            if (t.running && t.due <= target && (!next || t.due < next->due || (t.due == next->due && t.order < next->order))) {
                 next = &t;
                 nextIndex = i;
             }
         }
         if (!next)
             break;
-        Now = std::max(Now, next->Due);
-        next->Due = Now + next->Interval; // repeating until its handler stops it
-        const auto id = static_cast<TTimerId>(nextIndex);
-        Ticks.emplace_back(id, Now);
-        Dispatch ? Dispatch(id) : TimerFired(id);
+        now = std::max(now, next->due);
+        next->due = now + next->interval; // repeating until its handler stops it
+        const auto id = static_cast<TimerId>(nextIndex);
+        ticks.emplace_back(id, now);
+        if (dispatch)
+            dispatch(id);
     }
-    Now = std::max(Now, target);
+    now = std::max(now, target);
 }
 
-bool TFakePort::AdvanceUntil(const std::function<bool()>& condition, std::uint64_t limitMs)
+bool FakePort::AdvanceUntil(const std::function<bool()>& condition, std::uint64_t limitMs)
 {
-    const std::uint64_t end = Now + limitMs;
+    const std::uint64_t end = now + limitMs;
     while (!condition()) {
         std::uint64_t next = UINT64_MAX;
-        for (const TTimer& t : Timers_)
-            if (t.Running)
-                next = std::min(next, t.Due);
+        for (const VirtualTimer& t : timers_)
+            if (t.running)
+                next = std::min(next, t.due);
         if (next > end)
             return false;
-        Advance(next - Now);
+        Advance(next - now);
     }
     return true;
 }
 
-bool TFakePort::AnyTimerRunning() const
+bool FakePort::AnyTimerRunning() const
 {
-    return std::any_of(Timers_.begin(), Timers_.end(), [](const TTimer& t) { return t.Running; });
+    return std::any_of(timers_.begin(), timers_.end(), [](const VirtualTimer& t) { return t.running; });
 }
 
-std::uint64_t TFakePort::DueAt(TTimerId timer) const
+std::uint64_t FakePort::DueAt(TimerId timer) const
 {
-    return At(timer).Due;
+    return At(timer).due;
 }

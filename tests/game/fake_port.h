@@ -12,48 +12,47 @@
 
 #include "port.h"
 
-class TFakePort : public TGamePort {
+class FakePort : public GamePort {
 public:
     // What the window shows.
-    std::string PanelCaption;
-    bool PanelVisible = false;
-    std::string CounterText = "Осталось: ";
-    bool CounterVisible = false;
-    bool FinishVisible = false;
-    std::string Hint;
-    int Repaints = 0;
-    bool Closed = false;
+    std::string messageCaption;
+    bool messageVisible = false;
+    std::string counterCaption = "Осталось: ";
+    bool counterVisible = false;
+    bool finishVisible = false;
+    std::string hint;
+    int repaints = 0;
+    bool closed = false;
 
-    // Every question asked, in order; answered by Answer (No when unset).
-    std::vector<std::string> Questions;
-    std::function<bool(const std::string&)> Answer;
+    // Every question asked, in order; answered by `answer` (No when unset).
+    std::vector<std::string> questions;
+    std::function<bool(const std::string&)> answer;
 
-    // Where ticks go; the game's handlers unless a test says otherwise.
-    std::function<void(TTimerId)> Dispatch;
+    // Where ticks go: the game's TimerFired, as whoever builds the game wires it.
+    std::function<void(TimerId)> dispatch;
 
     // Virtual time in milliseconds since the fake was made.
-    std::uint64_t Now = 0;
+    std::uint64_t now = 0;
     // Each tick, in order: which timer and when.
-    std::vector<std::pair<TTimerId, std::uint64_t>> Ticks;
+    std::vector<std::pair<TimerId, std::uint64_t>> ticks;
 
-    TFakePort();
-    ~TFakePort() override;
+    FakePort();
 
-    void SetPanelCaption(const std::string& text) override { PanelCaption = text; }
-    void SetPanelVisible(bool visible) override { PanelVisible = visible; }
-    void SetCounterCaption(const std::string& text) override { CounterText = text; }
-    void SetCounterVisible(bool visible) override { CounterVisible = visible; }
-    void SetFinishVisible(bool visible) override { FinishVisible = visible; }
-    void SetBoardHint(const std::string& text) override { Hint = text; }
-    void RepaintBoard() override { ++Repaints; }
+    void SetMessageCaption(const std::string& text) override { messageCaption = text; }
+    void SetMessageVisible(bool visible) override { messageVisible = visible; }
+    void SetCounterCaption(const std::string& text) override { counterCaption = text; }
+    void SetCounterVisible(bool visible) override { counterVisible = visible; }
+    void SetFinishVisible(bool visible) override { finishVisible = visible; }
+    void SetBoardHint(const std::string& text) override { hint = text; }
+    void RepaintBoard() override { ++repaints; }
     bool Confirm(const std::string& question) override;
-    void CloseMainWindow() override { Closed = true; }
+    void CloseMainWindow() override { closed = true; }
 
-    void StartTimer(TTimerId timer) override;
-    void StopTimer(TTimerId timer) override;
-    bool TimerRunning(TTimerId timer) const override;
-    std::uint32_t TimerInterval(TTimerId timer) const override;
-    void SetTimerInterval(TTimerId timer, std::uint32_t ms) override;
+    void StartTimer(TimerId timer) override;
+    void StopTimer(TimerId timer) override;
+    bool TimerRunning(TimerId timer) const override;
+    std::uint32_t TimerInterval(TimerId timer) const override;
+    void SetTimerInterval(TimerId timer, std::uint32_t ms) override;
 
     // Lets ms pass, firing every timer that falls due on the way.
     void Advance(std::uint64_t ms);
@@ -61,18 +60,18 @@ public:
     bool AdvanceUntil(const std::function<bool()>& condition, std::uint64_t limitMs = 10'000'000);
     bool AnyTimerRunning() const;
     // When the timer next fires; only meaningful while it runs.
-    std::uint64_t DueAt(TTimerId timer) const;
+    std::uint64_t DueAt(TimerId timer) const;
 
 private:
-    struct TTimer {
-        std::uint32_t Interval = 0;
-        bool Running = false;
-        std::uint64_t Due = 0;
-        std::uint64_t Order = 0; // starts earlier fire first at the same moment
+    struct VirtualTimer {
+        std::uint32_t interval = 0;
+        bool running = false;
+        std::uint64_t due = 0;
+        std::uint64_t order = 0; // starts earlier fire first at the same moment
     };
-    std::array<TTimer, 4> Timers_;
-    std::uint64_t Starts_ = 0;
+    std::array<VirtualTimer, 4> timers_;
+    std::uint64_t starts_ = 0;
 
-    TTimer& At(TTimerId timer) { return Timers_[static_cast<int>(timer)]; }
-    const TTimer& At(TTimerId timer) const { return Timers_[static_cast<int>(timer)]; }
+    VirtualTimer& At(TimerId timer) { return timers_[static_cast<int>(timer)]; }
+    const VirtualTimer& At(TimerId timer) const { return timers_[static_cast<int>(timer)]; }
 };

@@ -19,18 +19,18 @@
 
 namespace {
 
-using TCell = std::pair<long long, long long>;
-using TCellSet = std::set<TCell>;
+using CellPair = std::pair<long long, long long>;
+using CellSet = std::set<CellPair>;
 
-struct TSize {
-    int W;
-    int H;
+struct Size {
+    int w;
+    int h;
 };
 
 constexpr int DeckCounts[ShipCount] = {6, 5, 4, 4, 3, 2};
 
 // Width × height of the rectangle each entry fills, [ship − 1][orientation].
-constexpr TSize Rectangles[ShipCount][4] = {
+constexpr Size Rectangles[ShipCount][4] = {
     {{4, 2}, {2, 4}, {4, 2}, {2, 4}},
     {{5, 1}, {5, 5}, {1, 5}, {5, 5}},
     {{4, 1}, {4, 4}, {1, 4}, {4, 4}},
@@ -39,67 +39,67 @@ constexpr TSize Rectangles[ShipCount][4] = {
     {{2, 1}, {2, 2}, {1, 2}, {2, 2}},
 };
 
-TSize RectangleOf(int ship, int orientation)
+Size RectangleOf(int ship, int orientation)
 {
     return Rectangles[ship - 1][orientation & 3];
 }
 
-bool RectangleInside(int ship, int orientation, long long X, long long Y)
+bool RectangleInside(int ship, int orientation, long long x, long long y)
 {
-    const TSize size = RectangleOf(ship, orientation);
-    return X >= 0 && Y >= 0 && X + size.W <= GridSize && Y + size.H <= GridSize;
+    const Size size = RectangleOf(ship, orientation);
+    return x >= 0 && y >= 0 && x + size.w <= GridSize && y + size.h <= GridSize;
 }
 
-std::vector<TCell> ShapeCellList(const TShipShape& shape, long long X = 0, long long Y = 0)
+std::vector<CellPair> ShapeCellList(const ShipShape& shape, long long x = 0, long long y = 0)
 {
-    std::vector<TCell> cells;
-    for (int k = 0; k < shape.DeckCount; ++k)
-        cells.emplace_back(X + shape.DX[k], Y + shape.DY[k]);
+    std::vector<CellPair> cells;
+    for (int k = 0; k < shape.deckCount; ++k)
+        cells.emplace_back(x + shape.dx[k], y + shape.dy[k]);
     return cells;
 }
 
-TCellSet ShapeCells(const TShipShape& shape, long long X = 0, long long Y = 0)
+CellSet ShapeCells(const ShipShape& shape, long long x = 0, long long y = 0)
 {
-    const std::vector<TCell> list = ShapeCellList(shape, X, Y);
+    const std::vector<CellPair> list = ShapeCellList(shape, x, y);
     return {list.begin(), list.end()};
 }
 
-TCellSet ShipCells(const TBoard& board, int ship)
+CellSet ShipCells(const Board& board, int ship)
 {
-    const TShipPlace& place = board.Ships[ship];
-    return ShapeCells(ShipShapes[ship][place.Orientation], place.X, place.Y);
+    const ShipPlace& place = board.ships[ship];
+    return ShapeCells(ShipShapes[ship][place.orientation], place.x, place.y);
 }
 
-TCellSet CellsReading(const TBoard& board, std::uint8_t code)
+CellSet CellsReading(const Board& board, std::uint8_t code)
 {
-    TCellSet cells;
+    CellSet cells;
     for (int x = 0; x < GridSize; ++x)
         for (int y = 0; y < GridSize; ++y)
-            if (board.Grid[x][y] == code)
+            if (board.grid[x][y] == code)
                 cells.emplace(x, y);
     return cells;
 }
 
-long long Chebyshev(TCell a, TCell b)
+long long Chebyshev(CellPair a, CellPair b)
 {
     return std::max(a.first > b.first ? a.first - b.first : b.first - a.first,
                     a.second > b.second ? a.second - b.second : b.second - a.second);
 }
 
-void FillGrid(TBoard& board, std::uint8_t code)
+void FillGrid(Board& board, std::uint8_t code)
 {
-    for (auto& column : board.Grid)
+    for (auto& column : board.grid)
         column.fill(code);
 }
 
 // The fixed layout written out by hand, decks and all, so that it is checked
 // against something other than the code that lays it.
-struct TFixedShip {
-    TShipPlace Place;
-    std::vector<TCell> Decks;
+struct FixedShip {
+    ShipPlace place;
+    std::vector<CellPair> decks;
 };
 
-const std::vector<TFixedShip> FixedLayout = {
+const std::vector<FixedShip> FixedLayout = {
     {{5, 5, 0}, {{5, 5}, {6, 5}, {7, 5}, {6, 6}, {7, 6}, {8, 6}}},
     {{12, 2, 1}, {{12, 2}, {13, 3}, {14, 4}, {15, 5}, {16, 6}}},
     {{2, 10, 0}, {{2, 10}, {3, 10}, {4, 10}, {5, 10}}},
@@ -108,21 +108,13 @@ const std::vector<TFixedShip> FixedLayout = {
     {{2, 17, 1}, {{2, 17}, {3, 18}}},
 };
 
-// Boards is module state and the clock is replaceable: both go back to their
-// start so that the shuffled order of cases cannot matter.
-class FleetTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Boards = {};
-        SetClock({});
-    }
-    void TearDown() override
-    {
-        Boards = {};
-        SetClock({});
-    }
-};
+using FleetTest = ::testing::Test;
+
+// A generator whose clock always reads the same.
+Random StoppedAt(std::uint32_t reading)
+{
+    return Random([reading] { return reading; });
+}
 
 // ---------------------------------------------------------------- shape table
 
@@ -131,32 +123,32 @@ TEST(ShipShapesTest, EveryEntryFillsItsRectangleFromTheOrigin)
     for (int ship = 1; ship <= ShipCount; ++ship) {
         for (int o = 0; o < 4; ++o) {
             SCOPED_TRACE(testing::Message() << "ship " << ship << " orientation " << o);
-            const TShipShape& shape = ShipShapes[ship][o];
-            ASSERT_EQ(shape.DeckCount, DeckCounts[ship - 1]);
+            const ShipShape& shape = ShipShapes[ship][o];
+            ASSERT_EQ(shape.deckCount, DeckCounts[ship - 1]);
             int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
-            for (int k = 0; k < shape.DeckCount; ++k) {
-                EXPECT_GE(shape.DX[k], 0) << "deck " << k;
-                EXPECT_GE(shape.DY[k], 0) << "deck " << k;
-                minX = std::min(minX, shape.DX[k]);
-                minY = std::min(minY, shape.DY[k]);
-                maxX = std::max(maxX, shape.DX[k]);
-                maxY = std::max(maxY, shape.DY[k]);
+            for (int k = 0; k < shape.deckCount; ++k) {
+                EXPECT_GE(shape.dx[k], 0) << "deck " << k;
+                EXPECT_GE(shape.dy[k], 0) << "deck " << k;
+                minX = std::min(minX, shape.dx[k]);
+                minY = std::min(minY, shape.dy[k]);
+                maxX = std::max(maxX, shape.dx[k]);
+                maxY = std::max(maxY, shape.dy[k]);
             }
             EXPECT_EQ(minX, 0);
             EXPECT_EQ(minY, 0);
-            EXPECT_EQ(maxX + 1, RectangleOf(ship, o).W);
-            EXPECT_EQ(maxY + 1, RectangleOf(ship, o).H);
-            EXPECT_EQ(ShapeCells(shape).size(), static_cast<std::size_t>(shape.DeckCount)) << "two decks share a cell";
-            for (int k = shape.DeckCount; k < 6; ++k) {
-                EXPECT_EQ(shape.DX[k], 0) << "unused slot " << k;
-                EXPECT_EQ(shape.DY[k], 0) << "unused slot " << k;
+            EXPECT_EQ(maxX + 1, RectangleOf(ship, o).w);
+            EXPECT_EQ(maxY + 1, RectangleOf(ship, o).h);
+            EXPECT_EQ(ShapeCells(shape).size(), static_cast<std::size_t>(shape.deckCount)) << "two decks share a cell";
+            for (int k = shape.deckCount; k < 6; ++k) {
+                EXPECT_EQ(shape.dx[k], 0) << "unused slot " << k;
+                EXPECT_EQ(shape.dy[k], 0) << "unused slot " << k;
             }
         }
     }
     for (int o = 0; o < 4; ++o) {
         int decks = 0;
         for (int ship = 1; ship <= ShipCount; ++ship)
-            decks += ShipShapes[ship][o].DeckCount;
+            decks += ShipShapes[ship][o].deckCount;
         EXPECT_EQ(decks, FleetDecks) << "orientation " << o;
     }
 }
@@ -165,7 +157,7 @@ TEST(ShipShapesTest, StraightShipsRunAlongXDownRightAlongYDownLeft)
 {
     for (int ship : {2, 3, 5, 6}) {
         const int n = DeckCounts[ship - 1];
-        std::vector<TCell> expected[4];
+        std::vector<CellPair> expected[4];
         for (int k = 0; k < n; ++k) {
             expected[0].emplace_back(k, 0);
             expected[1].emplace_back(k, k);
@@ -181,8 +173,8 @@ TEST(ShipShapesTest, StraightShipsRunAlongXDownRightAlongYDownLeft)
 
 TEST(ShipShapesTest, ShipOneAlternatesBetweenLyingAndStanding)
 {
-    TCellSet lying;  // row 0 at columns 0 … 2, row 1 shifted one to the right
-    TCellSet standing; // column 1 at rows 0 … 2, column 0 shifted one down
+    CellSet lying;  // row 0 at columns 0 … 2, row 1 shifted one to the right
+    CellSet standing; // column 1 at rows 0 … 2, column 0 shifted one down
     for (int i = 0; i < 3; ++i) {
         lying.insert({{i, 0}, {i + 1, 1}});
         standing.insert({{1, i}, {0, i + 1}});
@@ -197,14 +189,14 @@ TEST(ShipShapesTest, ShipOneAlternatesBetweenLyingAndStanding)
 // turn carries that deck a quarter clockwise on the screen (y grows down).
 TEST(ShipShapesTest, TheTTurnsItsOddDeckClockwiseFromUp)
 {
-    TCell direction[4];
+    CellPair direction[4];
     for (int o = 0; o < 4; ++o) {
         SCOPED_TRACE(testing::Message() << "orientation " << o);
-        const std::vector<TCell> decks = ShapeCellList(ShipShapes[4][o]);
+        const std::vector<CellPair> decks = ShapeCellList(ShipShapes[4][o]);
         ASSERT_EQ(decks.size(), 4u);
         bool found = false;
         for (std::size_t odd = 0; odd < 4 && !found; ++odd) {
-            std::vector<TCell> bar;
+            std::vector<CellPair> bar;
             for (std::size_t k = 0; k < 4; ++k)
                 if (k != odd)
                     bar.push_back(decks[k]);
@@ -215,7 +207,7 @@ TEST(ShipShapesTest, TheTTurnsItsOddDeckClockwiseFromUp)
                                 bar[1].second == bar[0].second + 1 && bar[2].second == bar[0].second + 2;
             if (!row && !column)
                 continue;
-            const TCell step{decks[odd].first - bar[1].first, decks[odd].second - bar[1].second};
+            const CellPair step{decks[odd].first - bar[1].first, decks[odd].second - bar[1].second};
             // beside the middle, across the bar
             if ((row && step.first == 0 && (step.second == 1 || step.second == -1)) ||
                 (column && step.second == 0 && (step.first == 1 || step.first == -1))) {
@@ -225,10 +217,10 @@ TEST(ShipShapesTest, TheTTurnsItsOddDeckClockwiseFromUp)
         }
         ASSERT_TRUE(found) << "not a T";
     }
-    EXPECT_EQ(direction[0], TCell(0, -1)) << "orientation 0 points up";
+    EXPECT_EQ(direction[0], CellPair(0, -1)) << "orientation 0 points up";
     for (int o = 0; o < 4; ++o) {
-        const TCell next = direction[(o + 1) & 3];
-        EXPECT_EQ(next, TCell(-direction[o].second, direction[o].first)) << "turn from orientation " << o;
+        const CellPair next = direction[(o + 1) & 3];
+        EXPECT_EQ(next, CellPair(-direction[o].second, direction[o].first)) << "turn from orientation " << o;
     }
 }
 
@@ -236,54 +228,54 @@ TEST(ShipShapesTest, TheTTurnsItsOddDeckClockwiseFromUp)
 
 TEST_F(FleetTest, GridIsStoredColumnByColumn)
 {
-    TBoard board;
-    board.Ships[3] = MakeShipPlace(6, 9, 0); // along x: (6, 9) … (9, 9)
+    Board board;
+    board.ships[3] = MakeShipPlace(6, 9, 0); // along x: (6, 9) … (9, 9)
     StampShip(board, 3);
     unsigned char bytes[400];
-    std::memcpy(bytes, &board.Grid, sizeof bytes);
+    std::memcpy(bytes, &board.grid, sizeof bytes);
     for (int i = 0; i < 400; ++i) {
         const bool deck = i == 6 * 20 + 9 || i == 7 * 20 + 9 || i == 8 * 20 + 9 || i == 9 * 20 + 9;
-        EXPECT_EQ(bytes[i], deck ? cellDeck : cellWater) << "byte " << i;
+        EXPECT_EQ(bytes[i], deck ? CellDeck : CellWater) << "byte " << i;
     }
 }
 
 TEST_F(FleetTest, StampAndEraseWriteTheirCodeOverWhateverLies)
 {
-    struct TCase {
-        int Ship;
-        TShipPlace Place;
-        std::vector<TCell> Decks;
+    struct Case {
+        int ship;
+        ShipPlace place;
+        std::vector<CellPair> decks;
     };
-    const TCase cases[] = {
+    const Case cases[] = {
         {2, {0, 0, 3}, {{4, 0}, {3, 1}, {2, 2}, {1, 3}, {0, 4}}},
         {4, {10, 10, 0}, {{10, 11}, {11, 11}, {12, 11}, {11, 10}}},
         {1, {16, 16, 1}, {{17, 16}, {17, 17}, {17, 18}, {16, 17}, {16, 18}, {16, 19}}},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "ship " << c.Ship);
-        const TCellSet decks(c.Decks.begin(), c.Decks.end());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ship " << c.ship);
+        const CellSet decks(c.decks.begin(), c.decks.end());
 
-        TBoard board;
-        board.Ships[c.Ship] = c.Place;
-        StampShip(board, c.Ship);
-        EXPECT_EQ(CellsReading(board, cellDeck), decks);
-        EXPECT_EQ(CellsReading(board, cellWater).size(), 400u - decks.size());
-        EraseShip(board, c.Ship);
-        TBoard untouched;
-        untouched.Ships[c.Ship] = c.Place;
+        Board board;
+        board.ships[c.ship] = c.place;
+        StampShip(board, c.ship);
+        EXPECT_EQ(CellsReading(board, CellDeck), decks);
+        EXPECT_EQ(CellsReading(board, CellWater).size(), 400u - decks.size());
+        EraseShip(board, c.ship);
+        Board untouched;
+        untouched.ships[c.ship] = c.place;
         EXPECT_EQ(board, untouched) << "stamp then erase leaves water";
 
         // Over struck cells: stamping writes decks, erasing writes water even
         // on a deck that was hit; the record stays as it was.
-        FillGrid(board, cellMiss);
-        for (const TCell& d : c.Decks)
-            board.Grid[d.first][d.second] = cellHit;
-        StampShip(board, c.Ship);
-        EXPECT_EQ(CellsReading(board, cellDeck), decks);
-        EraseShip(board, c.Ship);
-        EXPECT_EQ(CellsReading(board, cellWater), decks);
-        EXPECT_EQ(CellsReading(board, cellMiss).size(), 400u - decks.size());
-        EXPECT_EQ(board.Ships[c.Ship], c.Place);
+        FillGrid(board, CellMiss);
+        for (const CellPair& d : c.decks)
+            board.grid[d.first][d.second] = CellHit;
+        StampShip(board, c.ship);
+        EXPECT_EQ(CellsReading(board, CellDeck), decks);
+        EraseShip(board, c.ship);
+        EXPECT_EQ(CellsReading(board, CellWater), decks);
+        EXPECT_EQ(CellsReading(board, CellMiss).size(), 400u - decks.size());
+        EXPECT_EQ(board.ships[c.ship], c.place);
     }
 }
 
@@ -292,73 +284,73 @@ TEST_F(FleetTest, StampAndEraseWriteTheirCodeOverWhateverLies)
 #ifdef NDEBUG
 TEST_F(FleetTest, StampAndEraseNeverWriteOutsideTheGrid)
 {
-    struct TGuarded {
-        std::array<std::uint8_t, 64> Before;
-        TBoard Board;
-        std::array<std::uint8_t, 64> After;
+    struct Guarded {
+        std::array<std::uint8_t, 64> before;
+        Board board;
+        std::array<std::uint8_t, 64> after;
     };
     const std::int32_t origins[] = {INT_MIN, -7, -2, -1, 0, 9, 16, 18, 19, 20, INT_MAX};
     for (int ship = 1; ship <= ShipCount; ++ship)
         for (std::uint8_t o = 0; o < 4; ++o)
-            for (std::int32_t X : origins)
-                for (std::int32_t Y : origins) {
-                    SCOPED_TRACE(testing::Message() << "ship " << ship << " orientation " << int(o) << " at " << X << ", " << Y);
-                    TGuarded guarded;
-                    guarded.Before.fill(0xAB);
-                    guarded.After.fill(0xCD);
-                    TBoard& board = guarded.Board;
-                    FillGrid(board, cellMiss);
+            for (std::int32_t x : origins)
+                for (std::int32_t y : origins) {
+                    SCOPED_TRACE(testing::Message() << "ship " << ship << " orientation " << int(o) << " at " << x << ", " << y);
+                    Guarded guarded;
+                    guarded.before.fill(0xAB);
+                    guarded.after.fill(0xCD);
+                    Board& board = guarded.board;
+                    FillGrid(board, CellMiss);
                     for (std::uint8_t s = 1; s <= ShipCount; ++s)
-                        board.Ships[s] = MakeShipPlace(100 + s, 200 + s, s & 3);
-                    board.Ships[ship] = MakeShipPlace(X, Y, o);
-                    const TFromOne<TShipPlace, ShipCount> records = board.Ships;
+                        board.ships[s] = MakeShipPlace(100 + s, 200 + s, s & 3);
+                    board.ships[ship] = MakeShipPlace(x, y, o);
+                    const OneBased<ShipPlace, ShipCount> records = board.ships;
 
-                    TCellSet inside;
-                    for (const TCell& c : ShapeCells(ShipShapes[ship][o], X, Y))
+                    CellSet inside;
+                    for (const CellPair& c : ShapeCells(ShipShapes[ship][o], x, y))
                         if (InsideGrid(c.first, c.second))
                             inside.insert(c);
 
                     StampShip(board, ship);
-                    EXPECT_EQ(CellsReading(board, cellDeck), inside);
-                    EXPECT_EQ(CellsReading(board, cellMiss).size(), 400u - inside.size());
+                    EXPECT_EQ(CellsReading(board, CellDeck), inside);
+                    EXPECT_EQ(CellsReading(board, CellMiss).size(), 400u - inside.size());
                     EraseShip(board, ship);
-                    EXPECT_EQ(CellsReading(board, cellWater), inside);
-                    EXPECT_EQ(CellsReading(board, cellMiss).size(), 400u - inside.size());
+                    EXPECT_EQ(CellsReading(board, CellWater), inside);
+                    EXPECT_EQ(CellsReading(board, CellMiss).size(), 400u - inside.size());
 
-                    EXPECT_EQ(board.Ships, records);
-                    EXPECT_TRUE(std::all_of(guarded.Before.begin(), guarded.Before.end(), [](auto b) { return b == 0xAB; }));
-                    EXPECT_TRUE(std::all_of(guarded.After.begin(), guarded.After.end(), [](auto b) { return b == 0xCD; }));
+                    EXPECT_EQ(board.ships, records);
+                    EXPECT_TRUE(std::all_of(guarded.before.begin(), guarded.before.end(), [](auto b) { return b == 0xAB; }));
+                    EXPECT_TRUE(std::all_of(guarded.after.begin(), guarded.after.end(), [](auto b) { return b == 0xCD; }));
                 }
 }
 #else
 TEST_F(FleetTest, StampingADeckOutsideTheGridStopsADebugBuild)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    TBoard board;
-    board.Ships[2] = MakeShipPlace(17, 0, 0);
+    Board board;
+    board.ships[2] = MakeShipPlace(17, 0, 0);
     EXPECT_DEATH(StampShip(board, 2), "");
-    board.Ships[6] = MakeShipPlace(-1, 0, 0);
+    board.ships[6] = MakeShipPlace(-1, 0, 0);
     EXPECT_DEATH(EraseShip(board, 6), "");
 }
 #endif
 
 TEST_F(FleetTest, ShipAtNamesTheShipOfEveryCellFromTheRecordsAlone)
 {
-    TBoard board;
+    Board board;
     PlaceDefaultFleet(board);
-    std::map<TCell, int> owner;
+    std::map<CellPair, int> owner;
     for (int s = 1; s <= ShipCount; ++s)
-        for (const TCell& d : FixedLayout[s - 1].Decks)
+        for (const CellPair& d : FixedLayout[s - 1].decks)
             owner[d] = s;
 
     // The grid plays no part: intact, struck or wiped, the answers are the same.
-    TBoard struck = board;
-    for (const TCell& d : CellsReading(board, cellDeck))
-        struck.Grid[d.first][d.second] = cellHit;
-    TBoard wiped = board;
-    wiped.Grid = {};
+    Board struck = board;
+    for (const CellPair& d : CellsReading(board, CellDeck))
+        struck.grid[d.first][d.second] = CellHit;
+    Board wiped = board;
+    wiped.grid = {};
 
-    for (const TBoard* b : {&board, &struck, &wiped})
+    for (const Board* b : {&board, &struck, &wiped})
         for (int x = -1; x <= GridSize; ++x)
             for (int y = -1; y <= GridSize; ++y) {
                 const auto it = owner.find({x, y});
@@ -370,13 +362,13 @@ TEST_F(FleetTest, ShipAtNamesTheShipOfEveryCellFromTheRecordsAlone)
 
 TEST_F(FleetTest, ShipAtGivesTheHigherNumberWhereTwoRecordsOverlap)
 {
-    TBoard board;
-    board.Ships[2] = MakeShipPlace(3, 3, 0); // (3, 3) … (7, 3)
-    board.Ships[5] = MakeShipPlace(5, 1, 2); // (5, 1) (5, 2) (5, 3)
-    board.Ships[1] = MakeShipPlace(0, 0, 0); // (0, 0) … (3, 1)
-    board.Ships[3] = MakeShipPlace(10, 10, 0);
-    board.Ships[4] = MakeShipPlace(10, 15, 0);
-    board.Ships[6] = MakeShipPlace(15, 3, 0);
+    Board board;
+    board.ships[2] = MakeShipPlace(3, 3, 0); // (3, 3) … (7, 3)
+    board.ships[5] = MakeShipPlace(5, 1, 2); // (5, 1) (5, 2) (5, 3)
+    board.ships[1] = MakeShipPlace(0, 0, 0); // (0, 0) … (3, 1)
+    board.ships[3] = MakeShipPlace(10, 10, 0);
+    board.ships[4] = MakeShipPlace(10, 15, 0);
+    board.ships[6] = MakeShipPlace(15, 3, 0);
     EXPECT_EQ(ShipAt(5, 3, board), 5);
     EXPECT_EQ(ShipAt(4, 3, board), 2);
     EXPECT_EQ(ShipAt(5, 2, board), 5);
@@ -384,11 +376,11 @@ TEST_F(FleetTest, ShipAtGivesTheHigherNumberWhereTwoRecordsOverlap)
 
 TEST_F(FleetTest, ShipAtReachesOriginsAtTheEndsOfTheIntegerRange)
 {
-    TBoard board;
+    Board board;
     for (std::uint8_t s = 1; s <= ShipCount; ++s)
-        board.Ships[s] = MakeShipPlace(50 * s, 50 * s, 0);
-    board.Ships[2] = MakeShipPlace(INT_MAX - 4, INT_MIN, 0); // along x up to INT_MAX
-    board.Ships[6] = MakeShipPlace(INT_MIN, INT_MAX - 1, 2);  // along y up to INT_MAX
+        board.ships[s] = MakeShipPlace(50 * s, 50 * s, 0);
+    board.ships[2] = MakeShipPlace(INT_MAX - 4, INT_MIN, 0); // along x up to INT_MAX
+    board.ships[6] = MakeShipPlace(INT_MIN, INT_MAX - 1, 2);  // along y up to INT_MAX
     EXPECT_EQ(ShipAt(INT_MAX, INT_MIN, board), 2);
     EXPECT_EQ(ShipAt(INT_MAX - 4, INT_MIN, board), 2);
     EXPECT_EQ(ShipAt(INT_MIN, INT_MAX, board), 6);
@@ -397,34 +389,34 @@ TEST_F(FleetTest, ShipAtReachesOriginsAtTheEndsOfTheIntegerRange)
 
 TEST_F(FleetTest, CountIntactDecksCountsOnlyUnstruckDecks)
 {
-    TBoard board;
+    Board board;
     PlaceDefaultFleet(board);
     EXPECT_EQ(CountIntactDecks(board), 24);
-    board.Grid[0][0] = cellMiss;
-    board.Grid[19][19] = cellMiss;
+    board.grid[0][0] = CellMiss;
+    board.grid[19][19] = CellMiss;
     int left = 24;
-    for (const TFixedShip& ship : FixedLayout)
-        for (const TCell& d : ship.Decks) {
-            board.Grid[d.first][d.second] = cellHit;
+    for (const FixedShip& ship : FixedLayout)
+        for (const CellPair& d : ship.decks) {
+            board.grid[d.first][d.second] = CellHit;
             EXPECT_EQ(CountIntactDecks(board), --left);
         }
-    EXPECT_EQ(CellsReading(board, cellHit).size(), 24u) << "struck decks stay struck";
-    EXPECT_EQ(CellsReading(board, cellMiss).size(), 2u);
+    EXPECT_EQ(CellsReading(board, CellHit).size(), 24u) << "struck decks stay struck";
+    EXPECT_EQ(CellsReading(board, CellMiss).size(), 2u);
 }
 
 TEST_F(FleetTest, AShipIsSunkAtEveryDeckOnceItsLastDeckIsHit)
 {
-    TBoard board;
+    Board board;
     PlaceDefaultFleet(board);
     // Sink the ships one after another, each from its last deck backwards,
     // so that the intact deck that keeps a ship afloat is its first one too.
     for (int s = 1; s <= ShipCount; ++s) {
-        const std::vector<TCell>& decks = FixedLayout[s - 1].Decks;
+        const std::vector<CellPair>& decks = FixedLayout[s - 1].decks;
         for (std::size_t k = decks.size(); k-- > 0;) {
-            board.Grid[decks[k].first][decks[k].second] = cellHit;
+            board.grid[decks[k].first][decks[k].second] = CellHit;
             const bool sunk = k == 0;
             for (int t = 1; t <= ShipCount; ++t)
-                for (const TCell& d : FixedLayout[t - 1].Decks) {
+                for (const CellPair& d : FixedLayout[t - 1].decks) {
                     const bool expected = t < s || (t == s && sunk);
                     EXPECT_EQ(IsShipSunkAt(d.first, d.second, board), expected)
                         << "ship " << t << " at " << d.first << ", " << d.second << " after deck " << k << " of ship " << s;
@@ -438,13 +430,13 @@ TEST_F(FleetTest, AShipIsSunkAtEveryDeckOnceItsLastDeckIsHit)
 // anything that is not a ship.
 TEST_F(FleetTest, IsShipSunkAtIsFalseWhereNoShipLies)
 {
-    TBoard board;
+    Board board;
     PlaceDefaultFleet(board);
-    for (const TCell& d : CellsReading(board, cellDeck))
-        board.Grid[d.first][d.second] = cellHit;
-    std::set<TCell> decks;
-    for (const TFixedShip& ship : FixedLayout)
-        decks.insert(ship.Decks.begin(), ship.Decks.end());
+    for (const CellPair& d : CellsReading(board, CellDeck))
+        board.grid[d.first][d.second] = CellHit;
+    std::set<CellPair> decks;
+    for (const FixedShip& ship : FixedLayout)
+        decks.insert(ship.decks.begin(), ship.decks.end());
     for (int x = -1; x <= GridSize; ++x)
         for (int y = -1; y <= GridSize; ++y)
             EXPECT_EQ(IsShipSunkAt(x, y, board), decks.count({x, y}) == 1) << "at " << x << ", " << y;
@@ -458,27 +450,27 @@ TEST_F(FleetTest, IsShipSunkAtIsFalseWhereNoShipLies)
 
 TEST_F(FleetTest, OnAnEmptyBoardAShipFitsExactlyWhereItsRectangleLiesInside)
 {
-    TBoard board;
+    Board board;
     for (int ship = 1; ship <= ShipCount; ++ship)
         for (std::uint8_t o = 0; o < 4; ++o)
-            for (int X = -6; X <= 25; ++X)
-                for (int Y = -6; Y <= 25; ++Y) {
-                    board.Ships[ship] = MakeShipPlace(X, Y, o);
-                    ASSERT_EQ(CanPlaceShip(board, ship, X, Y), RectangleInside(ship, o, X, Y))
-                        << "ship " << ship << " orientation " << int(o) << " at " << X << ", " << Y;
-                    ASSERT_EQ(CanRotateShip(board, ship), RectangleInside(ship, o + 1, X, Y))
-                        << "turning ship " << ship << " from orientation " << int(o) << " at " << X << ", " << Y;
+            for (int x = -6; x <= 25; ++x)
+                for (int y = -6; y <= 25; ++y) {
+                    board.ships[ship] = MakeShipPlace(x, y, o);
+                    ASSERT_EQ(CanPlaceShip(board, ship, x, y), RectangleInside(ship, o, x, y))
+                        << "ship " << ship << " orientation " << int(o) << " at " << x << ", " << y;
+                    ASSERT_EQ(CanRotateShip(board, ship), RectangleInside(ship, o + 1, x, y))
+                        << "turning ship " << ship << " from orientation " << int(o) << " at " << x << ", " << y;
                 }
-    EXPECT_EQ(board.Grid, TCellGrid{}) << "a fit test changes nothing";
+    EXPECT_EQ(board.grid, CellGrid{}) << "a fit test changes nothing";
 }
 
 TEST_F(FleetTest, CanPlaceShipIgnoresTheRecordedOrigin)
 {
-    TBoard board;
-    board.Ships[2] = MakeShipPlace(16, 0, 0); // would not fit where it is recorded
+    Board board;
+    board.ships[2] = MakeShipPlace(16, 0, 0); // would not fit where it is recorded
     EXPECT_TRUE(CanPlaceShip(board, 2, 15, 0));
     EXPECT_FALSE(CanPlaceShip(board, 2, 16, 0));
-    board.Ships[2] = MakeShipPlace(0, 0, 2);
+    board.ships[2] = MakeShipPlace(0, 0, 2);
     EXPECT_TRUE(CanPlaceShip(board, 2, 19, 15)) << "flush against the right and bottom edges";
     EXPECT_FALSE(CanPlaceShip(board, 2, 19, 16));
 }
@@ -489,43 +481,43 @@ class FitAgainstOneCell : public ::testing::TestWithParam<std::uint8_t> {};
 
 TEST_P(FitAgainstOneCell, BlocksTheCellAndItsEightNeighbours)
 {
-    const TCell blockers[] = {{0, 0}, {19, 0}, {0, 19}, {19, 19}, {0, 9}, {9, 0}, {19, 10}, {10, 19}, {9, 10}, {1, 18}};
-    for (const TCell& blocker : blockers) {
-        TBoard board;
-        board.Grid[blocker.first][blocker.second] = GetParam();
-        const TBoard before = board;
+    const CellPair blockers[] = {{0, 0}, {19, 0}, {0, 19}, {19, 19}, {0, 9}, {9, 0}, {19, 10}, {10, 19}, {9, 10}, {1, 18}};
+    for (const CellPair& blocker : blockers) {
+        Board board;
+        board.grid[blocker.first][blocker.second] = GetParam();
+        const Board before = board;
         for (int ship = 1; ship <= ShipCount; ++ship)
             for (std::uint8_t o = 0; o < 4; ++o) {
-                board.Ships[ship].Orientation = o;
-                for (int X = -1; X <= GridSize; ++X)
-                    for (int Y = -1; Y <= GridSize; ++Y) {
-                        bool expected = RectangleInside(ship, o, X, Y);
-                        for (const TCell& deck : ShapeCells(ShipShapes[ship][o], X, Y))
+                board.ships[ship].orientation = o;
+                for (int x = -1; x <= GridSize; ++x)
+                    for (int y = -1; y <= GridSize; ++y) {
+                        bool expected = RectangleInside(ship, o, x, y);
+                        for (const CellPair& deck : ShapeCells(ShipShapes[ship][o], x, y))
                             expected = expected && Chebyshev(deck, blocker) >= 2;
-                        ASSERT_EQ(CanPlaceShip(board, ship, X, Y), expected)
-                            << "ship " << ship << " orientation " << int(o) << " at " << X << ", " << Y
+                        ASSERT_EQ(CanPlaceShip(board, ship, x, y), expected)
+                            << "ship " << ship << " orientation " << int(o) << " at " << x << ", " << y
                             << " against " << blocker.first << ", " << blocker.second;
                     }
-                board.Ships[ship].Orientation = 0;
+                board.ships[ship].orientation = 0;
             }
         EXPECT_EQ(board, before);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCodeButWater, FitAgainstOneCell,
-                         ::testing::Values(cellDeck, cellHit, cellMark, cellMiss),
+                         ::testing::Values(CellDeck, CellHit, CellMark, CellMiss),
                          [](const auto& info) { return "code" + std::to_string(info.param); });
 
 TEST_F(FleetTest, ShipsMayNotTouchEvenAtACorner)
 {
-    TBoard board;
-    board.Ships[6] = MakeShipPlace(0, 0, 0); // (0, 0) (1, 0)
+    Board board;
+    board.ships[6] = MakeShipPlace(0, 0, 0); // (0, 0) (1, 0)
     StampShip(board, 6);
-    struct TCase {
-        std::int32_t X, Y;
-        bool Fits;
+    struct Case {
+        std::int32_t x, y;
+        bool fits;
     };
-    const TCase cases[] = {
+    const Case cases[] = {
         {2, 1, false}, // first deck meets (1, 0) at a corner
         {2, 0, false}, // side by side
         {0, 1, false}, // right below
@@ -534,9 +526,9 @@ TEST_F(FleetTest, ShipsMayNotTouchEvenAtACorner)
         {2, 2, true},
         {0, 2, true},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "ship 5 at " << c.X << ", " << c.Y);
-        EXPECT_EQ(CanPlaceShip(board, 5, c.X, c.Y), c.Fits);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ship 5 at " << c.x << ", " << c.y);
+        EXPECT_EQ(CanPlaceShip(board, 5, c.x, c.y), c.fits);
     }
 }
 
@@ -553,22 +545,22 @@ TEST_F(FleetTest, FarAwayOriginsFailWithoutOverflow)
             origins.emplace_back(b, a);
         }
     }
-    TBoard board;
+    Board board;
     PlaceDefaultFleet(board);
-    const TBoard before = board;
+    const Board before = board;
     for (int ship = 1; ship <= ShipCount; ++ship) {
         EraseShip(board, ship);
         for (std::uint8_t o = 0; o < 4; ++o)
-            for (const auto& [X, Y] : origins) {
-                SCOPED_TRACE(testing::Message() << "ship " << ship << " orientation " << int(o) << " at " << X << ", " << Y);
-                board.Ships[ship].Orientation = o;
-                EXPECT_FALSE(CanPlaceShip(board, ship, X, Y));
-                const TShipPlace kept = board.Ships[ship];
-                board.Ships[ship] = MakeShipPlace(X, Y, o);
+            for (const auto& [x, y] : origins) {
+                SCOPED_TRACE(testing::Message() << "ship " << ship << " orientation " << int(o) << " at " << x << ", " << y);
+                board.ships[ship].orientation = o;
+                EXPECT_FALSE(CanPlaceShip(board, ship, x, y));
+                const ShipPlace kept = board.ships[ship];
+                board.ships[ship] = MakeShipPlace(x, y, o);
                 EXPECT_FALSE(CanRotateShip(board, ship));
-                board.Ships[ship] = kept;
+                board.ships[ship] = kept;
             }
-        board.Ships[ship] = before.Ships[ship];
+        board.ships[ship] = before.ships[ship];
         StampShip(board, ship);
     }
     EXPECT_EQ(board, before);
@@ -576,126 +568,127 @@ TEST_F(FleetTest, FarAwayOriginsFailWithoutOverflow)
 
 TEST_F(FleetTest, TurningTestsTheNextOrientationInPlace)
 {
-    TBoard board;
-    board.Ships[2] = MakeShipPlace(0, 16, 0);
+    Board board;
+    board.ships[2] = MakeShipPlace(0, 16, 0);
     EXPECT_FALSE(CanRotateShip(board, 2)) << "orientation 1 would reach (4, 20)";
-    board.Ships[2].Orientation = 3; // itself out of the grid, but the turn leads to 0
+    board.ships[2].orientation = 3; // itself out of the grid, but the turn leads to 0
     EXPECT_TRUE(CanRotateShip(board, 2));
 
-    board.Ships[1] = MakeShipPlace(16, 0, 0);
+    board.ships[1] = MakeShipPlace(16, 0, 0);
     ASSERT_TRUE(CanRotateShip(board, 1));
     RotateShip(board, 1);
     StampShip(board, 1);
-    EXPECT_EQ(CellsReading(board, cellDeck), (TCellSet{{17, 0}, {17, 1}, {17, 2}, {16, 1}, {16, 2}, {16, 3}}));
+    EXPECT_EQ(CellsReading(board, CellDeck), (CellSet{{17, 0}, {17, 1}, {17, 2}, {16, 1}, {16, 2}, {16, 3}}));
 
     // A neighbour blocks a turn as it blocks a move.
-    TBoard crowded;
-    crowded.Ships[6] = MakeShipPlace(0, 3, 0); // (0, 3) (1, 3)
+    Board crowded;
+    crowded.ships[6] = MakeShipPlace(0, 3, 0); // (0, 3) (1, 3)
     StampShip(crowded, 6);
-    crowded.Ships[3] = MakeShipPlace(0, 0, 0); // (0, 0) … (3, 0); the diagonal would pass (2, 2)
+    crowded.ships[3] = MakeShipPlace(0, 0, 0); // (0, 0) … (3, 0); the diagonal would pass (2, 2)
     EXPECT_TRUE(CanPlaceShip(crowded, 3, 0, 0));
     EXPECT_FALSE(CanRotateShip(crowded, 3));
 }
 
 TEST_F(FleetTest, RotateAndSetShipPosChangeOnlyTheirOwnFields)
 {
-    TBoard board;
+    Board board;
     PlaceDefaultFleet(board);
-    const TBoard before = board;
+    const Board before = board;
 
     for (std::uint8_t o : {0, 1, 2, 3}) {
-        board.Ships[4].Orientation = o;
+        board.ships[4].orientation = o;
         RotateShip(board, 4);
-        EXPECT_EQ(board.Ships[4].Orientation, (o + 1) % 4);
+        EXPECT_EQ(board.ships[4].orientation, (o + 1) % 4);
     }
-    board.Ships[4] = before.Ships[4];
+    board.ships[4] = before.ships[4];
     for (int turn = 0; turn < 4; ++turn)
         RotateShip(board, 4);
     EXPECT_EQ(board, before) << "four turns come back; the grid is not touched";
 
     SetShipPos(board, 3, -4, 31);
-    EXPECT_EQ(board.Ships[3], MakeShipPlace(-4, 31, before.Ships[3].Orientation));
-    EXPECT_EQ(board.Grid, before.Grid);
+    EXPECT_EQ(board.ships[3], MakeShipPlace(-4, 31, before.ships[3].orientation));
+    EXPECT_EQ(board.grid, before.grid);
     for (int s : {1, 2, 4, 5, 6})
-        EXPECT_EQ(board.Ships[s], before.Ships[s]);
+        EXPECT_EQ(board.ships[s], before.ships[s]);
 
-    const TShipPlace place = MakeShipPlace(INT_MIN, INT_MAX, 3);
-    EXPECT_EQ(place.X, INT_MIN);
-    EXPECT_EQ(place.Y, INT_MAX);
-    EXPECT_EQ(place.Orientation, 3);
+    const ShipPlace place = MakeShipPlace(INT_MIN, INT_MAX, 3);
+    EXPECT_EQ(place.x, INT_MIN);
+    EXPECT_EQ(place.y, INT_MAX);
+    EXPECT_EQ(place.orientation, 3);
 }
 
 // ------------------------------------------------------------------- layouts
 
 TEST_F(FleetTest, TheFixedLayoutIsTheSameOnAnyBoard)
 {
-    TCellSet decks;
-    for (const TFixedShip& ship : FixedLayout)
-        decks.insert(ship.Decks.begin(), ship.Decks.end());
+    CellSet decks;
+    for (const FixedShip& ship : FixedLayout)
+        decks.insert(ship.decks.begin(), ship.decks.end());
     ASSERT_EQ(decks.size(), 24u);
 
     // The second board carries the leftovers of a played match.
-    FillGrid(Boards[2], cellMiss);
-    Boards[2].Grid[6][5] = cellHit;
+    OneBased<Board, 2> boards;
+    FillGrid(boards[2], CellMiss);
+    boards[2].grid[6][5] = CellHit;
     for (std::uint8_t s = 1; s <= ShipCount; ++s)
-        Boards[2].Ships[s] = MakeShipPlace(-s, 40 + s, 3);
+        boards[2].ships[s] = MakeShipPlace(-s, 40 + s, 3);
 
     for (int player : {1, 2}) {
         SCOPED_TRACE(testing::Message() << "board " << player);
-        PlaceDefaultFleet(Boards[player]);
-        EXPECT_EQ(CellsReading(Boards[player], cellDeck), decks);
-        EXPECT_EQ(CellsReading(Boards[player], cellWater).size(), 400u - 24u);
+        PlaceDefaultFleet(boards[player]);
+        EXPECT_EQ(CellsReading(boards[player], CellDeck), decks);
+        EXPECT_EQ(CellsReading(boards[player], CellWater).size(), 400u - 24u);
         for (int s = 1; s <= ShipCount; ++s) {
-            EXPECT_EQ(Boards[player].Ships[s], FixedLayout[s - 1].Place) << "ship " << s;
-            EXPECT_EQ(ShipCells(Boards[player], s), TCellSet(FixedLayout[s - 1].Decks.begin(), FixedLayout[s - 1].Decks.end()));
+            EXPECT_EQ(boards[player].ships[s], FixedLayout[s - 1].place) << "ship " << s;
+            EXPECT_EQ(ShipCells(boards[player], s), CellSet(FixedLayout[s - 1].decks.begin(), FixedLayout[s - 1].decks.end()));
         }
     }
-    EXPECT_EQ(Boards[1], Boards[2]);
+    EXPECT_EQ(boards[1], boards[2]);
 }
 
 TEST_F(FleetTest, EachFixedShipFitsAndTurnsOnlyOnceErased)
 {
-    TBoard board;
+    Board board;
     PlaceDefaultFleet(board);
     for (int s = 1; s <= ShipCount; ++s) {
         SCOPED_TRACE(testing::Message() << "ship " << s);
-        const TShipPlace& place = board.Ships[s];
-        EXPECT_FALSE(CanPlaceShip(board, s, place.X, place.Y)) << "its own decks block it";
+        const ShipPlace& place = board.ships[s];
+        EXPECT_FALSE(CanPlaceShip(board, s, place.x, place.y)) << "its own decks block it";
         EXPECT_FALSE(CanRotateShip(board, s)) << "its own decks block it";
         EraseShip(board, s);
-        EXPECT_TRUE(CanPlaceShip(board, s, place.X, place.Y));
+        EXPECT_TRUE(CanPlaceShip(board, s, place.x, place.y));
         EXPECT_TRUE(CanRotateShip(board, s));
         StampShip(board, s);
     }
 }
 
 // The fleet rules every layout must keep, told with a reason when broken.
-testing::AssertionResult HoldsTheFleetRules(TBoard board)
+testing::AssertionResult HoldsTheFleetRules(Board board)
 {
-    TCellSet decks;
-    std::vector<TCellSet> ships(ShipCount + 1);
+    CellSet decks;
+    std::vector<CellSet> ships(ShipCount + 1);
     for (int s = 1; s <= ShipCount; ++s) {
-        const TShipPlace& place = board.Ships[s];
-        if (place.Orientation > 3)
-            return testing::AssertionFailure() << "ship " << s << " has orientation " << int(place.Orientation);
-        if (!RectangleInside(s, place.Orientation, place.X, place.Y))
-            return testing::AssertionFailure() << "ship " << s << " leaves the grid at " << place.X << ", " << place.Y;
+        const ShipPlace& place = board.ships[s];
+        if (place.orientation > 3)
+            return testing::AssertionFailure() << "ship " << s << " has orientation " << int(place.orientation);
+        if (!RectangleInside(s, place.orientation, place.x, place.y))
+            return testing::AssertionFailure() << "ship " << s << " leaves the grid at " << place.x << ", " << place.y;
         ships[s] = ShipCells(board, s);
         decks.insert(ships[s].begin(), ships[s].end());
     }
     if (CountIntactDecks(board) != FleetDecks)
         return testing::AssertionFailure() << CountIntactDecks(board) << " decks";
-    if (CellsReading(board, cellDeck) != decks)
+    if (CellsReading(board, CellDeck) != decks)
         return testing::AssertionFailure() << "the grid's decks are not the recorded ships";
     for (int s = 1; s <= ShipCount; ++s)
         for (int t = s + 1; t <= ShipCount; ++t)
-            for (const TCell& a : ships[s])
-                for (const TCell& b : ships[t])
+            for (const CellPair& a : ships[s])
+                for (const CellPair& b : ships[t])
                     if (Chebyshev(a, b) < 2)
                         return testing::AssertionFailure() << "ships " << s << " and " << t << " touch at " << a.first << ", " << a.second;
     for (int s = 1; s <= ShipCount; ++s) {
         EraseShip(board, s);
-        if (!CanPlaceShip(board, s, board.Ships[s].X, board.Ships[s].Y))
+        if (!CanPlaceShip(board, s, board.ships[s].x, board.ships[s].y))
             return testing::AssertionFailure() << "ship " << s << ", erased, does not fit where it lies";
         StampShip(board, s);
     }
@@ -709,9 +702,9 @@ std::uint32_t ReadingNumber(int i)
 
 TEST_F(FleetTest, RandomLayoutsKeepTheFleetRules)
 {
-    TBoard board;
-    FillGrid(board, cellMiss); // a played board first: the layout starts from open water
-    board.Grid[3][3] = cellHit;
+    Board board;
+    FillGrid(board, CellMiss); // a played board first: the layout starts from open water
+    board.grid[3][3] = CellHit;
     // Every ship ought to reach every edge of the grid now and then; a
     // draw over too small a range would keep some away.
     int least[ShipCount][2];
@@ -722,17 +715,17 @@ TEST_F(FleetTest, RandomLayoutsKeepTheFleetRules)
 
     for (int i = 0; i < 2000; ++i) {
         const std::uint32_t reading = i == 1999 ? 86'399'999u : ReadingNumber(i);
-        SetClock([reading] { return reading; });
-        PlaceRandomFleet(board);
+        Random random = StoppedAt(reading);
+        PlaceRandomFleet(board, random);
         ASSERT_TRUE(HoldsTheFleetRules(board)) << "clock reading " << reading;
         for (int s = 1; s <= ShipCount; ++s) {
-            const TShipPlace& p = board.Ships[s];
-            const TSize size = RectangleOf(s, p.Orientation);
-            least[s - 1][0] = std::min(least[s - 1][0], p.X);
-            least[s - 1][1] = std::min(least[s - 1][1], p.Y);
-            most[s - 1][0] = std::max(most[s - 1][0], p.X + size.W);
-            most[s - 1][1] = std::max(most[s - 1][1], p.Y + size.H);
-            orientationSeen[s - 1][p.Orientation] = true;
+            const ShipPlace& p = board.ships[s];
+            const Size size = RectangleOf(s, p.orientation);
+            least[s - 1][0] = std::min(least[s - 1][0], p.x);
+            least[s - 1][1] = std::min(least[s - 1][1], p.y);
+            most[s - 1][0] = std::max(most[s - 1][0], p.x + size.w);
+            most[s - 1][1] = std::max(most[s - 1][1], p.y + size.h);
+            orientationSeen[s - 1][p.orientation] = true;
         }
     }
     for (int s = 1; s <= ShipCount; ++s) {
@@ -751,22 +744,22 @@ TEST_F(FleetTest, TheSameClockReadingGivesTheSameLayout)
     std::set<std::vector<std::int32_t>> distinct;
     for (std::uint32_t reading : {0u, 1u, 12'345u, 43'200'000u, 86'399'999u}) {
         SCOPED_TRACE(testing::Message() << "clock reading " << reading);
-        SetClock([reading] { return reading; });
-        TBoard first;
-        PlaceRandomFleet(first);
+        Random random = StoppedAt(reading);
+        Board first;
+        PlaceRandomFleet(first, random);
 
         // A different board and a generator already moved on make no difference.
-        TBoard second;
+        Board second;
         PlaceDefaultFleet(second);
-        second.Grid[0][0] = cellMiss;
-        Random(20);
-        Random(7);
-        PlaceRandomFleet(second);
+        second.grid[0][0] = CellMiss;
+        random.Below(20);
+        random.Below(7);
+        PlaceRandomFleet(second, random);
         EXPECT_EQ(first, second);
 
         std::vector<std::int32_t> key;
         for (int s = 1; s <= ShipCount; ++s)
-            key.insert(key.end(), {first.Ships[s].X, first.Ships[s].Y, first.Ships[s].Orientation});
+            key.insert(key.end(), {first.ships[s].x, first.ships[s].y, first.ships[s].orientation});
         distinct.insert(key);
     }
     EXPECT_EQ(distinct.size(), 5u) << "different readings, different layouts";
@@ -778,18 +771,19 @@ TEST_F(FleetTest, TheFirstShipTakesTheFirstDrawThatFits)
 {
     for (std::uint32_t reading : {7u, 5'000u, 86'000'000u}) {
         SCOPED_TRACE(testing::Message() << "clock reading " << reading);
-        RandSeed(reading);
-        TShipPlace expected;
+        Random draws;
+        draws.Seed(reading);
+        ShipPlace expected;
         do {
-            expected.X = static_cast<std::int32_t>(Random(20));
-            expected.Y = static_cast<std::int32_t>(Random(20));
-            expected.Orientation = static_cast<std::uint8_t>(Random(4));
-        } while (!RectangleInside(1, expected.Orientation, expected.X, expected.Y));
+            expected.x = static_cast<std::int32_t>(draws.Below(20));
+            expected.y = static_cast<std::int32_t>(draws.Below(20));
+            expected.orientation = static_cast<std::uint8_t>(draws.Below(4));
+        } while (!RectangleInside(1, expected.orientation, expected.x, expected.y));
 
-        SetClock([reading] { return reading; });
-        TBoard board;
-        PlaceRandomFleet(board);
-        EXPECT_EQ(board.Ships[1], expected);
+        Random random = StoppedAt(reading);
+        Board board;
+        PlaceRandomFleet(board, random);
+        EXPECT_EQ(board.ships[1], expected);
     }
 }
 

@@ -4,72 +4,80 @@
 
 #include <gtest/gtest.h>
 
-#include "board_input.h"
+#include <optional>
+#include <ostream>
+
 #include "computer.h"
 #include "fake_port.h"
-#include "match.h"
+#include "game.h"
 #include "random.h"
 #include "texts.h"
+
+inline std::ostream& operator<<(std::ostream& out, MatchPhase phase)
+{
+    static const char* const names[] = {"Idle", "Placing", "Aiming", "Message", "Results"};
+    return out << names[static_cast<int>(phase)];
+}
 
 class MatchTest : public ::testing::Test {
 public:
     // Public, so that tables of cases can drive a fixture to a phase.
-    TFakePort Port;
-    std::uint32_t ClockBase = 36'000'000; // 10:00 in the morning
+    FakePort port;
+    std::uint32_t clockBase = 36'000'000; // 10:00 in the morning
+    std::optional<std::uint32_t> stoppedClock; // a reading that no longer moves with time
+    Game game{port, [this] { return stoppedClock ? *stoppedClock : static_cast<std::uint32_t>(clockBase + port.now); }};
 
-protected:
-    void SetUp() override
+    MatchTest()
     {
-        ResetGame();
-        SetClock([this] { return static_cast<std::uint32_t>(ClockBase + Port.Now); });
+        port.dispatch = [this](TimerId timer) { game.TimerFired(timer); };
     }
-    void TearDown() override { SetClock({}); }
 
-public:
+    const MatchState& Match() const { return game.State(); }
+    MatchState& SetUpMatch() { return game.StateForTesting(); }
 
     void AnswerYes()
     {
-        Port.Answer = [](const std::string&) { return true; };
+        port.answer = [](const std::string&) { return true; };
     }
     void AnswerNo()
     {
-        Port.Answer = [](const std::string&) { return false; };
+        port.answer = [](const std::string&) { return false; };
     }
 
-    static void Click(std::int32_t x, std::int32_t y, TMouseButton button = TMouseButton::Left)
+    void Click(std::int32_t x, std::int32_t y, MouseButton button = MouseButton::Left)
     {
-        DrawGrid1MouseDown(button, x, y);
-        DrawGrid1MouseUp();
+        game.BoardPressed(button, x, y);
+        game.BoardReleased();
     }
 
     // Runs the message that stands now to its end on the clock.
     void WaitOutMessage()
     {
-        ASSERT_EQ(GameState, gsMessage);
-        ASSERT_TRUE(Port.AdvanceUntil([] { return GameState != gsMessage; }, MessageDelayMs));
+        ASSERT_EQ(Match().phase, MatchPhase::Message);
+        ASSERT_TRUE(port.AdvanceUntil([this] { return Match().phase != MatchPhase::Message; }, MessageDelayMs));
     }
 
     // From nothing to player 1 placing, in a one- or two-player match.
     void StartAndPlace(int mode)
     {
-        mode == 1 ? RxSpeedButton1Click() : RxSpeedButton2Click();
+        mode == 1 ? game.OnePlayerClicked() : game.TwoPlayersClicked();
         WaitOutMessage();
-        ASSERT_EQ(GameState, gsPlacing);
+        ASSERT_EQ(Match().phase, MatchPhase::Placing);
     }
 
     // A one-player match up to the computer's first salvo, just begun.
     void ToComputerTurn()
     {
         StartAndPlace(1);
-        RxSpeedButton6Click();
+        game.FinishPhase();
         WaitOutMessage();
         AnswerYes();
-        RxSpeedButton6Click(); // fire nothing
-        RxSpeedButton6Click(); // results seen
+        game.FinishPhase(); // fire nothing
+        game.FinishPhase(); // results seen
         WaitOutMessage();
-        Port.Answer = nullptr;
-        Port.Questions.clear();
-        ASSERT_EQ(GameState, gsAiming);
-        ASSERT_TRUE(Port.TimerRunning(TTimerId::Timer4));
+        port.answer = nullptr;
+        port.questions.clear();
+        ASSERT_EQ(Match().phase, MatchPhase::Aiming);
+        ASSERT_TRUE(port.TimerRunning(TimerId::ComputerShot));
     }
 };

@@ -11,23 +11,24 @@ namespace {
 
 class RandomTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetClock({}); }
-    void TearDown() override { SetClock({}); }
+    std::vector<std::uint32_t> Draws(std::uint32_t n, int count)
+    {
+        std::vector<std::uint32_t> draws;
+        for (int i = 0; i < count; ++i)
+            draws.push_back(random.Below(n));
+        return draws;
+    }
+
+    double ChiSquare(std::uint32_t n, int count);
+
+    Random random;
 };
 
-std::vector<std::uint32_t> Draws(std::uint32_t n, int count)
-{
-    std::vector<std::uint32_t> draws;
-    for (int i = 0; i < count; ++i)
-        draws.push_back(Random(n));
-    return draws;
-}
-
-double ChiSquare(std::uint32_t n, int count)
+double RandomTest::ChiSquare(std::uint32_t n, int count)
 {
     std::vector<int> bins(n);
     for (int i = 0; i < count; ++i)
-        ++bins[Random(n)];
+        ++bins[random.Below(n)];
     const double expected = static_cast<double>(count) / n;
     double sum = 0;
     for (int observed : bins)
@@ -37,7 +38,7 @@ double ChiSquare(std::uint32_t n, int count)
 
 TEST_F(RandomTest, DrawsStayBelowTheBoundAndReachItsTop)
 {
-    RandSeed(2024);
+    random.Seed(2024);
     for (std::uint32_t n : {1u, 2u, 3u, 4u, 19u, 20u, 21u, 1000u, 0x80000000u, 0x80000001u, 0xC0000000u, UINT32_MAX}) {
         SCOPED_TRACE(testing::Message() << "n = " << n);
         std::vector<bool> seen(n <= 20 ? n : 0);
@@ -55,21 +56,21 @@ TEST_F(RandomTest, DrawsStayBelowTheBoundAndReachItsTop)
 // these stay put; a change of engine or of the bounded draw shows here first.
 TEST_F(RandomTest, SeedTwelveThreeFourFiveGivesTheseDraws)
 {
-    RandSeed(12345);
+    random.Seed(12345);
     EXPECT_EQ(Draws(20, 10), (std::vector<std::uint32_t>{10, 1, 5, 13, 4, 17, 10, 18, 1, 10}));
     // The first two engine outputs lie in the rejected top of the range here.
-    RandSeed(12345);
+    random.Seed(12345);
     EXPECT_EQ(Draws(0xC0000000u, 4), (std::vector<std::uint32_t>{1358822685, 561383553, 789925284, 170765737}));
 }
 
 TEST_F(RandomTest, TheSameSeedRepeatsTheSequence)
 {
-    RandSeed(86'399'999);
+    random.Seed(86'399'999);
     const std::vector<std::uint32_t> first = Draws(20, 200);
     Draws(4, 37); // wherever the generator stands, reseeding starts over
-    RandSeed(86'399'999);
+    random.Seed(86'399'999);
     EXPECT_EQ(Draws(20, 200), first);
-    RandSeed(86'399'998);
+    random.Seed(86'399'998);
     EXPECT_NE(Draws(20, 200), first);
 }
 
@@ -77,16 +78,16 @@ TEST_F(RandomTest, DrawsSpreadEvenly)
 {
     // Loose bounds: a sound draw exceeds them one time in a thousand, and the
     // seed is fixed, so the outcome never changes from run to run.
-    struct TCase {
-        std::uint32_t N;
-        int Count;
-        double Bound; // chi-square, n − 1 degrees of freedom, p = 0.001
+    struct Case {
+        std::uint32_t n;
+        int count;
+        double bound; // chi-square, n − 1 degrees of freedom, p = 0.001
     };
-    const TCase cases[] = {{20, 200'000, 43.82}, {3, 300'000, 13.82}, {4, 200'000, 16.27}};
-    RandSeed(4711);
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "n = " << c.N);
-        EXPECT_LT(ChiSquare(c.N, c.Count), c.Bound);
+    const Case cases[] = {{20, 200'000, 43.82}, {3, 300'000, 13.82}, {4, 200'000, 16.27}};
+    random.Seed(4711);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "n = " << c.n);
+        EXPECT_LT(ChiSquare(c.n, c.count), c.bound);
     }
 }
 
@@ -94,46 +95,47 @@ TEST_F(RandomTest, DrawsSpreadEvenly)
 // for small n but doubles their weight for these.
 TEST_F(RandomTest, LargeBoundsShowNoRemainderBias)
 {
-    struct TCase {
-        std::uint32_t N;
-        std::uint32_t Below; // the results a plain remainder would favour
-        double Fair;         // their share under an even draw
+    struct Case {
+        std::uint32_t n;
+        std::uint32_t below; // the results a plain remainder would favour
+        double fair;         // their share under an even draw
     };
-    const TCase cases[] = {
+    const Case cases[] = {
         {0xC0000000u, 0x40000000u, 1.0 / 3.0}, // a remainder would give them 1/2
         {0xA0000000u, 0x60000000u, 0.6},       // and 3/4 here
     };
-    RandSeed(99);
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "n = " << c.N);
+    random.Seed(99);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "n = " << c.n);
         const int count = 20'000;
         int below = 0;
-        for (std::uint32_t r : Draws(c.N, count))
-            below += r < c.Below;
-        EXPECT_NEAR(static_cast<double>(below) / count, c.Fair, 0.02);
+        for (std::uint32_t r : Draws(c.n, count))
+            below += r < c.below;
+        EXPECT_NEAR(static_cast<double>(below) / count, c.fair, 0.02);
     }
 }
 
-TEST_F(RandomTest, RandomizeSeedsFromTheClock)
+TEST_F(RandomTest, ReseedingFromTheClockSeedsWithItsReading)
 {
-    SetClock([] { return 777u; });
-    EXPECT_EQ(ClockMsOfDay(), 777u);
-    Randomize();
+    std::uint32_t reading = 777;
+    random = Random([&reading] { return reading; });
+    EXPECT_EQ(random.ClockReading(), 777u);
+    random.ReseedFromClock();
     const std::vector<std::uint32_t> fromClock = Draws(20, 50);
-    RandSeed(777);
+    random.Seed(777);
     EXPECT_EQ(Draws(20, 50), fromClock);
 
-    SetClock([] { return 778u; });
-    Randomize();
+    reading = 778;
+    random.ReseedFromClock();
     EXPECT_NE(Draws(20, 50), fromClock);
 }
 
-TEST_F(RandomTest, AnEmptyClockRestoresTheTimeOfDay)
+TEST_F(RandomTest, AnEmptyClockReadsTheTimeOfDay)
 {
-    SetClock([] { return 4'000'000'000u; }); // no time of day reads like this
-    ASSERT_EQ(ClockMsOfDay(), 4'000'000'000u);
-    SetClock({});
-    EXPECT_LT(ClockMsOfDay(), 86'401'000u); // a day, and a leap second
+    const Random stopped([] { return 4'000'000'000u; }); // no time of day reads like this
+    ASSERT_EQ(stopped.ClockReading(), 4'000'000'000u);
+    const Random unset{Clock{}};
+    EXPECT_LT(unset.ClockReading(), 86'401'000u); // a day, and a leap second
 }
 
 } // namespace

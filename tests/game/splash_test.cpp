@@ -20,7 +20,7 @@ std::vector<Letter> LettersOf(int top)
     for (int x = 0; x < GridSize; ++x) {
         bool used = false;
         for (int y = top; y < top + 5; ++y)
-            used |= SplashGrid[x][y] != cellWater;
+            used |= SplashGrid[x][y] != CellWater;
         if (!used)
             continue;
         if (!letters.empty() && letters.back().left + letters.back().width == x)
@@ -38,7 +38,7 @@ struct Line {
     bool centred;
 };
 
-constexpr Line Lines[] = {{1, cellDeck, 5, false}, {7, cellMark, 2, true}, {13, cellHit, 4, true}};
+constexpr Line Lines[] = {{1, CellDeck, 5, false}, {7, CellMark, 2, true}, {13, CellHit, 4, true}};
 
 } // namespace
 
@@ -46,7 +46,7 @@ TEST(SplashGrid, EmptyRowsHoldOnlyWater)
 {
     for (int y : {0, 6, 12, 18, 19})
         for (int x = 0; x < GridSize; ++x)
-            EXPECT_EQ(SplashGrid[x][y], cellWater) << "cell (" << x << ", " << y << ")";
+            EXPECT_EQ(SplashGrid[x][y], CellWater) << "cell (" << x << ", " << y << ")";
 }
 
 TEST(SplashGrid, EachLineUsesItsOwnCode)
@@ -55,7 +55,7 @@ TEST(SplashGrid, EachLineUsesItsOwnCode)
         for (int y = line.top; y < line.top + 5; ++y)
             for (int x = 0; x < GridSize; ++x) {
                 const auto c = SplashGrid[x][y];
-                EXPECT_TRUE(c == cellWater || c == line.code) << "cell (" << x << ", " << y << ") holds " << int(c);
+                EXPECT_TRUE(c == CellWater || c == line.code) << "cell (" << x << ", " << y << ") holds " << int(c);
             }
 }
 
@@ -74,8 +74,8 @@ TEST(SplashGrid, LettersAreCountedSizedAndSpaced)
             // Five cells high: it reaches the line's top and bottom rows.
             bool top = false, bottom = false;
             for (int x = l.left; x < l.left + l.width; ++x) {
-                top |= SplashGrid[x][line.top] != cellWater;
-                bottom |= SplashGrid[x][line.top + 4] != cellWater;
+                top |= SplashGrid[x][line.top] != CellWater;
+                bottom |= SplashGrid[x][line.top + 4] != CellWater;
             }
             EXPECT_TRUE(top && bottom) << "letter " << i << " of rows " << line.top << " is not five cells high";
         }

@@ -7,63 +7,60 @@
 namespace {
 
 // Everything a No must leave as it was.
-struct TSnapshot {
-    std::uint8_t State, Active, Computer, Cur, Other, Shots;
-    TCellGrid View;
-    TBoard One, Two;
-    bool Timers[4];
-    std::uint64_t Due[4];
-    std::string Caption;
-    bool Panel, Finish, Counter;
+struct Snapshot {
+    MatchState match;
+    bool timers[4];
+    std::uint64_t due[4];
+    std::string caption;
+    bool panel, finish, counter;
 
-    static TSnapshot Take(const TFakePort& port)
+    static Snapshot Take(const MatchTest& test)
     {
-        TSnapshot s{GameState, GameActive, VsComputer, CurPlayer, OtherPlayer, ShotsLeft, ViewGrid, Boards[1], Boards[2],
-                    {}, {}, port.PanelCaption, port.PanelVisible, port.FinishVisible, port.CounterVisible};
+        const FakePort& port = test.port;
+        Snapshot s{test.Match(), {}, {}, port.messageCaption, port.messageVisible, port.finishVisible,
+                   port.counterVisible};
         for (int i = 0; i < 4; ++i) {
-            s.Timers[i] = port.TimerRunning(static_cast<TTimerId>(i));
-            s.Due[i] = port.DueAt(static_cast<TTimerId>(i));
+            s.timers[i] = port.TimerRunning(static_cast<TimerId>(i));
+            s.due[i] = port.DueAt(static_cast<TimerId>(i));
         }
         return s;
     }
-    bool operator==(const TSnapshot& o) const
+    bool operator==(const Snapshot& o) const
     {
-        return State == o.State && Active == o.Active && Computer == o.Computer && Cur == o.Cur && Other == o.Other &&
-               Shots == o.Shots && View == o.View && One == o.One && Two == o.Two && Caption == o.Caption &&
-               Panel == o.Panel && Finish == o.Finish && Counter == o.Counter &&
-               std::equal(Timers, Timers + 4, o.Timers) && std::equal(Due, Due + 4, o.Due);
+        return match == o.match && caption == o.caption && panel == o.panel && finish == o.finish &&
+               counter == o.counter && std::equal(timers, timers + 4, o.timers) && std::equal(due, due + 4, o.due);
     }
 };
 
-struct TPhase {
-    const char* Name;
-    std::function<void(MatchTest&)> Reach;
+struct Phase {
+    const char* name;
+    std::function<void(MatchTest&)> reach;
 };
 
 // Every phase of a match, the placing of the first fleet included.
-const std::vector<TPhase>& Phases()
+const std::vector<Phase>& Phases()
 {
-    static const std::vector<TPhase> phases = {
-        {"PlacingMessage", [](MatchTest&) { RxSpeedButton2Click(); }},
+    static const std::vector<Phase> phases = {
+        {"PlacingMessage", [](MatchTest& t) { t.game.TwoPlayersClicked(); }},
         {"Placing", [](MatchTest& t) { t.StartAndPlace(2); }},
-        {"SecondPlacingMessage", [](MatchTest& t) { t.StartAndPlace(2); RxSpeedButton6Click(); }},
+        {"SecondPlacingMessage", [](MatchTest& t) { t.StartAndPlace(2); t.game.FinishPhase(); }},
         {"Aiming", [](MatchTest& t) {
              t.StartAndPlace(1);
-             RxSpeedButton6Click();
+             t.game.FinishPhase();
              t.WaitOutMessage();
-             DrawGrid1MouseDown(TMouseButton::Left, 3, 3);
+             t.game.BoardPressed(MouseButton::Left, 3, 3);
          }},
         {"Results", [](MatchTest& t) {
              t.StartAndPlace(1);
-             RxSpeedButton6Click();
+             t.game.FinishPhase();
              t.WaitOutMessage();
              t.AnswerYes();
-             RxSpeedButton6Click();
-             t.Port.Answer = nullptr;
+             t.game.FinishPhase();
+             t.port.answer = nullptr;
          }},
         {"ComputerAiming", [](MatchTest& t) {
              t.ToComputerTurn();
-             t.Port.Advance(1000);
+             t.port.Advance(1000);
          }},
     };
     return phases;
@@ -73,27 +70,27 @@ class EveryPhase : public MatchTest, public ::testing::WithParamInterface<std::s
 protected:
     void Reach()
     {
-        Phases()[GetParam()].Reach(*this);
-        Port.Questions.clear();
+        Phases()[GetParam()].reach(*this);
+        port.questions.clear();
     }
 };
 
 TEST_P(EveryPhase, NoLeavesTheMatchExactlyAsItWas)
 {
     Reach();
-    const std::uint64_t askedAt = Port.Now;
-    const TSnapshot before = TSnapshot::Take(Port);
+    const std::uint64_t askedAt = port.now;
+    const Snapshot before = Snapshot::Take(*this);
     AnswerNo();
-    for (auto* button : {&RxSpeedButton1Click, &RxSpeedButton2Click, &RxSpeedButton4Click})
-        button();
-    EXPECT_EQ(Port.Questions, (std::vector<std::string>{AskNewGame, AskNewGame, AskExit}));
-    EXPECT_TRUE(TSnapshot::Take(Port) == before);
-    EXPECT_FALSE(Port.Closed);
-    EXPECT_EQ(Port.Now, askedAt);
+    for (auto button : {&Game::OnePlayerClicked, &Game::TwoPlayersClicked, &Game::ExitClicked})
+        (game.*button)();
+    EXPECT_EQ(port.questions, (std::vector<std::string>{AskNewGame, AskNewGame, AskExit}));
+    EXPECT_TRUE(Snapshot::Take(*this) == before);
+    EXPECT_FALSE(port.closed);
+    EXPECT_EQ(port.now, askedAt);
     // The timers kept running: the match goes on from here.
-    if (before.Timers[0] || before.Timers[1] || before.Timers[2] || before.Timers[3]) {
-        Port.Advance(MessageDelayMs);
-        EXPECT_FALSE(TSnapshot::Take(Port) == before);
+    if (before.timers[0] || before.timers[1] || before.timers[2] || before.timers[3]) {
+        port.Advance(MessageDelayMs);
+        EXPECT_FALSE(Snapshot::Take(*this) == before);
     }
 }
 
@@ -104,67 +101,68 @@ TEST_P(EveryPhase, YesStartsAFreshMatchThatOldTimersLeaveAlone)
     AnswerYes();
     // The answer comes after a while, as timers of the old match fall due
     // behind the box.
-    Port.Answer = [this](const std::string&) {
-        Port.Advance(1500);
+    port.answer = [this](const std::string&) {
+        port.Advance(1500);
         return true;
     };
-    versusComputer ? RxSpeedButton2Click() : RxSpeedButton1Click();
-    EXPECT_EQ(Port.Questions, std::vector<std::string>{AskNewGame});
-    EXPECT_EQ(GameState, gsMessage);
-    EXPECT_EQ(GameActive, 1);
-    EXPECT_EQ(VsComputer, versusComputer ? 0 : 1);
-    EXPECT_EQ(CurPlayer, 1);
-    EXPECT_EQ(Port.PanelCaption, "Игрок 1 расставьте корабли");
-    EXPECT_EQ(ViewGrid, TCellGrid{});
-    for (TTimerId timer : {TTimerId::Timer2, TTimerId::Timer3, TTimerId::Timer4})
-        EXPECT_FALSE(Port.TimerRunning(timer));
-    EXPECT_EQ(Port.DueAt(TTimerId::Timer1), Port.Now + MessageDelayMs) << "the placing message stands its full time";
-    TBoard fresh;
+    versusComputer ? game.TwoPlayersClicked() : game.OnePlayerClicked();
+    EXPECT_EQ(port.questions, std::vector<std::string>{AskNewGame});
+    EXPECT_EQ(Match().phase, MatchPhase::Message);
+    EXPECT_TRUE(Match().active);
+    EXPECT_EQ(Match().vsComputer, !versusComputer);
+    EXPECT_EQ(Match().currentPlayer, 1);
+    EXPECT_EQ(port.messageCaption, "Игрок 1 расставьте корабли");
+    EXPECT_EQ(Match().view, CellGrid{});
+    for (TimerId timer : {TimerId::TurnMessage, TimerId::ComputerTurnMessage, TimerId::ComputerShot})
+        EXPECT_FALSE(port.TimerRunning(timer));
+    EXPECT_EQ(port.DueAt(TimerId::PlacingMessage), port.now + MessageDelayMs)
+        << "the placing message stands its full time";
+    Board fresh;
     PlaceDefaultFleet(fresh);
-    EXPECT_EQ(Boards[1], fresh);
-    EXPECT_EQ(Boards[2], fresh);
-    Port.Advance(MessageDelayMs - 1);
-    EXPECT_EQ(GameState, gsMessage);
-    Port.Advance(1);
-    EXPECT_EQ(GameState, gsPlacing);
-    EXPECT_EQ(ViewGrid, Boards[1].Grid);
-    Port.Advance(60'000);
-    EXPECT_EQ(GameState, gsPlacing) << "nothing of the old match acts on the new one";
+    EXPECT_EQ(Match().boards[1], fresh);
+    EXPECT_EQ(Match().boards[2], fresh);
+    port.Advance(MessageDelayMs - 1);
+    EXPECT_EQ(Match().phase, MatchPhase::Message);
+    port.Advance(1);
+    EXPECT_EQ(Match().phase, MatchPhase::Placing);
+    EXPECT_EQ(Match().view, Match().boards[1].grid);
+    port.Advance(60'000);
+    EXPECT_EQ(Match().phase, MatchPhase::Placing) << "nothing of the old match acts on the new one";
 }
 
 TEST_P(EveryPhase, ExitYesClosesTheWindow)
 {
     Reach();
     AnswerYes();
-    RxSpeedButton4Click();
-    EXPECT_EQ(Port.Questions, std::vector<std::string>{AskExit});
-    EXPECT_TRUE(Port.Closed);
+    game.ExitClicked();
+    EXPECT_EQ(port.questions, std::vector<std::string>{AskExit});
+    EXPECT_TRUE(port.closed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Match, EveryPhase, ::testing::Range<std::size_t>(0, 6),
-                         [](const auto& info) { return std::string(Phases()[info.param].Name); });
+                         [](const auto& info) { return std::string(Phases()[info.param].name); });
 
 TEST_F(MatchTest, BeforeTheFirstMatchNothingAsksAndTheBoardIgnoresPresses)
 {
-    const TCellGrid view = ViewGrid;
+    const CellGrid view = Match().view;
     Click(5, 5);
-    DrawGrid1MouseDown(TMouseButton::Right, 5, 5);
-    RxSpeedButton6Click();
-    Panel3MouseDown();
-    EXPECT_EQ(GameState, gsIdle);
-    EXPECT_EQ(ViewGrid, view);
-    EXPECT_EQ(Port.Repaints, 0);
-    EXPECT_FALSE(Port.AnyTimerRunning());
-    RxSpeedButton1Click();
-    EXPECT_TRUE(Port.Questions.empty());
-    EXPECT_EQ(GameState, gsMessage);
+    game.BoardPressed(MouseButton::Right, 5, 5);
+    game.FinishPhase();
+    game.MessageClicked();
+    EXPECT_EQ(Match().phase, MatchPhase::Idle);
+    EXPECT_EQ(Match().view, view);
+    EXPECT_EQ(port.repaints, 0);
+    EXPECT_FALSE(port.AnyTimerRunning());
+    game.OnePlayerClicked();
+    EXPECT_TRUE(port.questions.empty());
+    EXPECT_EQ(Match().phase, MatchPhase::Message);
 }
 
 TEST_F(MatchTest, ExitWithoutAMatchClosesAtOnce)
 {
-    RxSpeedButton4Click();
-    EXPECT_TRUE(Port.Closed);
-    EXPECT_TRUE(Port.Questions.empty());
+    game.ExitClicked();
+    EXPECT_TRUE(port.closed);
+    EXPECT_TRUE(port.questions.empty());
 }
 
 // Yes to the exit acts on the state when the box closes, even if the match
@@ -174,16 +172,16 @@ TEST_F(MatchTest, ExitYesAfterTheComputerWonBehindTheBox)
     ToComputerTurn();
     for (int x = 0; x < GridSize; ++x)
         for (int y = 0; y < GridSize; ++y)
-            if (Boards[1].Grid[x][y] == cellWater)
-                Boards[1].Grid[x][y] = cellMiss; // only the decks are left to hit
-    Timer3Timer(); // refresh the computer's view of the human's sea
-    Port.Answer = [this](const std::string&) {
-        Port.AdvanceUntil([] { return !GameActive; });
+            if (Match().boards[1].grid[x][y] == CellWater)
+                SetUpMatch().boards[1].grid[x][y] = CellMiss; // only the decks are left to hit
+    game.TimerFired(TimerId::ComputerTurnMessage); // refresh the computer's view of the human's sea
+    port.answer = [this](const std::string&) {
+        port.AdvanceUntil([this] { return !Match().active; });
         return true;
     };
-    RxSpeedButton4Click();
-    EXPECT_EQ(Port.PanelCaption, "Игрок 2 победил");
-    EXPECT_TRUE(Port.Closed);
+    game.ExitClicked();
+    EXPECT_EQ(port.messageCaption, "Игрок 2 победил");
+    EXPECT_TRUE(port.closed);
 }
 
 class MessageClick : public MatchTest, public ::testing::WithParamInterface<int> {};
@@ -193,33 +191,33 @@ TEST_P(MessageClick, EndsTheMessageOnceAndOnlyOnce)
 {
     const int which = GetParam();
     if (which == 0) {
-        RxSpeedButton1Click();
+        game.OnePlayerClicked();
     } else if (which == 1) {
         StartAndPlace(1);
-        RxSpeedButton6Click();
+        game.FinishPhase();
     } else {
         StartAndPlace(1);
-        RxSpeedButton6Click();
+        game.FinishPhase();
         WaitOutMessage();
         AnswerYes();
-        RxSpeedButton6Click();
-        RxSpeedButton6Click();
+        game.FinishPhase();
+        game.FinishPhase();
     }
-    const auto timer = static_cast<TTimerId>(which);
-    ASSERT_TRUE(Port.TimerRunning(timer));
-    Port.Advance(1000);
-    const std::size_t ticks = Port.Ticks.size();
-    Panel3MouseDown();
-    EXPECT_FALSE(Port.PanelVisible);
-    EXPECT_FALSE(Port.TimerRunning(timer));
-    const std::uint8_t next = which == 0 ? gsPlacing : gsAiming;
-    EXPECT_EQ(GameState, next);
-    const TSnapshot begun = TSnapshot::Take(Port);
-    Port.Advance(MessageDelayMs);
-    for (std::size_t i = ticks; i < Port.Ticks.size(); ++i)
-        EXPECT_NE(Port.Ticks[i].first, timer) << "the phase began a second time";
+    const auto timer = static_cast<TimerId>(which);
+    ASSERT_TRUE(port.TimerRunning(timer));
+    port.Advance(1000);
+    const std::size_t ticks = port.ticks.size();
+    game.MessageClicked();
+    EXPECT_FALSE(port.messageVisible);
+    EXPECT_FALSE(port.TimerRunning(timer));
+    const MatchPhase next = which == 0 ? MatchPhase::Placing : MatchPhase::Aiming;
+    EXPECT_EQ(Match().phase, next);
+    const Snapshot begun = Snapshot::Take(*this);
+    port.Advance(MessageDelayMs);
+    for (std::size_t i = ticks; i < port.ticks.size(); ++i)
+        EXPECT_NE(port.ticks[i].first, timer) << "the phase began a second time";
     if (which != 2) { // the computer's salvo goes on by itself
-        EXPECT_TRUE(TSnapshot::Take(Port) == begun);
+        EXPECT_TRUE(Snapshot::Take(*this) == begun);
     }
 }
 
@@ -230,123 +228,123 @@ INSTANTIATE_TEST_SUITE_P(Match, MessageClick, ::testing::Values(0, 1, 2), [](con
 TEST_F(MatchTest, MarkingCountsShotsDownAndUp)
 {
     StartAndPlace(2);
-    RxSpeedButton6Click();
-    Panel3MouseDown();
-    RxSpeedButton6Click();
-    Panel3MouseDown();
-    ASSERT_EQ(GameState, gsAiming);
-    ShotsLeft = 3;
-    struct TStep {
-        std::int32_t X, Y;
-        TMouseButton Button;
-        std::uint8_t Cell;
-        int Shots;
+    game.FinishPhase();
+    game.MessageClicked();
+    game.FinishPhase();
+    game.MessageClicked();
+    ASSERT_EQ(Match().phase, MatchPhase::Aiming);
+    SetUpMatch().shotsLeft = 3;
+    struct Step {
+        std::int32_t x, y;
+        MouseButton button;
+        std::uint8_t cell;
+        int shots;
     };
-    const TStep steps[] = {
-        {0, 0, TMouseButton::Left, cellMark, 2},   {0, 1, TMouseButton::Right, cellMark, 1},
-        {0, 2, TMouseButton::Middle, cellMark, 0}, {0, 3, TMouseButton::Left, cellWater, 0}, // no shots left
-        {0, 1, TMouseButton::Left, cellWater, 1},  {0, 1, TMouseButton::Left, cellMark, 0},
-        {-1, -1, TMouseButton::Left, cellWater, 0}, // on no cell
+    const Step steps[] = {
+        {0, 0, MouseButton::Left, CellMark, 2},   {0, 1, MouseButton::Right, CellMark, 1},
+        {0, 2, MouseButton::Middle, CellMark, 0}, {0, 3, MouseButton::Left, CellWater, 0}, // no shots left
+        {0, 1, MouseButton::Left, CellWater, 1},  {0, 1, MouseButton::Left, CellMark, 0},
+        {-1, -1, MouseButton::Left, CellWater, 0}, // on no cell
     };
-    for (const TStep& step : steps) {
-        SCOPED_TRACE(std::to_string(step.X) + "," + std::to_string(step.Y));
-        const int repaints = Port.Repaints;
-        const TCellGrid before = ViewGrid;
-        Click(step.X, step.Y, step.Button);
-        if (step.X >= 0) {
-            EXPECT_EQ(ViewGrid[step.X][step.Y], step.Cell);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::to_string(step.x) + "," + std::to_string(step.y));
+        const int repaints = port.repaints;
+        const CellGrid before = Match().view;
+        Click(step.x, step.y, step.button);
+        if (step.x >= 0) {
+            EXPECT_EQ(Match().view[step.x][step.y], step.cell);
         }
-        EXPECT_EQ(ShotsLeft, step.Shots);
-        EXPECT_EQ(Port.CounterText, CounterCaption(step.Shots));
-        if (ViewGrid != before) {
-            EXPECT_GT(Port.Repaints, repaints) << "the change shows at once";
+        EXPECT_EQ(Match().shotsLeft, step.shots);
+        EXPECT_EQ(port.counterCaption, CounterCaption(step.shots));
+        if (Match().view != before) {
+            EXPECT_GT(port.repaints, repaints) << "the change shows at once";
         }
     }
-    EXPECT_EQ(Port.CounterText, "Осталось: 0");
+    EXPECT_EQ(port.counterCaption, "Осталось: 0");
     // Cells shot at before take no mark.
-    ViewGrid[5][5] = cellHit;
-    ViewGrid[6][6] = cellMiss;
+    SetUpMatch().view[5][5] = CellHit;
+    SetUpMatch().view[6][6] = CellMiss;
     Click(0, 0);
-    ASSERT_EQ(ShotsLeft, 1);
+    ASSERT_EQ(Match().shotsLeft, 1);
     Click(5, 5);
     Click(6, 6);
-    EXPECT_EQ(ViewGrid[5][5], cellHit);
-    EXPECT_EQ(ViewGrid[6][6], cellMiss);
-    EXPECT_EQ(ShotsLeft, 1);
+    EXPECT_EQ(Match().view[5][5], CellHit);
+    EXPECT_EQ(Match().view[6][6], CellMiss);
+    EXPECT_EQ(Match().shotsLeft, 1);
 }
 
 TEST_F(MatchTest, FireNoKeepsTheMarksAndYesWithNoMarksStillMovesOn)
 {
     StartAndPlace(1);
-    RxSpeedButton6Click();
+    game.FinishPhase();
     WaitOutMessage();
     Click(4, 4);
     AnswerNo();
-    RxSpeedButton6Click();
-    EXPECT_EQ(Port.Questions, std::vector<std::string>{AskFire});
-    EXPECT_EQ(GameState, gsAiming);
-    EXPECT_EQ(ViewGrid[4][4], cellMark);
-    EXPECT_EQ(ShotsLeft, 23);
-    EXPECT_TRUE(Port.CounterVisible);
+    game.FinishPhase();
+    EXPECT_EQ(port.questions, std::vector<std::string>{AskFire});
+    EXPECT_EQ(Match().phase, MatchPhase::Aiming);
+    EXPECT_EQ(Match().view[4][4], CellMark);
+    EXPECT_EQ(Match().shotsLeft, 23);
+    EXPECT_TRUE(port.counterVisible);
 
     Click(4, 4);
-    const TBoard target = Boards[2];
+    const Board target = Match().boards[2];
     AnswerYes();
-    RxSpeedButton6Click();
-    EXPECT_EQ(GameState, gsResults);
-    EXPECT_EQ(Boards[2], target);
-    EXPECT_FALSE(Port.CounterVisible);
-    EXPECT_TRUE(Port.FinishVisible);
-    RxSpeedButton6Click();
-    EXPECT_EQ(GameState, gsMessage);
-    EXPECT_EQ(CurPlayer, 2);
+    game.FinishPhase();
+    EXPECT_EQ(Match().phase, MatchPhase::Results);
+    EXPECT_EQ(Match().boards[2], target);
+    EXPECT_FALSE(port.counterVisible);
+    EXPECT_TRUE(port.finishVisible);
+    game.FinishPhase();
+    EXPECT_EQ(Match().phase, MatchPhase::Message);
+    EXPECT_EQ(Match().currentPlayer, 2);
 }
 
 TEST_F(MatchTest, ComputerSalvoCountsDownAndEndsOneDelayAfterItsLastMark)
 {
     ToComputerTurn();
-    const std::uint64_t began = Port.Now;
-    const int salvo = ShotsLeft;
-    EXPECT_EQ(Port.CounterText, CounterCaption(salvo));
-    EXPECT_TRUE(Port.CounterVisible);
+    const std::uint64_t began = port.now;
+    const int salvo = Match().shotsLeft;
+    EXPECT_EQ(port.counterCaption, CounterCaption(salvo));
+    EXPECT_TRUE(port.counterVisible);
     for (int shot = 1; shot <= salvo; ++shot) {
-        Port.Advance(ComputerDelayAtStartMs);
-        EXPECT_EQ(ShotsLeft, salvo - shot);
-        EXPECT_EQ(Port.CounterText, CounterCaption(salvo - shot));
-        EXPECT_FALSE(Port.FinishVisible);
+        port.Advance(ComputerDelayAtStartMs);
+        EXPECT_EQ(Match().shotsLeft, salvo - shot);
+        EXPECT_EQ(port.counterCaption, CounterCaption(salvo - shot));
+        EXPECT_FALSE(port.finishVisible);
         Click(10, 10); // the human's clicks change nothing now
-        EXPECT_EQ(ShotsLeft, salvo - shot);
+        EXPECT_EQ(Match().shotsLeft, salvo - shot);
     }
-    EXPECT_EQ(GameState, gsAiming) << "the last mark stays in view for one delay";
-    Port.Advance(ComputerDelayAtStartMs - 1);
-    EXPECT_EQ(GameState, gsAiming);
-    Port.Advance(1);
-    EXPECT_EQ(GameState, gsResults);
-    EXPECT_EQ(Port.Now - began, (salvo + 1) * std::uint64_t{ComputerDelayAtStartMs});
-    EXPECT_FALSE(Port.TimerRunning(TTimerId::Timer4));
-    EXPECT_TRUE(Port.FinishVisible);
-    EXPECT_TRUE(Port.Questions.empty());
+    EXPECT_EQ(Match().phase, MatchPhase::Aiming) << "the last mark stays in view for one delay";
+    port.Advance(ComputerDelayAtStartMs - 1);
+    EXPECT_EQ(Match().phase, MatchPhase::Aiming);
+    port.Advance(1);
+    EXPECT_EQ(Match().phase, MatchPhase::Results);
+    EXPECT_EQ(port.now - began, (salvo + 1) * std::uint64_t{ComputerDelayAtStartMs});
+    EXPECT_FALSE(port.TimerRunning(TimerId::ComputerShot));
+    EXPECT_TRUE(port.finishVisible);
+    EXPECT_TRUE(port.questions.empty());
 }
 
 TEST_F(MatchTest, ANewDelayMidSalvoRestartsTheCountAndANewLevelTakesTheNextMark)
 {
-    Boards[1].Grid[5][5] = cellHit; // ship 1's first deck, struck before the computer's turn
-    Difficulty = 0;
+    SetUpMatch().boards[1].grid[5][5] = CellHit; // ship 1's first deck, struck before the computer's turn
+    game.SetLevel(SkillLevel::Child);
     ToComputerTurn();
-    Boards[1].Grid[5][5] = cellHit;
-    Timer3Timer(); // the view of this turn shows the hit
-    ASSERT_EQ(ViewGrid[5][5], cellHit);
-    Port.Advance(ComputerDelayAtStartMs + 100);
-    Difficulty = 1;
-    Port.SetTimerInterval(TTimerId::Timer4, 1000);
-    Port.Advance(999);
-    EXPECT_EQ(ShotsLeft, 23);
-    Port.Advance(1);
-    EXPECT_EQ(ShotsLeft, 22);
-    EXPECT_EQ(ViewGrid[4][5], cellMark) << "the left neighbour of the hit, at level 1";
-    Port.SetTimerInterval(TTimerId::Timer4, 1000); // the same delay again changes nothing
-    Port.Advance(1000);
-    EXPECT_EQ(ShotsLeft, 21);
+    SetUpMatch().boards[1].grid[5][5] = CellHit;
+    game.TimerFired(TimerId::ComputerTurnMessage); // the view of this turn shows the hit
+    ASSERT_EQ(Match().view[5][5], CellHit);
+    port.Advance(ComputerDelayAtStartMs + 100);
+    game.SetLevel(SkillLevel::Pupil);
+    port.SetTimerInterval(TimerId::ComputerShot, 1000);
+    port.Advance(999);
+    EXPECT_EQ(Match().shotsLeft, 23);
+    port.Advance(1);
+    EXPECT_EQ(Match().shotsLeft, 22);
+    EXPECT_EQ(Match().view[4][5], CellMark) << "the left neighbour of the hit, at level 1";
+    port.SetTimerInterval(TimerId::ComputerShot, 1000); // the same delay again changes nothing
+    port.Advance(1000);
+    EXPECT_EQ(Match().shotsLeft, 21);
 }
 
 // A middle-button drag whose release never reached the board must not move
@@ -354,43 +352,43 @@ TEST_F(MatchTest, ANewDelayMidSalvoRestartsTheCountAndANewLevelTakesTheNextMark)
 TEST_F(MatchTest, ALeftoverDragDiesWithThePlacingPhase)
 {
     StartAndPlace(2);
-    DrawGrid1MouseDown(TMouseButton::Middle, 5, 5);
-    ASSERT_TRUE(Dragging);
-    RxSpeedButton6Click(); // player 1 is done; the release went elsewhere
-    EXPECT_FALSE(Dragging);
-    const TBoard one = Boards[1];
-    DrawGrid1MouseMove(9, 9); // over player 2's placing message
-    EXPECT_EQ(ViewGrid, TCellGrid{});
-    Panel3MouseDown();
-    ASSERT_EQ(GameState, gsPlacing);
-    ASSERT_EQ(CurPlayer, 2);
-    DrawGrid1MouseMove(9, 9);
-    EXPECT_EQ(Boards[1], one);
-    EXPECT_EQ(ViewGrid, Boards[2].Grid);
+    game.BoardPressed(MouseButton::Middle, 5, 5);
+    ASSERT_TRUE(game.Drag().active);
+    game.FinishPhase(); // player 1 is done; the release went elsewhere
+    EXPECT_FALSE(game.Drag().active);
+    const Board one = Match().boards[1];
+    game.BoardMoved(9, 9); // over player 2's placing message
+    EXPECT_EQ(Match().view, CellGrid{});
+    game.MessageClicked();
+    ASSERT_EQ(Match().phase, MatchPhase::Placing);
+    ASSERT_EQ(Match().currentPlayer, 2);
+    game.BoardMoved(9, 9);
+    EXPECT_EQ(Match().boards[1], one);
+    EXPECT_EQ(Match().view, Match().boards[2].grid);
     // Likewise a confirmation box ends a drag.
-    DrawGrid1MouseDown(TMouseButton::Left, 5, 5);
+    game.BoardPressed(MouseButton::Left, 5, 5);
     AnswerNo();
-    RxSpeedButton1Click();
-    EXPECT_FALSE(Dragging);
-    const TBoard two = Boards[2];
-    DrawGrid1MouseMove(6, 8);
-    EXPECT_EQ(Boards[2], two);
+    game.OnePlayerClicked();
+    EXPECT_FALSE(game.Drag().active);
+    const Board two = Match().boards[2];
+    game.BoardMoved(6, 8);
+    EXPECT_EQ(Match().boards[2], two);
 }
 
 TEST_F(MatchTest, APressOutsidePlacingNeverStartsADrag)
 {
     StartAndPlace(1);
-    RxSpeedButton6Click();
+    game.FinishPhase();
     AnswerYes();
     // Turn message, aiming, results: a press on a deck's cell never grabs.
-    for (std::uint8_t expected : {gsMessage, gsAiming, gsResults}) {
-        ASSERT_EQ(GameState, expected);
-        DrawGrid1MouseDown(TMouseButton::Left, 5, 5);
-        EXPECT_FALSE(Dragging) << "state " << int(GameState);
-        if (GameState == gsMessage)
-            Panel3MouseDown();
+    for (MatchPhase expected : {MatchPhase::Message, MatchPhase::Aiming, MatchPhase::Results}) {
+        ASSERT_EQ(Match().phase, expected);
+        game.BoardPressed(MouseButton::Left, 5, 5);
+        EXPECT_FALSE(game.Drag().active) << "state " << Match().phase;
+        if (Match().phase == MatchPhase::Message)
+            game.MessageClicked();
         else
-            RxSpeedButton6Click();
+            game.FinishPhase();
     }
 }
 

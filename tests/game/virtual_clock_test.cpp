@@ -6,9 +6,9 @@
 
 namespace {
 
-using TTick = std::pair<TTimerId, std::uint64_t>;
-constexpr TTimerId T1 = TTimerId::Timer1;
-constexpr TTimerId T4 = TTimerId::Timer4;
+using Tick = std::pair<TimerId, std::uint64_t>;
+constexpr TimerId T1 = TimerId::PlacingMessage; // 3000 ms
+constexpr TimerId T4 = TimerId::ComputerShot; // 300 ms
 
 // Ticks go nowhere but the clock's own record, unless a case stops a timer
 // from its handler as the game's one-shot timers do.
@@ -16,61 +16,61 @@ class VirtualClock : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Port.Dispatch = [this](TTimerId timer) {
+        port.dispatch = [this](TimerId timer) {
             if (timer == T1)
-                Port.StopTimer(T1);
+                port.StopTimer(T1);
         };
     }
-    TFakePort Port;
+    FakePort port;
 };
 
 TEST_F(VirtualClock, StartingARunningTimerChangesNothing)
 {
-    Port.StartTimer(T1);
-    Port.Advance(2000);
-    Port.StartTimer(T1);
-    Port.Advance(1000);
-    ASSERT_FALSE(Port.Ticks.empty());
-    EXPECT_EQ(Port.Ticks.front(), TTick(T1, 3000));
+    port.StartTimer(T1);
+    port.Advance(2000);
+    port.StartTimer(T1);
+    port.Advance(1000);
+    ASSERT_FALSE(port.ticks.empty());
+    EXPECT_EQ(port.ticks.front(), Tick(T1, 3000));
 }
 
 TEST_F(VirtualClock, ADifferentIntervalRestartsTheCountTheSameDoesNot)
 {
-    Port.StartTimer(T4); // 300
-    Port.Advance(200);
-    Port.SetTimerInterval(T4, 300);
-    Port.Advance(100);
-    Port.SetTimerInterval(T4, 500);
-    Port.Advance(1000);
-    Port.StopTimer(T4);
-    EXPECT_EQ(Port.Ticks, (std::vector<TTick>{{T4, 300}, {T4, 800}, {T4, 1300}}));
+    port.StartTimer(T4); // 300
+    port.Advance(200);
+    port.SetTimerInterval(T4, 300);
+    port.Advance(100);
+    port.SetTimerInterval(T4, 500);
+    port.Advance(1000);
+    port.StopTimer(T4);
+    EXPECT_EQ(port.ticks, (std::vector<Tick>{{T4, 300}, {T4, 800}, {T4, 1300}}));
 }
 
 TEST_F(VirtualClock, RepeatsUntilStoppedAndFiresTimersDueTogetherInStartOrder)
 {
-    Port.SetTimerInterval(T4, 3000);
-    Port.StartTimer(T4);
-    Port.StartTimer(T1);
-    Port.Advance(3000);
-    Port.Advance(3000);
-    EXPECT_EQ(Port.Ticks, (std::vector<TTick>{{T4, 3000}, {T1, 3000}, {T4, 6000}}));
-    EXPECT_FALSE(Port.TimerRunning(T1)) << "one-shot by stopping in its handler";
-    EXPECT_TRUE(Port.TimerRunning(T4));
+    port.SetTimerInterval(T4, 3000);
+    port.StartTimer(T4);
+    port.StartTimer(T1);
+    port.Advance(3000);
+    port.Advance(3000);
+    EXPECT_EQ(port.ticks, (std::vector<Tick>{{T4, 3000}, {T1, 3000}, {T4, 6000}}));
+    EXPECT_FALSE(port.TimerRunning(T1)) << "one-shot by stopping in its handler";
+    EXPECT_TRUE(port.TimerRunning(T4));
 }
 
 TEST_F(VirtualClock, AdvancingInsideAHandlerRunsLaterTimersFirst)
 {
     // As the nested loop of a modal box lets due timers fire before it returns.
-    Port.StartTimer(T1);
-    Port.Answer = [this](const std::string&) {
-        Port.Advance(5000);
+    port.StartTimer(T1);
+    port.answer = [this](const std::string&) {
+        port.Advance(5000);
         return false;
     };
-    EXPECT_FALSE(Port.Confirm("?"));
-    EXPECT_EQ(Port.Ticks, (std::vector<TTick>{{T1, 3000}}));
-    EXPECT_EQ(Port.Now, 5000u);
-    Port.Advance(0);
-    EXPECT_EQ(Port.Now, 5000u) << "time never runs backwards";
+    EXPECT_FALSE(port.Confirm("?"));
+    EXPECT_EQ(port.ticks, (std::vector<Tick>{{T1, 3000}}));
+    EXPECT_EQ(port.now, 5000u);
+    port.Advance(0);
+    EXPECT_EQ(port.now, 5000u) << "time never runs backwards";
 }
 
 } // namespace

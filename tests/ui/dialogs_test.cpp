@@ -1,10 +1,13 @@
 // The options, rules and about dialogs, driven modally as the main window
 // drives them: real key presses through the dialog's window, real clicks.
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
+#include "about_dialog.h"
 #include "computer.h"
-#include "widgets.h"
+#include "delay_spin_box.h"
+#include "flat_button.h"
+#include "look.h"
+#include "options_dialog.h"
+#include "radio_group.h"
+#include "rules_dialog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -48,12 +51,12 @@ void Press(QDialog& dialog, Qt::Key key)
 }
 
 // Replaces the spin edit's text by typing, as the user would.
-void TypeDelay(TForm3& form, const QString& text)
+void TypeDelay(OptionsDialog& form, const QString& text)
 {
-    form.SpinEdit1->setFocus();
-    form.SpinEdit1->selectAll();
-    QTest::keyClick(form.SpinEdit1, Qt::Key_Backspace);
-    QTest::keyClicks(form.SpinEdit1, text);
+    form.DelayEdit()->setFocus();
+    form.DelayEdit()->selectAll();
+    QTest::keyClick(form.DelayEdit(), Qt::Key_Backspace);
+    QTest::keyClicks(form.DelayEdit(), text);
 }
 
 // What the main window keeps; the options exchange below is its "Опции" handler.
@@ -62,14 +65,14 @@ struct Settings {
     std::uint32_t delay = 300;
 };
 
-int RunOptions(TForm3& form, Settings& settings, const std::function<void()>& action)
+int RunOptions(OptionsDialog& form, Settings& settings, const std::function<void()>& action)
 {
-    form.setItemIndex(settings.difficulty);
-    form.setDelay(settings.delay);
+    form.SetLevelIndex(settings.difficulty);
+    form.SetDelay(settings.delay);
     const int result = ExecWith(form, action);
     if (result == 1) {
-        settings.delay = DelayFromText(form.delayText().toStdString());
-        settings.difficulty = form.itemIndex();
+        settings.delay = DelayFromText(form.DelayText().toStdString());
+        settings.difficulty = form.LevelIndex();
     }
     return result;
 }
@@ -134,9 +137,9 @@ private slots:
 
 private:
     QWidget* mainWindow_ = nullptr;
-    TForm2* rules_ = nullptr;
-    TForm3* options_ = nullptr;
-    TForm4* about_ = nullptr;
+    RulesDialog* rules_ = nullptr;
+    OptionsDialog* options_ = nullptr;
+    AboutDialog* about_ = nullptr;
 };
 
 void DialogsTest::initTestCase()
@@ -147,9 +150,9 @@ void DialogsTest::initTestCase()
     mainWindow_->move(120, 60);
     mainWindow_->show();
     QVERIFY(QTest::qWaitForWindowExposed(mainWindow_));
-    rules_ = new TForm2(mainWindow_);
-    options_ = new TForm3(mainWindow_);
-    about_ = new TForm4(mainWindow_);
+    rules_ = new RulesDialog(mainWindow_);
+    options_ = new OptionsDialog(mainWindow_);
+    about_ = new AboutDialog(mainWindow_);
 }
 
 void DialogsTest::cleanupTestCase()
@@ -212,25 +215,25 @@ void DialogsTest::controls_data()
     QTest::addColumn<QRect>("place");
     QTest::addColumn<QString>("caption");
 
-    QTest::newRow("options RadioGroup1") << static_cast<QWidget*>(options_->RadioGroup1) << QRect(8, 8, 89, 74)
+    QTest::newRow("options level group") << static_cast<QWidget*>(options_->LevelGroup()) << QRect(8, 8, 89, 74)
                                          << " Сложность ";
-    QTest::newRow("options Label1") << static_cast<QWidget*>(options_->Label1) << QRect(112, 24, 146, 13)
+    QTest::newRow("options delay label") << static_cast<QWidget*>(options_->DelayLabel()) << QRect(112, 24, 146, 13)
                                     << "Задержка хода компьютера:";
-    QTest::newRow("options SpinEdit1") << static_cast<QWidget*>(options_->SpinEdit1) << QRect(112, 44, 81, 22)
+    QTest::newRow("options delay edit") << static_cast<QWidget*>(options_->DelayEdit()) << QRect(112, 44, 81, 22)
                                        << QString();
-    QTest::newRow("options Label2") << static_cast<QWidget*>(options_->Label2) << QRect(196, 48, 61, 13)
+    QTest::newRow("options unit label") << static_cast<QWidget*>(options_->UnitLabel()) << QRect(196, 48, 61, 13)
                                     << "милисекунд";
-    QTest::newRow("options RxSpeedButton1") << static_cast<QWidget*>(options_->RxSpeedButton1)
+    QTest::newRow("options OK") << static_cast<QWidget*>(options_->OkButton())
                                             << QRect(53, 90, 80, 25) << CyrillicOk;
-    QTest::newRow("options RxSpeedButton2") << static_cast<QWidget*>(options_->RxSpeedButton2)
+    QTest::newRow("options Cancel") << static_cast<QWidget*>(options_->CancelButton())
                                             << QRect(137, 90, 80, 25) << "Отмена";
-    QTest::newRow("rules Memo1") << static_cast<QWidget*>(rules_->Memo1) << QRect(8, 8, 377, 249) << QString();
-    QTest::newRow("rules RxSpeedButton1") << static_cast<QWidget*>(rules_->RxSpeedButton1)
+    QTest::newRow("rules text") << static_cast<QWidget*>(rules_->Text()) << QRect(8, 8, 377, 249) << QString();
+    QTest::newRow("rules OK") << static_cast<QWidget*>(rules_->OkButton())
                                           << QRect(157, 263, 80, 25) << CyrillicOk;
-    QTest::newRow("about Image1") << static_cast<QWidget*>(about_->Image1) << QRect(8, 8, 89, 111) << QString();
-    QTest::newRow("about StaticText1") << static_cast<QWidget*>(about_->StaticText1) << QRect(104, 8, 137, 113)
+    QTest::newRow("about picture") << static_cast<QWidget*>(about_->Picture()) << QRect(8, 8, 89, 111) << QString();
+    QTest::newRow("about credits") << static_cast<QWidget*>(about_->Credits()) << QRect(104, 8, 137, 113)
                                        << QString();
-    QTest::newRow("about SpeedButton1") << static_cast<QWidget*>(about_->SpeedButton1) << QRect(78, 125, 90, 25)
+    QTest::newRow("about OK") << static_cast<QWidget*>(about_->OkButton()) << QRect(78, 125, 90, 25)
                                         << CyrillicOk;
 }
 
@@ -246,28 +249,28 @@ void DialogsTest::controls()
         const int width = QFontMetrics(control->font()).horizontalAdvance(caption);
         QVERIFY2(width <= control->width(), qPrintable(QString("the caption needs %1 pixels").arg(width)));
     }
-    if (qobject_cast<TFlatButton*>(control))
+    if (qobject_cast<FlatButton*>(control))
         QCOMPARE(control->focusPolicy(), Qt::NoFocus);
 }
 
 void DialogsTest::radioGroupLaysItemsInOneColumn()
 {
-    const TRadioGroup* group = options_->RadioGroup1;
-    QCOMPARE(group->count(), 3);
+    const RadioGroup* group = options_->LevelGroup();
+    QCOMPARE(group->Count(), 3);
     const QStringList texts{"Ребенок", "Школьник", "Студент"};
     ExecWith(*options_, [&] {
         int bottom = group->fontMetrics().height(); // below the frame caption
-        for (int i = 0; i < group->count(); ++i) {
-            const QRadioButton* item = group->item(i);
+        for (int i = 0; i < group->Count(); ++i) {
+            const QRadioButton* item = group->Item(i);
             QCOMPARE(item->text(), texts[i]);
-            QCOMPARE(item->x(), group->item(0)->x());
+            QCOMPARE(item->x(), group->Item(0)->x());
             QVERIFY2(item->y() >= bottom, qPrintable(texts[i]));
             QVERIFY2(group->rect().contains(item->geometry()), qPrintable(texts[i]));
             // The caption must not be cut off.
             QVERIFY2(item->sizeHint().width() <= item->width(), qPrintable(texts[i]));
             bottom = item->geometry().bottom() + 1;
         }
-        options_->RxSpeedButton2->click();
+        options_->CancelButton()->click();
     });
 }
 
@@ -298,14 +301,14 @@ void DialogsTest::optionsExchange()
     Settings settings;
     const int result = RunOptions(*options_, settings, [&] {
         // Loaded from the settings, as at the first opening.
-        QCOMPARE(options_->itemIndex(), 2);
-        QVERIFY(options_->RadioGroup1->item(2)->isChecked());
-        QCOMPARE(options_->delayText(), QString("300"));
+        QCOMPARE(options_->LevelIndex(), 2);
+        QVERIFY(options_->LevelGroup()->Item(2)->isChecked());
+        QCOMPARE(options_->DelayText(), QString("300"));
 
-        QTest::mouseClick(options_->RadioGroup1->item(level), Qt::LeftButton);
+        QTest::mouseClick(options_->LevelGroup()->Item(level), Qt::LeftButton);
         TypeDelay(*options_, typed);
-        QCOMPARE(options_->delayText(), typed);
-        QTest::mouseClick(options_->RxSpeedButton1, Qt::LeftButton);
+        QCOMPARE(options_->DelayText(), typed);
+        QTest::mouseClick(options_->OkButton(), Qt::LeftButton);
     });
     QCOMPARE(result, 1);
     QCOMPARE(settings.difficulty, level);
@@ -321,9 +324,9 @@ void DialogsTest::optionsKeepsTheTextAsTyped()
         QString seen;
         ExecWith(*options_, [&] {
             TypeDelay(*options_, typed);
-            QTest::mouseClick(options_->RadioGroup1->item(0), Qt::LeftButton);
-            seen = options_->delayText();
-            options_->RxSpeedButton1->click();
+            QTest::mouseClick(options_->LevelGroup()->Item(0), Qt::LeftButton);
+            seen = options_->DelayText();
+            options_->OkButton()->click();
         });
         QCOMPARE(seen, typed);
     }
@@ -353,7 +356,7 @@ void DialogsTest::optionsEnding()
 
     Settings settings{1, 1200};
     const int ended = RunOptions(*options_, settings, [&] {
-        QTest::mouseClick(options_->RadioGroup1->item(2), Qt::LeftButton);
+        QTest::mouseClick(options_->LevelGroup()->Item(2), Qt::LeftButton);
         TypeDelay(*options_, "77");
         if (!spinEditFocused) {
             options_->focusWidget()->clearFocus();
@@ -361,10 +364,10 @@ void DialogsTest::optionsEnding()
         }
         switch (how) {
         case How::OkButton:
-            QTest::mouseClick(options_->RxSpeedButton1, Qt::LeftButton);
+            QTest::mouseClick(options_->OkButton(), Qt::LeftButton);
             break;
         case How::CancelButton:
-            QTest::mouseClick(options_->RxSpeedButton2, Qt::LeftButton);
+            QTest::mouseClick(options_->CancelButton(), Qt::LeftButton);
             break;
         case How::Enter:
             Press(*options_, Qt::Key_Return);
@@ -389,9 +392,9 @@ void DialogsTest::optionsEnding()
 
     // The next opening shows what is stored, not what was left in the dialog.
     RunOptions(*options_, settings, [&] {
-        QCOMPARE(options_->itemIndex(), expected.difficulty);
-        QCOMPARE(options_->delayText(), QString::number(expected.delay));
-        options_->RxSpeedButton2->click();
+        QCOMPARE(options_->LevelIndex(), expected.difficulty);
+        QCOMPARE(options_->DelayText(), QString::number(expected.delay));
+        options_->CancelButton()->click();
     });
 }
 
@@ -409,12 +412,12 @@ void DialogsTest::optionsEnterAndEscOnRadioButton()
 
     Settings settings{0, 500};
     const int result = RunOptions(*options_, settings, [&] {
-        QTest::mouseClick(options_->RadioGroup1->item(1), Qt::LeftButton);
-        QCOMPARE(options_->focusWidget(), options_->RadioGroup1->item(1));
+        QTest::mouseClick(options_->LevelGroup()->Item(1), Qt::LeftButton);
+        QCOMPARE(options_->focusWidget(), options_->LevelGroup()->Item(1));
         Press(*options_, key);
         QVERIFY(options_->isVisible());
-        QCOMPARE(options_->itemIndex(), 1);
-        QTest::mouseClick(options_->RxSpeedButton1, Qt::LeftButton);
+        QCOMPARE(options_->LevelIndex(), 1);
+        QTest::mouseClick(options_->OkButton(), Qt::LeftButton);
     });
     QCOMPARE(result, 1);
     QCOMPARE(settings.difficulty, 1);
@@ -425,25 +428,25 @@ void DialogsTest::optionsTabOrder()
 {
     // A dialog never shown before: the focus starts in the radio group, at its
     // selection, and Tab goes between the group and the spin edit only.
-    TForm3 form(mainWindow_);
-    form.setItemIndex(2);
-    form.setDelay(300);
+    OptionsDialog form(mainWindow_);
+    form.SetLevelIndex(2);
+    form.SetDelay(300);
     ExecWith(form, [&] {
-        QCOMPARE(form.focusWidget(), form.RadioGroup1->item(2));
+        QCOMPARE(form.focusWidget(), form.LevelGroup()->Item(2));
         Press(form, Qt::Key_Tab);
-        QCOMPARE(form.focusWidget(), form.SpinEdit1);
+        QCOMPARE(form.focusWidget(), form.DelayEdit());
         Press(form, Qt::Key_Tab);
-        QCOMPARE(form.focusWidget(), form.RadioGroup1->item(2));
+        QCOMPARE(form.focusWidget(), form.LevelGroup()->Item(2));
         Press(form, Qt::Key_Backtab);
-        QCOMPARE(form.focusWidget(), form.SpinEdit1);
+        QCOMPARE(form.focusWidget(), form.DelayEdit());
         // Arrows inside the group move the selection and the tab stop with it.
         Press(form, Qt::Key_Backtab);
         Press(form, Qt::Key_Up);
-        QCOMPARE(form.itemIndex(), 1);
+        QCOMPARE(form.LevelIndex(), 1);
         Press(form, Qt::Key_Tab);
         Press(form, Qt::Key_Tab);
-        QCOMPARE(form.focusWidget(), form.RadioGroup1->item(1));
-        form.RxSpeedButton2->click();
+        QCOMPARE(form.focusWidget(), form.LevelGroup()->Item(1));
+        form.CancelButton()->click();
     });
 }
 
@@ -474,8 +477,8 @@ void DialogsTest::spinEditStepsWithinRange()
         TypeDelay(*options_, start);
         for (int i = 0; i < presses; ++i)
             Press(*options_, key);
-        QCOMPARE(options_->delayText(), after);
-        options_->RxSpeedButton2->click();
+        QCOMPARE(options_->DelayText(), after);
+        options_->CancelButton()->click();
     });
 }
 
@@ -484,9 +487,9 @@ void DialogsTest::spinEditField()
     ExecWith(*options_, [&] {
         TypeDelay(*options_, "1");
         // Right of the text, left of the arrows: the field's own colour.
-        const QImage field = options_->SpinEdit1->grab().toImage();
+        const QImage field = options_->DelayEdit()->grab().toImage();
         QCOMPARE(field.pixelColor(45, field.height() / 2), FieldColor);
-        options_->RxSpeedButton2->click();
+        options_->CancelButton()->click();
     });
 }
 
@@ -511,7 +514,7 @@ void DialogsTest::rulesText()
         "Победил тот игрок, который первым уничтожит корабли противника. ",
         "Желаю удачи!",
     };
-    QTextEdit* memo = rules_->Memo1;
+    QTextEdit* memo = rules_->Text();
     const QStringList lines = memo->toPlainText().split('\n');
     QCOMPARE(lines.size(), expected.size());
     for (int i = 0; i < lines.size(); ++i) {
@@ -535,7 +538,7 @@ void DialogsTest::rulesText()
                  qPrintable(QString("%1 > %2").arg(memo->document()->size().height()).arg(memo->viewport()->height())));
         const QImage picture = memo->grab().toImage();
         QCOMPARE(picture.pixelColor(memo->width() - 5, memo->height() - 5), FieldColor);
-        rules_->RxSpeedButton1->click();
+        rules_->OkButton()->click();
     });
 }
 
@@ -558,22 +561,22 @@ void DialogsTest::rulesClosesOnlyByItsButton()
 
     const int result = ExecWith(*rules_, [&] {
         if (memoFocused) {
-            QTest::mouseClick(rules_->Memo1->viewport(), Qt::LeftButton);
-            QCOMPARE(rules_->focusWidget(), rules_->Memo1);
+            QTest::mouseClick(rules_->Text()->viewport(), Qt::LeftButton);
+            QCOMPARE(rules_->focusWidget(), rules_->Text());
         }
         if (how == How::CloseRequest)
             QVERIFY(!rules_->close());
         else
             Press(*rules_, how == How::Esc ? Qt::Key_Escape : Qt::Key_Return);
         QVERIFY(rules_->isVisible());
-        QTest::mouseClick(rules_->RxSpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(rules_->OkButton(), Qt::LeftButton);
     });
     QCOMPARE(result, 1);
 }
 
 void DialogsTest::aboutText()
 {
-    const QLabel* text = about_->StaticText1;
+    const QLabel* text = about_->Credits();
     const QStringList lines = text->text().split('\n');
     QCOMPARE(lines.size(), 5);
     QCOMPARE(lines[0], QString("Залпоград. Версия 1.0"));
@@ -589,14 +592,14 @@ void DialogsTest::aboutText()
 void DialogsTest::aboutPicture()
 {
     if (!QFile::exists(":/assets/about.jpg")) {
-        QVERIFY(about_->Image1->pixmap().isNull());
+        QVERIFY(about_->Picture()->pixmap().isNull());
         QSKIP("the about picture is not in the resources yet");
     }
-    const QPixmap picture = about_->Image1->pixmap();
+    const QPixmap picture = about_->Picture()->pixmap();
     QVERIFY(!picture.isNull());
     QCOMPARE(picture.size(), QSize(89, 111));
-    QCOMPARE(about_->Image1->size(), picture.size());
-    QVERIFY(!about_->Image1->hasScaledContents());
+    QCOMPARE(about_->Picture()->size(), picture.size());
+    QVERIFY(!about_->Picture()->hasScaledContents());
 }
 
 void DialogsTest::aboutAlwaysEndsWithOne_data()
@@ -617,7 +620,7 @@ void DialogsTest::aboutAlwaysEndsWithOne()
         QCOMPARE(about_->focusWidget(), nullptr);
         switch (how) {
         case How::OkButton:
-            QTest::mouseClick(about_->SpeedButton1, Qt::LeftButton);
+            QTest::mouseClick(about_->OkButton(), Qt::LeftButton);
             break;
         case How::Enter:
             Press(*about_, Qt::Key_Return);
@@ -656,16 +659,16 @@ void DialogsTest::placement()
     std::unique_ptr<QDialog> dialog;
     std::function<void()> close;
     if (which == 2) {
-        auto* form = new TForm2(mainWindow_);
-        close = [form] { form->RxSpeedButton1->click(); };
+        auto* form = new RulesDialog(mainWindow_);
+        close = [form] { form->OkButton()->click(); };
         dialog.reset(form);
     } else if (which == 3) {
-        auto* form = new TForm3(mainWindow_);
-        close = [form] { form->RxSpeedButton2->click(); };
+        auto* form = new OptionsDialog(mainWindow_);
+        close = [form] { form->CancelButton()->click(); };
         dialog.reset(form);
     } else {
-        auto* form = new TForm4(mainWindow_);
-        close = [form] { form->SpeedButton1->click(); };
+        auto* form = new AboutDialog(mainWindow_);
+        close = [form] { form->OkButton()->click(); };
         dialog.reset(form);
     }
 

@@ -12,7 +12,7 @@ namespace {
 
 QWidget* Receiver(const QString& name)
 {
-    return name == "board" ? static_cast<QWidget*>(Form1->DrawGrid1) : static_cast<QWidget*>(Form1);
+    return name == "board" ? static_cast<QWidget*>(Window()->Board()) : static_cast<QWidget*>(Window());
 }
 
 // What holding a key sends between its press and its release.
@@ -28,7 +28,7 @@ void AutoRepeat(QWidget* receiver, Qt::Key key, Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
-class TKeysTest : public QObject {
+class KeysTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -69,27 +69,27 @@ private slots:
 
         QTest::keyPress(target, key, modifiers);
         AutoRepeat(target, key, modifiers); // holding the key does nothing either
-        QVERIFY(Form1->isVisible());
+        QVERIFY(Window()->isVisible());
         QVERIFY(!seen->answered);
 
         QTest::keyRelease(target, key, modifiers);
         if (action != "rules")
             StopWatching(seen);
-        QCOMPARE(Form1->isVisible(), action != "exit"); // no match: the program ends at once
-        QCOMPARE(seen->window.data(), action == "rules" ? static_cast<QWidget*>(Form2) : nullptr);
+        QCOMPARE(Window()->isVisible(), action != "exit"); // no match: the program ends at once
+        QCOMPARE(seen->window.data(), action == "rules" ? static_cast<QWidget*>(Window()->Rules()) : nullptr);
     }
 
     void escDuringAMatchAsks()
     {
-        Form1->SpeedButton1->click();
+        Window()->OnePlayerButton()->click();
         auto box = WhenModal(AnswerNo());
-        QTest::keyClick(Form1->DrawGrid1, Qt::Key_Escape);
+        QTest::keyClick(Window()->Board(), Qt::Key_Escape);
         QCOMPARE(box->text, QString::fromStdString(AskExit));
-        QVERIFY(Form1->isVisible());
+        QVERIFY(Window()->isVisible());
         box = WhenModal(AnswerYes());
-        QTest::keyClick(Form1->DrawGrid1, Qt::Key_Escape);
+        QTest::keyClick(Window()->Board(), Qt::Key_Escape);
         QVERIFY(box->answered);
-        QVERIFY(!Form1->isVisible());
+        QVERIFY(!Window()->isVisible());
     }
 
     // Esc's press closes the box or dialog; its release comes to the main
@@ -108,34 +108,34 @@ private slots:
         QFETCH(QString, closed);
         const bool inMatch = closed.endsWith("question");
         if (inMatch)
-            Form1->SpeedButton2->click();
+            Window()->TwoPlayersButton()->click();
 
         const auto first = WhenModal(PressEsc());
         if (closed == "exit question")
-            QTest::keyClick(Form1->DrawGrid1, Qt::Key_Escape);
+            QTest::keyClick(Window()->Board(), Qt::Key_Escape);
         else if (closed == "new-game question")
-            Form1->SpeedButton1->click();
+            Window()->OnePlayerButton()->click();
         else
-            (closed == "about" ? Form1->SpeedButton6 : Form1->SpeedButton3)->click();
+            (closed == "about" ? Window()->AboutButton() : Window()->OptionsButton())->click();
         QVERIFY(first->answered);
         QVERIFY(!first->forced);
         QVERIFY(!QApplication::activeModalWidget());
-        QCOMPARE(GameActive, std::uint8_t{inMatch});
+        QCOMPARE(State().active, inMatch);
 
         const auto again = WhenModal(AnswerNo());
-        QTest::keyRelease(Form1->DrawGrid1, Qt::Key_Escape);
+        QTest::keyRelease(Window()->Board(), Qt::Key_Escape);
         StopWatching(again);
         QVERIFY2(!again->answered, qPrintable(again->text));
-        QVERIFY(Form1->isVisible());
+        QVERIFY(Window()->isVisible());
 
         // A whole Esc of the main window's own still acts.
         const auto exit = WhenModal(AnswerYes());
-        QTest::keyClick(Form1->DrawGrid1, Qt::Key_Escape);
+        QTest::keyClick(Window()->Board(), Qt::Key_Escape);
         StopWatching(exit);
         QCOMPARE(exit->answered, inMatch);
-        QVERIFY(!Form1->isVisible());
+        QVERIFY(!Window()->isVisible());
     }
 };
 
-QTEST_MAIN(TKeysTest)
+QTEST_MAIN(KeysTest)
 #include "keys_test.moc"

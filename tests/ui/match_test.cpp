@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include "board_input.h"
 #include "computer.h"
 #include "texts.h"
 #include "ui_fixture.h"
@@ -20,12 +19,12 @@ QString Text(const std::string& text)
 
 QString Counter()
 {
-    return Form1->Label1->isVisible() ? Form1->Label1->text() : QString();
+    return Window()->ShotCounter()->isVisible() ? Window()->ShotCounter()->text() : QString();
 }
 
 bool NoTimerRuns()
 {
-    for (TTimerId timer : {TTimerId::Timer1, TTimerId::Timer2, TTimerId::Timer3, TTimerId::Timer4})
+    for (TimerId timer : {TimerId::PlacingMessage, TimerId::TurnMessage, TimerId::ComputerTurnMessage, TimerId::ComputerShot})
         if (Port().TimerRunning(timer))
             return false;
     return true;
@@ -38,14 +37,14 @@ void MarkCells(const QList<QPoint>& cells, Qt::MouseButton button = Qt::LeftButt
 }
 
 // The opponent's water cells that nobody has shot at yet.
-QList<QPoint> UntriedWater(const TBoard& board, int count)
+QList<QPoint> UntriedWater(const Board& board, int count)
 {
-    return CellsOf(board, cellWater).mid(0, count);
+    return CellsOf(board, CellWater).mid(0, count);
 }
 
 } // namespace
 
-class TMatchTest : public QObject {
+class MatchTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -59,43 +58,43 @@ private slots:
 
     void onePlayerMatch()
     {
-        Port().SetTimerInterval(TTimerId::Timer4, 1); // the computer's salvo, quickly
+        Port().SetTimerInterval(TimerId::ComputerShot, 1); // the computer's salvo, quickly
 
-        Form1->SpeedButton1->click(); // no match under way: nothing to confirm
-        QCOMPARE(GameState, std::uint8_t{gsMessage});
-        QVERIFY(Form1->Panel3->isVisible());
-        QCOMPARE(PanelCaption(), QStringLiteral("Игрок 1 расставьте корабли"));
-        QCOMPARE(CountInView(cellWater), 400);
-        QVERIFY(Port().TimerRunning(TTimerId::Timer1));
+        Window()->OnePlayerButton()->click(); // no match under way: nothing to confirm
+        QCOMPARE(State().phase, MatchPhase::Message);
+        QVERIFY(Window()->MessagePanel()->isVisible());
+        QCOMPARE(MessageCaption(), QStringLiteral("Игрок 1 расставьте корабли"));
+        QCOMPARE(CountInView(CellWater), 400);
+        QVERIFY(Port().TimerRunning(TimerId::PlacingMessage));
 
-        ClickPanel3();
-        QCOMPARE(GameState, std::uint8_t{gsPlacing});
-        QVERIFY(!Form1->Panel3->isVisible());
-        QVERIFY(!Port().TimerRunning(TTimerId::Timer1));
-        QVERIFY(Form1->SpeedButton5->isVisible());
-        QCOMPARE(ViewGrid, Boards[1].Grid);
-        QCOMPARE(Form1->DrawGrid1->toolTip(), Text(HintPlacing));
+        ClickMessage();
+        QCOMPARE(State().phase, MatchPhase::Placing);
+        QVERIFY(!Window()->MessagePanel()->isVisible());
+        QVERIFY(!Port().TimerRunning(TimerId::PlacingMessage));
+        QVERIFY(Window()->FinishButton()->isVisible());
+        QCOMPARE(State().view, State().boards[1].grid);
+        QCOMPARE(Window()->Board()->toolTip(), Text(HintPlacing));
 
-        Form1->SpeedButton5->click();
-        QCOMPARE(PanelCaption(), QStringLiteral("Игрок 1 делайте ваш ход"));
-        QVERIFY(!Form1->SpeedButton5->isVisible());
-        QCOMPARE(CountIntactDecks(Boards[2]), FleetDecks);
-        QVERIFY(Port().TimerRunning(TTimerId::Timer2));
+        Window()->FinishButton()->click();
+        QCOMPARE(MessageCaption(), QStringLiteral("Игрок 1 делайте ваш ход"));
+        QVERIFY(!Window()->FinishButton()->isVisible());
+        QCOMPARE(CountIntactDecks(State().boards[2]), FleetDecks);
+        QVERIFY(Port().TimerRunning(TimerId::TurnMessage));
 
-        ClickPanel3();
-        QCOMPARE(GameState, std::uint8_t{gsAiming});
+        ClickMessage();
+        QCOMPARE(State().phase, MatchPhase::Aiming);
         QCOMPARE(Counter(), QStringLiteral("Осталось: 24"));
-        QCOMPARE(Form1->DrawGrid1->toolTip(), Text(HintAiming));
-        QCOMPARE(CountInView(cellWater), 400); // the computer's decks stay hidden
+        QCOMPARE(Window()->Board()->toolTip(), Text(HintAiming));
+        QCOMPARE(CountInView(CellWater), 400); // the computer's decks stay hidden
 
         // A mark and its removal; the strip right of the last column is no cell.
-        const QList<QPoint> decks = CellsOf(Boards[2], cellDeck);
-        const QPoint water = UntriedWater(Boards[2], 1).first();
+        const QList<QPoint> decks = CellsOf(State().boards[2], CellDeck);
+        const QPoint water = UntriedWater(State().boards[2], 1).first();
         ClickCell(water.x(), water.y());
-        QCOMPARE(ViewGrid[water.x()][water.y()], std::uint8_t{cellMark});
+        QCOMPARE(State().view[water.x()][water.y()], std::uint8_t{CellMark});
         QCOMPARE(Counter(), QStringLiteral("Осталось: 23"));
         ClickCell(water.x(), water.y());
-        QCOMPARE(ViewGrid[water.x()][water.y()], std::uint8_t{cellWater});
+        QCOMPARE(State().view[water.x()][water.y()], std::uint8_t{CellWater});
         ClickPixel(QPoint(420, 10));
         QCOMPARE(Counter(), QStringLiteral("Осталось: 24"));
 
@@ -103,138 +102,138 @@ private slots:
         MarkCells(decks.mid(1));
         QCOMPARE(Counter(), QStringLiteral("Осталось: 1"));
         auto box = WhenModal(AnswerNo());
-        Form1->SpeedButton5->click();
+        Window()->FinishButton()->click();
         QCOMPARE(box->title, QStringLiteral("Confirm"));
         QCOMPARE(box->text, Text(AskFire));
-        QCOMPARE(GameState, std::uint8_t{gsAiming});
-        QCOMPARE(CountInView(cellMark), FleetDecks - 1);
+        QCOMPARE(State().phase, MatchPhase::Aiming);
+        QCOMPARE(CountInView(CellMark), FleetDecks - 1);
         QCOMPARE(Counter(), QStringLiteral("Осталось: 1"));
         box = WhenModal(AnswerYes());
-        Form1->SpeedButton5->click();
+        Window()->FinishButton()->click();
         QVERIFY(box->answered);
-        QCOMPARE(GameState, std::uint8_t{gsResults});
-        QCOMPARE(CountInView(cellHit), FleetDecks - 1);
-        QCOMPARE(CountInView(cellDeck), 0);
-        QVERIFY(!Form1->Label1->isVisible());
-        QVERIFY(Form1->SpeedButton5->isVisible());
+        QCOMPARE(State().phase, MatchPhase::Results);
+        QCOMPARE(CountInView(CellHit), FleetDecks - 1);
+        QCOMPARE(CountInView(CellDeck), 0);
+        QVERIFY(!Window()->ShotCounter()->isVisible());
+        QVERIFY(Window()->FinishButton()->isVisible());
 
         // The computer's turn: its message, then its salvo marked tick by tick.
-        Form1->SpeedButton5->click();
-        QCOMPARE(PanelCaption(), QStringLiteral("Игрок 2 делайте ваш ход"));
-        QVERIFY(Port().TimerRunning(TTimerId::Timer3));
-        ClickPanel3();
-        QCOMPARE(Form1->DrawGrid1->toolTip(), Text(HintComputer));
+        Window()->FinishButton()->click();
+        QCOMPARE(MessageCaption(), QStringLiteral("Игрок 2 делайте ваш ход"));
+        QVERIFY(Port().TimerRunning(TimerId::ComputerTurnMessage));
+        ClickMessage();
+        QCOMPARE(Window()->Board()->toolTip(), Text(HintComputer));
         QCOMPARE(Counter(), QStringLiteral("Осталось: 1"));
-        QVERIFY(Port().TimerRunning(TTimerId::Timer4));
-        QVERIFY(!Form1->SpeedButton5->isVisible());
-        const TCellGrid beforeClick = ViewGrid;
+        QVERIFY(Port().TimerRunning(TimerId::ComputerShot));
+        QVERIFY(!Window()->FinishButton()->isVisible());
+        const CellGrid beforeClick = State().view;
         ClickCell(0, 0); // the human's clicks count for nothing now
-        QCOMPARE(ViewGrid, beforeClick);
-        QTRY_COMPARE(GameState, std::uint8_t{gsResults});
-        QCOMPARE(CurPlayer, std::uint8_t{2});
-        QVERIFY(Form1->SpeedButton5->isVisible());
-        QVERIFY(!Form1->Label1->isVisible());
-        QVERIFY(!Port().TimerRunning(TTimerId::Timer4));
+        QCOMPARE(State().view, beforeClick);
+        QTRY_COMPARE(State().phase, MatchPhase::Results);
+        QCOMPARE(State().currentPlayer, std::uint8_t{2});
+        QVERIFY(Window()->FinishButton()->isVisible());
+        QVERIFY(!Window()->ShotCounter()->isVisible());
+        QVERIFY(!Port().TimerRunning(TimerId::ComputerShot));
         // One shot for each deck the computer has left: one.
-        QCOMPARE(CellsOf(Boards[1], cellHit).size() + CellsOf(Boards[1], cellMiss).size(), 1);
-        QCOMPARE(CountInView(cellMark), 0);
+        QCOMPARE(CellsOf(State().boards[1], CellHit).size() + CellsOf(State().boards[1], CellMiss).size(), 1);
+        QCOMPARE(CountInView(CellMark), 0);
 
         // Back to player 1, who sinks the last deck.
-        Form1->SpeedButton5->click();
-        QCOMPARE(PanelCaption(), QStringLiteral("Игрок 1 делайте ваш ход"));
-        ClickPanel3();
-        QCOMPARE(Counter(), QStringLiteral("Осталось: %1").arg(CountIntactDecks(Boards[1])));
+        Window()->FinishButton()->click();
+        QCOMPARE(MessageCaption(), QStringLiteral("Игрок 1 делайте ваш ход"));
+        ClickMessage();
+        QCOMPARE(Counter(), QStringLiteral("Осталось: %1").arg(CountIntactDecks(State().boards[1])));
         MarkCells({decks.first()});
         box = WhenModal(AnswerYes());
-        Form1->SpeedButton5->click();
+        Window()->FinishButton()->click();
         StopWatching(box); // no question when the last shots were all marked
-        QVERIFY(box->answered || ShotsLeft == 0);
-        QCOMPARE(PanelCaption(), QStringLiteral("Игрок 1 победил"));
-        QVERIFY(Form1->Panel3->isVisible());
-        QVERIFY(!Form1->SpeedButton5->isVisible());
-        QVERIFY(!Form1->Label1->isVisible());
-        QVERIFY(!GameActive);
+        QVERIFY(box->answered || State().shotsLeft == 0);
+        QCOMPARE(MessageCaption(), QStringLiteral("Игрок 1 победил"));
+        QVERIFY(Window()->MessagePanel()->isVisible());
+        QVERIFY(!Window()->FinishButton()->isVisible());
+        QVERIFY(!Window()->ShotCounter()->isVisible());
+        QVERIFY(!State().active);
         QVERIFY(NoTimerRuns());
-        QCOMPARE(CountInView(cellHit), FleetDecks);
+        QCOMPARE(CountInView(CellHit), FleetDecks);
 
         // A won match: clicks lead nowhere, a new match asks nothing.
-        const TCellGrid won = ViewGrid;
-        ClickPanel3();
+        const CellGrid won = State().view;
+        ClickMessage();
         ClickCell(0, 0);
-        QCOMPARE(ViewGrid, won);
-        QCOMPARE(PanelCaption(), QStringLiteral("Игрок 1 победил"));
+        QCOMPARE(State().view, won);
+        QCOMPARE(MessageCaption(), QStringLiteral("Игрок 1 победил"));
         box = WhenModal(AnswerNo());
-        Form1->SpeedButton2->click();
+        Window()->TwoPlayersButton()->click();
         StopWatching(box);
         QVERIFY(!box->answered);
-        QCOMPARE(PanelCaption(), QStringLiteral("Игрок 1 расставьте корабли"));
-        QVERIFY(!VsComputer);
+        QCOMPARE(MessageCaption(), QStringLiteral("Игрок 1 расставьте корабли"));
+        QVERIFY(!State().vsComputer);
     }
 
     void twoPlayerMatch()
     {
-        Form1->SpeedButton2->click();
-        ClickPanel3();
-        QCOMPARE(CurPlayer, std::uint8_t{1});
+        Window()->TwoPlayersButton()->click();
+        ClickMessage();
+        QCOMPARE(State().currentPlayer, std::uint8_t{1});
         ClickCell(16, 13, Qt::RightButton); // player 1 turns the T
-        const TBoard fleet1 = Boards[1];
+        const Board fleet1 = State().boards[1];
 
-        Form1->SpeedButton5->click();
-        QCOMPARE(PanelCaption(), QStringLiteral("Игрок 2 расставьте корабли"));
-        QCOMPARE(CountInView(cellWater), 400); // player 1's fleet is out of sight
-        QVERIFY(Form1->SpeedButton5->isVisible());
-        Form1->SpeedButton5->click(); // stands, but does nothing during the message
-        QCOMPARE(GameState, std::uint8_t{gsMessage});
-        QCOMPARE(PanelCaption(), QStringLiteral("Игрок 2 расставьте корабли"));
+        Window()->FinishButton()->click();
+        QCOMPARE(MessageCaption(), QStringLiteral("Игрок 2 расставьте корабли"));
+        QCOMPARE(CountInView(CellWater), 400); // player 1's fleet is out of sight
+        QVERIFY(Window()->FinishButton()->isVisible());
+        Window()->FinishButton()->click(); // stands, but does nothing during the message
+        QCOMPARE(State().phase, MatchPhase::Message);
+        QCOMPARE(MessageCaption(), QStringLiteral("Игрок 2 расставьте корабли"));
 
-        ClickPanel3();
-        QCOMPARE(CurPlayer, std::uint8_t{2});
-        QCOMPARE(ViewGrid, Boards[2].Grid);
-        QCOMPARE(Boards[1], fleet1);
-        Form1->SpeedButton5->click();
-        QCOMPARE(PanelCaption(), QStringLiteral("Игрок 1 делайте ваш ход"));
-        QVERIFY(!Form1->SpeedButton5->isVisible());
+        ClickMessage();
+        QCOMPARE(State().currentPlayer, std::uint8_t{2});
+        QCOMPARE(State().view, State().boards[2].grid);
+        QCOMPARE(State().boards[1], fleet1);
+        Window()->FinishButton()->click();
+        QCOMPARE(MessageCaption(), QStringLiteral("Игрок 1 делайте ваш ход"));
+        QVERIFY(!Window()->FinishButton()->isVisible());
 
         // Player 1: every deck of player 2 but one, and one shot into water; nothing to confirm.
-        ClickPanel3();
-        QList<QPoint> aim = CellsOf(Boards[2], cellDeck);
+        ClickMessage();
+        QList<QPoint> aim = CellsOf(State().boards[2], CellDeck);
         const QPoint lastDeck = aim.takeLast();
-        aim.append(UntriedWater(Boards[2], 1));
+        aim.append(UntriedWater(State().boards[2], 1));
         MarkCells(aim);
-        QCOMPARE(ShotsLeft, std::uint8_t{0});
-        Form1->SpeedButton5->click();
-        QCOMPARE(GameState, std::uint8_t{gsResults});
-        QCOMPARE(CountInView(cellHit), FleetDecks - 1);
-        QCOMPARE(CountInView(cellMiss), 1);
+        QCOMPARE(State().shotsLeft, std::uint8_t{0});
+        Window()->FinishButton()->click();
+        QCOMPARE(State().phase, MatchPhase::Results);
+        QCOMPARE(CountInView(CellHit), FleetDecks - 1);
+        QCOMPARE(CountInView(CellMiss), 1);
 
         // Player 2 marks with the right and the middle button alike.
-        Form1->SpeedButton5->click();
-        QCOMPARE(PanelCaption(), QStringLiteral("Игрок 2 делайте ваш ход"));
-        QCOMPARE(CountInView(cellWater), 400);
-        QVERIFY(Port().TimerRunning(TTimerId::Timer2));
-        ClickPanel3();
-        QCOMPARE(Form1->DrawGrid1->toolTip(), Text(HintAiming));
+        Window()->FinishButton()->click();
+        QCOMPARE(MessageCaption(), QStringLiteral("Игрок 2 делайте ваш ход"));
+        QCOMPARE(CountInView(CellWater), 400);
+        QVERIFY(Port().TimerRunning(TimerId::TurnMessage));
+        ClickMessage();
+        QCOMPARE(Window()->Board()->toolTip(), Text(HintAiming));
         QCOMPARE(Counter(), QStringLiteral("Осталось: 1")); // one deck of player 2's fleet is left
-        const QList<QPoint> decks1 = CellsOf(Boards[1], cellDeck);
+        const QList<QPoint> decks1 = CellsOf(State().boards[1], CellDeck);
         MarkCells({decks1.first()}, Qt::RightButton);
         QCOMPARE(Counter(), QStringLiteral("Осталось: 0"));
         MarkCells({decks1.last()}, Qt::MiddleButton); // none left: no mark
-        QCOMPARE(CountInView(cellMark), 1);
-        Form1->SpeedButton5->click();
-        QCOMPARE(CellsOf(Boards[1], cellHit), QList<QPoint>{decks1.first()});
-        QVERIFY(!Port().TimerRunning(TTimerId::Timer4));
+        QCOMPARE(CountInView(CellMark), 1);
+        Window()->FinishButton()->click();
+        QCOMPARE(CellsOf(State().boards[1], CellHit), QList<QPoint>{decks1.first()});
+        QVERIFY(!Port().TimerRunning(TimerId::ComputerShot));
 
         // Player 1 sinks the last deck, a shot or more to spare: Yes, then victory.
-        Form1->SpeedButton5->click();
-        ClickPanel3();
+        Window()->FinishButton()->click();
+        ClickMessage();
         QCOMPARE(Counter(), QStringLiteral("Осталось: 23"));
         MarkCells({lastDeck});
         const auto box = WhenModal(AnswerYes());
-        Form1->SpeedButton5->click();
+        Window()->FinishButton()->click();
         QCOMPARE(box->text, Text(AskFire));
-        QCOMPARE(PanelCaption(), QStringLiteral("Игрок 1 победил"));
-        QVERIFY(!GameActive);
-        QCOMPARE(CountIntactDecks(Boards[2]), 0);
+        QCOMPARE(MessageCaption(), QStringLiteral("Игрок 1 победил"));
+        QVERIFY(!State().active);
+        QCOMPARE(CountIntactDecks(State().boards[2]), 0);
         QVERIFY(NoTimerRuns());
     }
 
@@ -257,46 +256,46 @@ private slots:
         QFETCH(int, button);
         QFETCH(QString, answer);
         QFETCH(QString, question);
-        Form1->SpeedButton2->click();
-        ClickPanel3();
+        Window()->TwoPlayersButton()->click();
+        ClickMessage();
         ClickCell(16, 13, Qt::RightButton);
-        const auto boards = Boards;
-        const TCellGrid view = ViewGrid;
+        const auto boards = State().boards;
+        const CellGrid view = State().view;
 
         const auto box = WhenModal(answer == "yes" ? std::function<void(QWidget*)>(AnswerYes())
                                    : answer == "no" ? std::function<void(QWidget*)>(AnswerNo())
                                                     : std::function<void(QWidget*)>(AnswerEsc()));
-        TFlatButton* buttons[] = {Form1->SpeedButton1, Form1->SpeedButton2, nullptr, nullptr, nullptr, nullptr,
-                                  Form1->SpeedButton7};
+        FlatButton* buttons[] = {Window()->OnePlayerButton(), Window()->TwoPlayersButton(), nullptr, nullptr, nullptr, nullptr,
+                                  Window()->ExitButton()};
         buttons[button - 1]->click();
         QVERIFY(box->answered);
         QCOMPARE(box->title, QStringLiteral("Confirm"));
         QCOMPARE(box->text, question);
 
         if (answer != "yes") {
-            QVERIFY(Form1->isVisible());
-            QCOMPARE(GameState, std::uint8_t{gsPlacing});
-            QVERIFY(!VsComputer);
-            QCOMPARE(Boards, boards);
-            QCOMPARE(ViewGrid, view);
+            QVERIFY(Window()->isVisible());
+            QCOMPARE(State().phase, MatchPhase::Placing);
+            QVERIFY(!State().vsComputer);
+            QCOMPARE(State().boards, boards);
+            QCOMPARE(State().view, view);
         } else if (button == 7) {
-            QVERIFY(!Form1->isVisible());
+            QVERIFY(!Window()->isVisible());
         } else {
-            QCOMPARE(GameState, std::uint8_t{gsMessage});
-            QCOMPARE(VsComputer, std::uint8_t{button == 1});
-            QCOMPARE(PanelCaption(), QStringLiteral("Игрок 1 расставьте корабли"));
-            QVERIFY(Port().TimerRunning(TTimerId::Timer1));
+            QCOMPARE(State().phase, MatchPhase::Message);
+            QCOMPARE(State().vsComputer, button == 1);
+            QCOMPARE(MessageCaption(), QStringLiteral("Игрок 1 расставьте корабли"));
+            QVERIFY(Port().TimerRunning(TimerId::PlacingMessage));
         }
     }
 
     // The message stands its time by itself as well.
     void messageEndsWhenItsTimerFires()
     {
-        Port().SetTimerInterval(TTimerId::Timer1, 1);
-        Form1->SpeedButton1->click();
-        QTRY_COMPARE(GameState, std::uint8_t{gsPlacing});
-        QVERIFY(!Form1->Panel3->isVisible());
-        QVERIFY(!Port().TimerRunning(TTimerId::Timer1));
+        Port().SetTimerInterval(TimerId::PlacingMessage, 1);
+        Window()->OnePlayerButton()->click();
+        QTRY_COMPARE(State().phase, MatchPhase::Placing);
+        QVERIFY(!Window()->MessagePanel()->isVisible());
+        QVERIFY(!Port().TimerRunning(TimerId::PlacingMessage));
     }
 
     // Dialogs and boxes run their own loop: the computer goes on marking,
@@ -313,15 +312,15 @@ private slots:
     {
         QFETCH(int, button);
         ReachComputerTurn(5);
-        QCOMPARE(ShotsLeft, std::uint8_t{FleetDecks});
+        QCOMPARE(State().shotsLeft, std::uint8_t{FleetDecks});
         const auto seen = WhenModal(button == 7 ? std::function<void(QWidget*)>(AnswerNo()) : CloseDialog(),
-                                    [] { return GameState == gsResults; });
-        (button == 6 ? Form1->SpeedButton6 : button == 4 ? Form1->SpeedButton4 : Form1->SpeedButton7)->click();
+                                    [] { return State().phase == MatchPhase::Results; });
+        (button == 6 ? Window()->AboutButton() : button == 4 ? Window()->RulesButton() : Window()->ExitButton())->click();
         QVERIFY(seen->answered);
         QVERIFY2(!seen->gaveUp, "the computer's salvo did not end behind the dialog");
-        QCOMPARE(GameState, std::uint8_t{gsResults});
-        QVERIFY(Form1->isVisible());
-        QVERIFY(Form1->SpeedButton5->isVisible());
+        QCOMPARE(State().phase, MatchPhase::Results);
+        QVERIFY(Window()->isVisible());
+        QVERIFY(Window()->FinishButton()->isVisible());
     }
 
     // The options exchange loads the dialog from the game, and stores only on OK.
@@ -348,18 +347,18 @@ private slots:
         int shownLevel = -1;
         QString shownDelay;
         const auto seen = WhenModal([&](QWidget*) {
-            shownLevel = Form3->itemIndex();
-            shownDelay = Form3->delayText();
-            Form3->SpinEdit1->setText(typed);
-            Form3->RadioGroup1->item(level)->click();
-            QTest::mouseClick(ok ? Form3->RxSpeedButton1 : Form3->RxSpeedButton2, Qt::LeftButton);
+            shownLevel = Window()->Options()->LevelIndex();
+            shownDelay = Window()->Options()->DelayText();
+            Window()->Options()->DelayEdit()->SetText(typed);
+            Window()->Options()->LevelGroup()->Item(level)->click();
+            QTest::mouseClick(ok ? Window()->Options()->OkButton() : Window()->Options()->CancelButton(), Qt::LeftButton);
         });
-        Form1->SpeedButton3->click();
-        QCOMPARE(seen->window.data(), static_cast<QWidget*>(Form3));
+        Window()->OptionsButton()->click();
+        QCOMPARE(seen->window.data(), static_cast<QWidget*>(Window()->Options()));
         QCOMPARE(shownLevel, 2);
         QCOMPARE(shownDelay, QStringLiteral("300"));
-        QCOMPARE(Port().TimerInterval(TTimerId::Timer4), delay);
-        QCOMPARE(int(Difficulty), difficulty);
+        QCOMPARE(Port().TimerInterval(TimerId::ComputerShot), delay);
+        QCOMPARE(int(Window()->Match().Level()), difficulty);
     }
 
     // A new delay set while the computer marks: the rest of its salvo comes at
@@ -368,32 +367,32 @@ private slots:
     {
         ReachComputerTurn(3000);
         const auto seen = WhenModal([](QWidget*) {
-            Form3->SpinEdit1->setText(QStringLiteral("1"));
-            QTest::mouseClick(Form3->RxSpeedButton1, Qt::LeftButton);
+            Window()->Options()->DelayEdit()->SetText(QStringLiteral("1"));
+            QTest::mouseClick(Window()->Options()->OkButton(), Qt::LeftButton);
         });
-        Form1->SpeedButton3->click();
+        Window()->OptionsButton()->click();
         QVERIFY(seen->answered);
-        QCOMPARE(Port().TimerInterval(TTimerId::Timer4), std::uint32_t{1});
-        QTRY_COMPARE(GameState, std::uint8_t{gsResults});
+        QCOMPARE(Port().TimerInterval(TimerId::ComputerShot), std::uint32_t{1});
+        QTRY_COMPARE(State().phase, MatchPhase::Results);
     }
 
 private:
     // A one-player match up to the computer's first salvo, just begun.
     void ReachComputerTurn(std::uint32_t computerDelay)
     {
-        Port().SetTimerInterval(TTimerId::Timer4, computerDelay);
-        Form1->SpeedButton1->click();
-        ClickPanel3();
-        Form1->SpeedButton5->click();
-        ClickPanel3();
-        MarkCells(UntriedWater(Boards[2], FleetDecks));
-        Form1->SpeedButton5->click();
-        Form1->SpeedButton5->click();
-        ClickPanel3();
-        QCOMPARE(Form1->DrawGrid1->toolTip(), Text(HintComputer));
-        QVERIFY(Port().TimerRunning(TTimerId::Timer4));
+        Port().SetTimerInterval(TimerId::ComputerShot, computerDelay);
+        Window()->OnePlayerButton()->click();
+        ClickMessage();
+        Window()->FinishButton()->click();
+        ClickMessage();
+        MarkCells(UntriedWater(State().boards[2], FleetDecks));
+        Window()->FinishButton()->click();
+        Window()->FinishButton()->click();
+        ClickMessage();
+        QCOMPARE(Window()->Board()->toolTip(), Text(HintComputer));
+        QVERIFY(Port().TimerRunning(TimerId::ComputerShot));
     }
 };
 
-QTEST_MAIN(TMatchTest)
+QTEST_MAIN(MatchTest)
 #include "match_test.moc"

@@ -1,7 +1,6 @@
 // Placing ships with the mouse on the real board view: drags with the left
 // and the middle button, turns with the right one, and drags that must end
 // when their button comes up elsewhere, when a dialog opens, or when placing ends.
-#include "board_input.h"
 #include "splash.h"
 #include "texts.h"
 #include "ui_fixture.h"
@@ -18,37 +17,37 @@ constexpr std::uint8_t Ship3 = 3;
 
 void StartPlacing(int mode)
 {
-    (mode == 1 ? Form1->SpeedButton1 : Form1->SpeedButton2)->click();
-    ClickPanel3();
+    (mode == 1 ? Window()->OnePlayerButton() : Window()->TwoPlayersButton())->click();
+    ClickMessage();
 }
 
 bool ViewShowsOwnBoard()
 {
-    return ViewGrid == Boards[CurPlayer].Grid;
+    return State().view == State().boards[State().currentPlayer].grid;
 }
 
 // Decks of ship `ship` as the shape table puts them at the ship's origin.
-bool ShipLiesAt(const TBoard& board, std::uint8_t ship, int X, int Y, int orientation)
+bool ShipLiesAt(const Board& board, std::uint8_t ship, int x, int y, int orientation)
 {
-    const TShipPlace& place = board.Ships[ship];
-    if (place.X != X || place.Y != Y || place.Orientation != orientation)
+    const ShipPlace& place = board.ships[ship];
+    if (place.x != x || place.y != y || place.orientation != orientation)
         return false;
-    const TShipShape& shape = ShipShapes[ship][orientation];
-    for (int k = 0; k < shape.DeckCount; ++k)
-        if (board.Grid[X + shape.DX[k]][Y + shape.DY[k]] != cellDeck)
+    const ShipShape& shape = ShipShapes[ship][orientation];
+    for (int k = 0; k < shape.deckCount; ++k)
+        if (board.grid[x + shape.dx[k]][y + shape.dy[k]] != CellDeck)
             return false;
     return CountIntactDecks(board) == FleetDecks;
 }
 
 // A window of another program, in effect: the board view never sees what lands there.
-class TElsewhere : public QWidget {
+class Elsewhere : public QWidget {
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
 };
 
 } // namespace
 
-class TPlacingTest : public QObject {
+class PlacingTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -58,7 +57,7 @@ private slots:
     {
         EndProgram();
         for (QWidget* window : QApplication::topLevelWidgets())
-            QVERIFY2(!window->isVisible() || window->inherits("TElsewhere"), qPrintable(window->windowTitle()));
+            QVERIFY2(!window->isVisible() || window->inherits("Elsewhere"), qPrintable(window->windowTitle()));
     }
 
     void pressesOutsidePlacingChangeNothing()
@@ -67,10 +66,10 @@ private slots:
             ClickCell(1, 1, button);
             ClickCell(5, 5, button);
         }
-        QCOMPARE(ViewGrid, SplashGrid);
-        QVERIFY(!Dragging);
-        QVERIFY(!Form1->SpeedButton5->isVisible());
-        QVERIFY(!Form1->Panel3->isVisible());
+        QCOMPARE(State().view, SplashGrid);
+        QVERIFY(!Dragging());
+        QVERIFY(!Window()->FinishButton()->isVisible());
+        QVERIFY(!Window()->MessagePanel()->isVisible());
     }
 
     void dragStopsAtTheLastLegalPlaceAndJumps_data()
@@ -84,42 +83,42 @@ private slots:
     {
         QFETCH(Qt::MouseButton, button);
         StartPlacing(2);
-        const TBoard start = Boards[1];
+        const Board start = State().boards[1];
 
         PressCell(3, 10, button);
-        QVERIFY(Dragging);
-        QCOMPARE(Boards[1], start); // a press alone moves nothing
+        QVERIFY(Dragging());
+        QCOMPARE(State().boards[1], start); // a press alone moves nothing
         MoveToCell(3, 10);
-        QCOMPARE(Boards[1], start);
+        QCOMPARE(State().boards[1], start);
 
         // Down: legal through row 15; below it the ship would touch ship 6.
         const int expectedRow[] = {11, 12, 13, 14, 15, 15, 15, 15, 15};
         for (int row = 11; row <= 19; ++row) {
             MoveToCell(3, row);
-            QVERIFY2(ShipLiesAt(Boards[1], Ship3, 2, expectedRow[row - 11], 0), qPrintable(QString::number(row)));
+            QVERIFY2(ShipLiesAt(State().boards[1], Ship3, 2, expectedRow[row - 11], 0), qPrintable(QString::number(row)));
             QVERIFY(ViewShowsOwnBoard());
         }
         // Off the board while the button holds the mouse: no cell, no move; back on, it follows again.
-        QTest::mouseMove(Form1->DrawGrid1, QPoint(-15, PixelOfCell(3, 14).y()));
-        QVERIFY(ShipLiesAt(Boards[1], Ship3, 2, 15, 0));
+        QTest::mouseMove(Window()->Board(), QPoint(-15, PixelOfCell(3, 14).y()));
+        QVERIFY(ShipLiesAt(State().boards[1], Ship3, 2, 15, 0));
         MoveToCell(3, 13);
-        QVERIFY(ShipLiesAt(Boards[1], Ship3, 2, 13, 0));
+        QVERIFY(ShipLiesAt(State().boards[1], Ship3, 2, 13, 0));
 
         // Up: stops at row 8, under ship 1 …
         for (int row = 12; row >= 5; --row)
             MoveToCell(3, row);
-        QVERIFY(ShipLiesAt(Boards[1], Ship3, 2, 8, 0));
+        QVERIFY(ShipLiesAt(State().boards[1], Ship3, 2, 8, 0));
         // … and one jump of the pointer carries it across ship 1.
         MoveToCell(3, 2);
-        QVERIFY(ShipLiesAt(Boards[1], Ship3, 2, 2, 0));
-        QVERIFY(ShipLiesAt(Boards[1], 1, 5, 5, 0));
+        QVERIFY(ShipLiesAt(State().boards[1], Ship3, 2, 2, 0));
+        QVERIFY(ShipLiesAt(State().boards[1], 1, 5, 5, 0));
         QVERIFY(ViewShowsOwnBoard());
 
-        QTest::mouseRelease(Form1->DrawGrid1, button, {}, PixelOfCell(3, 2));
-        QVERIFY(!Dragging);
+        QTest::mouseRelease(Window()->Board(), button, {}, PixelOfCell(3, 2));
+        QVERIFY(!Dragging());
         MoveToCell(9, 9); // moves without a button
         HoverPixel(PixelOfCell(9, 9));
-        QVERIFY(ShipLiesAt(Boards[1], Ship3, 2, 2, 0));
+        QVERIFY(ShipLiesAt(State().boards[1], Ship3, 2, 2, 0));
     }
 
     // The T-shaped ship 4 at (15, 12) fits in every orientation there, and
@@ -127,14 +126,14 @@ private slots:
     void rightPressesTurnThroughFourOrientations()
     {
         StartPlacing(1);
-        const TBoard start = Boards[1];
+        const Board start = State().boards[1];
         for (int turn = 1; turn <= 4; ++turn) {
             ClickCell(16, 13, Qt::RightButton);
-            QVERIFY2(ShipLiesAt(Boards[1], 4, 15, 12, turn % 4), qPrintable(QString::number(turn)));
+            QVERIFY2(ShipLiesAt(State().boards[1], 4, 15, 12, turn % 4), qPrintable(QString::number(turn)));
             QVERIFY(ViewShowsOwnBoard());
-            QVERIFY(!Dragging);
+            QVERIFY(!Dragging());
         }
-        QCOMPARE(Boards[1], start);
+        QCOMPARE(State().boards[1], start);
     }
 
     void rightPressThatDoesNotFitChangesNothing()
@@ -144,24 +143,24 @@ private slots:
         PressCell(8, 15);
         for (int row = 16; row <= 19; ++row)
             MoveToCell(8, row);
-        QTest::mouseRelease(Form1->DrawGrid1, Qt::LeftButton, {}, PixelOfCell(8, 19));
-        QVERIFY(ShipLiesAt(Boards[1], 5, 7, 19, 0));
-        const TBoard before = Boards[1];
+        QTest::mouseRelease(Window()->Board(), Qt::LeftButton, {}, PixelOfCell(8, 19));
+        QVERIFY(ShipLiesAt(State().boards[1], 5, 7, 19, 0));
+        const Board before = State().boards[1];
         ClickCell(8, 19, Qt::RightButton);
-        QCOMPARE(Boards[1], before);
+        QCOMPARE(State().boards[1], before);
         QVERIFY(ViewShowsOwnBoard());
     }
 
     void pressOnWaterOrTheStripChangesNothing()
     {
         StartPlacing(2);
-        const TBoard start = Boards[1];
+        const Board start = State().boards[1];
         for (Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton, Qt::RightButton}) {
             ClickCell(0, 0, button);
             ClickPixel(QPoint(420, PixelOfCell(19, 10).y()), button);
         }
-        QCOMPARE(Boards[1], start);
-        QVERIFY(!Dragging);
+        QCOMPARE(State().boards[1], start);
+        QVERIFY(!Dragging());
     }
 
     // The middle button does not hold the mouse on every system: its release
@@ -177,37 +176,37 @@ private slots:
     void leftoverMiddleDragMovesNothingAfterPlacing()
     {
         QFETCH(bool, releasedElsewhere);
-        TElsewhere elsewhere;
+        Elsewhere elsewhere;
         elsewhere.setGeometry(600, 600, 50, 50);
         elsewhere.show();
         QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
-        Form1->activateWindow();
+        Window()->activateWindow();
 
         StartPlacing(2);
         PressCell(3, 10, Qt::MiddleButton);
         MoveToCell(3, 12);
-        QVERIFY(ShipLiesAt(Boards[1], Ship3, 2, 12, 0));
+        QVERIFY(ShipLiesAt(State().boards[1], Ship3, 2, 12, 0));
         if (releasedElsewhere) {
             QTest::mouseRelease(&elsewhere, Qt::MiddleButton, {}, QPoint(10, 10));
-            QVERIFY(!Dragging);
+            QVERIFY(!Dragging());
         }
 
-        Form1->SpeedButton5->click(); // player 1's placing ends
-        QCOMPARE(PanelCaption(), QString::fromStdString(PlacingMessage(2)));
-        const auto fleets = Boards;
+        Window()->FinishButton()->click(); // player 1's placing ends
+        QCOMPARE(MessageCaption(), QString::fromStdString(PlacingMessage(2)));
+        const auto fleets = State().boards;
         for (int row = 0; row < 20; row += 3) {
             MoveToCell(3, row);
             HoverPixel(PixelOfCell(row, 3));
         }
-        QCOMPARE(Boards, fleets);
-        QCOMPARE(CountInView(cellWater), 400);
+        QCOMPARE(State().boards, fleets);
+        QCOMPARE(CountInView(CellWater), 400);
 
         // Player 2 places next; player 1's leftover drag must not reach either board.
-        ClickPanel3();
-        QCOMPARE(CurPlayer, std::uint8_t{2});
+        ClickMessage();
+        QCOMPARE(State().currentPlayer, std::uint8_t{2});
         for (int row = 0; row < 20; row += 3)
             MoveToCell(3, row);
-        QCOMPARE(Boards, fleets);
+        QCOMPARE(State().boards, fleets);
         QVERIFY(ViewShowsOwnBoard());
         if (!releasedElsewhere)
             QTest::mouseRelease(&elsewhere, Qt::MiddleButton, {}, QPoint(10, 10));
@@ -227,24 +226,24 @@ private slots:
         QFETCH(QString, opener);
         StartPlacing(1);
         PressCell(3, 10);
-        QVERIFY(Dragging);
+        QVERIFY(Dragging());
         bool draggingBehindDialog = true;
         const auto seen = WhenModal([&](QWidget* modal) {
-            draggingBehindDialog = Dragging;
+            draggingBehindDialog = Dragging();
             CloseDialog()(modal);
         });
         if (opener == "F1") {
-            QTest::keyClick(Form1->DrawGrid1, Qt::Key_F1);
+            QTest::keyClick(Window()->Board(), Qt::Key_F1);
         } else {
-            (opener == "options" ? Form1->SpeedButton3 : Form1->SpeedButton6)->click();
+            (opener == "options" ? Window()->OptionsButton() : Window()->AboutButton())->click();
         }
         QVERIFY(seen->answered);
         QVERIFY(!draggingBehindDialog);
         // The button is still down as far as the mouse knows; the ship stays all the same.
-        const TBoard before = Boards[1];
+        const Board before = State().boards[1];
         MoveToCell(3, 12);
-        QCOMPARE(Boards[1], before);
-        QTest::mouseRelease(Form1->DrawGrid1, Qt::LeftButton, {}, PixelOfCell(3, 12));
+        QCOMPARE(State().boards[1], before);
+        QTest::mouseRelease(Window()->Board(), Qt::LeftButton, {}, PixelOfCell(3, 12));
     }
 
     void confirmationDuringADragEndsIt()
@@ -252,15 +251,15 @@ private slots:
         StartPlacing(2);
         PressCell(3, 10, Qt::MiddleButton);
         const auto seen = WhenModal(AnswerNo());
-        Form1->SpeedButton1->click();
+        Window()->OnePlayerButton()->click();
         QCOMPARE(seen->text, QString::fromStdString(AskNewGame));
-        QVERIFY(!Dragging);
-        const TBoard before = Boards[1];
+        QVERIFY(!Dragging());
+        const Board before = State().boards[1];
         MoveToCell(3, 12);
-        QCOMPARE(Boards[1], before);
-        QTest::mouseRelease(Form1->DrawGrid1, Qt::MiddleButton, {}, PixelOfCell(3, 12));
+        QCOMPARE(State().boards[1], before);
+        QTest::mouseRelease(Window()->Board(), Qt::MiddleButton, {}, PixelOfCell(3, 12));
     }
 };
 
-QTEST_MAIN(TPlacingTest)
+QTEST_MAIN(PlacingTest)
 #include "placing_test.moc"

@@ -13,14 +13,16 @@
 #include <functional>
 #include <memory>
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "boardview.h"
-#include "match.h"
-#include "qtport.h"
-#include "widgets.h"
+#include "about_dialog.h"
+#include "bevel_panel.h"
+#include "board_view.h"
+#include "delay_spin_box.h"
+#include "flat_button.h"
+#include "main_window.h"
+#include "options_dialog.h"
+#include "qt_port.h"
+#include "radio_group.h"
+#include "rules_dialog.h"
 
 namespace uitest {
 
@@ -29,18 +31,45 @@ inline void UseProgramStyle()
     QApplication::setStyle(QStringLiteral("Fusion"));
 }
 
-// The windows as start-up makes them, shown; every case begins from here.
+// The program's window while a case runs; every case begins with a fresh one.
+inline std::unique_ptr<MainWindow>& Program()
+{
+    static std::unique_ptr<MainWindow> window;
+    return window;
+}
+
+inline MainWindow* Window()
+{
+    return Program().get();
+}
+
+// The window as start-up makes it, shown.
 inline bool StartProgram()
 {
-    ResetGame();
-    CreateForms();
-    Form1->show();
-    return QTest::qWaitForWindowExposed(Form1);
+    Program() = std::make_unique<MainWindow>();
+    Window()->show();
+    return QTest::qWaitForWindowExposed(Window());
 }
 
 inline void EndProgram()
 {
-    DestroyForms();
+    Program().reset();
+}
+
+inline const MatchState& State()
+{
+    return Window()->Match().State();
+}
+
+// For cases that set a position up by hand.
+inline MatchState& SetUpState()
+{
+    return Window()->Match().StateForTesting();
+}
+
+inline bool Dragging()
+{
+    return Window()->Match().Drag().active;
 }
 
 // The titles of the windows still showing; empty when nothing was left open.
@@ -53,9 +82,9 @@ inline QString WindowsLeftOpen()
     return titles.join(QStringLiteral(", "));
 }
 
-inline TQtPort& Port()
+inline QtPort& Port()
 {
-    return Form1->Port();
+    return Window()->Port();
 }
 
 // The pixel a test presses for cell (x, y): the middle of the square painted for it.
@@ -66,64 +95,64 @@ inline QPoint PixelOfCell(int x, int y)
 
 inline void PressCell(int x, int y, Qt::MouseButton button = Qt::LeftButton)
 {
-    QTest::mousePress(Form1->DrawGrid1, button, {}, PixelOfCell(x, y));
+    QTest::mousePress(Window()->Board(), button, {}, PixelOfCell(x, y));
 }
 
 inline void MoveToCell(int x, int y)
 {
-    QTest::mouseMove(Form1->DrawGrid1, PixelOfCell(x, y));
+    QTest::mouseMove(Window()->Board(), PixelOfCell(x, y));
 }
 
 inline void ClickCell(int x, int y, Qt::MouseButton button = Qt::LeftButton)
 {
-    QTest::mouseClick(Form1->DrawGrid1, button, {}, PixelOfCell(x, y));
+    QTest::mouseClick(Window()->Board(), button, {}, PixelOfCell(x, y));
 }
 
 inline void ClickPixel(QPoint pixel, Qt::MouseButton button = Qt::LeftButton)
 {
-    QTest::mouseClick(Form1->DrawGrid1, button, {}, pixel);
+    QTest::mouseClick(Window()->Board(), button, {}, pixel);
 }
 
 // A pointer move with no button held, as the window system sends it; QTest
 // itself would only move the cursor then.
 inline void HoverPixel(QPoint pixel)
 {
-    QWidget* board = Form1->DrawGrid1;
+    QWidget* board = Window()->Board();
     QMouseEvent move(QEvent::MouseMove, pixel, board->mapToGlobal(pixel), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(board, &move);
 }
 
-inline void ClickPanel3()
+inline void ClickMessage()
 {
-    QTest::mouseClick(Form1->Panel3, Qt::LeftButton);
+    QTest::mouseClick(Window()->MessagePanel(), Qt::LeftButton);
 }
 
 inline int CountInView(std::uint8_t code)
 {
     int count = 0;
-    for (const auto& column : ViewGrid)
+    for (const auto& column : State().view)
         for (std::uint8_t cell : column)
             count += cell == code;
     return count;
 }
 
-inline QList<QPoint> CellsOf(const TBoard& board, std::uint8_t code)
+inline QList<QPoint> CellsOf(const Board& board, std::uint8_t code)
 {
     QList<QPoint> cells;
     for (int x = 0; x < GridSize; ++x)
         for (int y = 0; y < GridSize; ++y)
-            if (board.Grid[x][y] == code)
+            if (board.grid[x][y] == code)
                 cells.append({x, y});
     return cells;
 }
 
-inline QString PanelCaption()
+inline QString MessageCaption()
 {
-    return Form1->Panel3->caption();
+    return Window()->MessagePanel()->Caption();
 }
 
 // What a modal window looked like when it was answered.
-struct TModalSeen {
+struct ModalSeen {
     bool answered = false;
     bool gaveUp = false; // no modal window, or the wait for `ready` ran out
     QString title;
@@ -134,7 +163,7 @@ struct TModalSeen {
 };
 
 // For a case that expects no modal window at all: stops the watch.
-inline void StopWatching(const std::shared_ptr<TModalSeen>& seen)
+inline void StopWatching(const std::shared_ptr<ModalSeen>& seen)
 {
     if (seen->poll) {
         seen->poll->stop();
@@ -145,10 +174,10 @@ inline void StopWatching(const std::shared_ptr<TModalSeen>& seen)
 // Answers the next modal window from inside its own event loop, once `ready`
 // holds. Nobody could close a forgotten box, so after some thousands of looks
 // it is answered anyway and `gaveUp` is set for the test to report.
-inline std::shared_ptr<TModalSeen> WhenModal(std::function<void(QWidget*)> answer,
+inline std::shared_ptr<ModalSeen> WhenModal(std::function<void(QWidget*)> answer,
                                               std::function<bool()> ready = [] { return true; })
 {
-    auto seen = std::make_shared<TModalSeen>();
+    auto seen = std::make_shared<ModalSeen>();
     auto* poll = new QTimer(qApp);
     poll->setInterval(1);
     seen->poll = poll;
@@ -209,8 +238,8 @@ inline auto AnswerNo()
 // only in its spin edit, so the typist is put there first.
 inline QWidget* KeyTarget(QWidget* modal)
 {
-    if (modal == Form3)
-        Form3->SpinEdit1->setFocus();
+    if (modal == Window()->Options())
+        Window()->Options()->DelayEdit()->setFocus();
     return modal->focusWidget() ? modal->focusWidget() : modal;
 }
 
@@ -231,12 +260,12 @@ inline auto CloseDialog()
 {
     return [](QWidget* modal) {
         QAbstractButton* ok = nullptr;
-        if (modal == Form2)
-            ok = Form2->RxSpeedButton1;
-        else if (modal == Form3)
-            ok = Form3->RxSpeedButton1;
-        else if (modal == Form4)
-            ok = Form4->SpeedButton1;
+        if (modal == Window()->Rules())
+            ok = Window()->Rules()->OkButton();
+        else if (modal == Window()->Options())
+            ok = Window()->Options()->OkButton();
+        else if (modal == Window()->About())
+            ok = Window()->About()->OkButton();
         QVERIFY2(ok, qPrintable(modal->windowTitle()));
         QTest::mouseClick(ok, Qt::LeftButton);
     };

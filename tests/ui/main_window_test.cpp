@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QScreen>
 
-#include "board_input.h"
 #include "computer.h"
 #include "splash.h"
 #include "texts.h"
@@ -34,23 +33,23 @@ QImage ExpectedCell(int x, int y, std::uint8_t code)
                                      Picture(QStringLiteral(":/assets/hit.png")),
                                      Picture(QStringLiteral(":/assets/mark.png")),
                                      Picture(QStringLiteral(":/assets/miss.png"))};
-    if (code == cellWater) {
+    if (code == CellWater) {
         const int tile = x + 20 * y;
         return sea.copy(20 * (tile % 20), 20 * (tile / 20), 20, 20);
     }
-    if (code >= cellDeck && code <= cellMiss)
+    if (code >= CellDeck && code <= CellMiss)
         return images[code - 1];
     return {};
 }
 
 QImage GrabBoard()
 {
-    return Rgb(Form1->DrawGrid1->grab().toImage());
+    return Rgb(Window()->Board()->grab().toImage());
 }
 
 } // namespace
 
-class TMainWindowTest : public QObject {
+class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -68,18 +67,18 @@ private slots:
         QTest::addColumn<QString>("parent");
         QTest::addColumn<QRect>("place");
         QTest::addColumn<bool>("visible");
-        QTest::newRow("Panel1") << "Panel1" << "Form1" << QRect(0, 0, 425, 424) << true;
-        QTest::newRow("DrawGrid1") << "DrawGrid1" << "Panel1" << QRect(2, 2, 421, 420) << true;
-        QTest::newRow("Panel3") << "Panel3" << "Panel1" << QRect(119, 180, 185, 41) << false;
-        QTest::newRow("Panel2") << "Panel2" << "Form1" << QRect(425, 0, 100, 424) << true;
-        QTest::newRow("Image1") << "Image1" << "Panel2" << QRect(2, 2, 96, 420) << true;
-        QTest::newRow("SpeedButton1") << "SpeedButton1" << "Panel2" << QRect(11, 8, 80, 25) << true;
-        QTest::newRow("SpeedButton2") << "SpeedButton2" << "Panel2" << QRect(11, 40, 80, 25) << true;
-        QTest::newRow("SpeedButton3") << "SpeedButton3" << "Panel2" << QRect(11, 72, 80, 25) << true;
-        QTest::newRow("SpeedButton4") << "SpeedButton4" << "Panel2" << QRect(11, 104, 80, 25) << true;
-        QTest::newRow("SpeedButton5") << "SpeedButton5" << "Panel2" << QRect(11, 216, 80, 25) << false;
-        QTest::newRow("SpeedButton6") << "SpeedButton6" << "Panel2" << QRect(11, 360, 80, 25) << true;
-        QTest::newRow("SpeedButton7") << "SpeedButton7" << "Panel2" << QRect(11, 392, 80, 25) << true;
+        QTest::newRow("board panel") << "board panel" << "window" << QRect(0, 0, 425, 424) << true;
+        QTest::newRow("board view") << "board view" << "board panel" << QRect(2, 2, 421, 420) << true;
+        QTest::newRow("message panel") << "message panel" << "board panel" << QRect(119, 180, 185, 41) << false;
+        QTest::newRow("side panel") << "side panel" << "window" << QRect(425, 0, 100, 424) << true;
+        QTest::newRow("side picture") << "side picture" << "side panel" << QRect(2, 2, 96, 420) << true;
+        QTest::newRow("one player") << "one player" << "side panel" << QRect(11, 8, 80, 25) << true;
+        QTest::newRow("two players") << "two players" << "side panel" << QRect(11, 40, 80, 25) << true;
+        QTest::newRow("options") << "options" << "side panel" << QRect(11, 72, 80, 25) << true;
+        QTest::newRow("rules") << "rules" << "side panel" << QRect(11, 104, 80, 25) << true;
+        QTest::newRow("finish") << "finish" << "side panel" << QRect(11, 216, 80, 25) << false;
+        QTest::newRow("about") << "about" << "side panel" << QRect(11, 360, 80, 25) << true;
+        QTest::newRow("exit") << "exit" << "side panel" << QRect(11, 392, 80, 25) << true;
     }
 
     void components()
@@ -89,19 +88,19 @@ private slots:
         QFETCH(QRect, place);
         QFETCH(bool, visible);
         const QHash<QString, QWidget*> byName{
-            {"Form1", Form1},
-            {"Panel1", Form1->Panel1},
-            {"DrawGrid1", Form1->DrawGrid1},
-            {"Panel3", Form1->Panel3},
-            {"Panel2", Form1->Panel2},
-            {"Image1", Form1->Image1},
-            {"SpeedButton1", Form1->SpeedButton1},
-            {"SpeedButton2", Form1->SpeedButton2},
-            {"SpeedButton3", Form1->SpeedButton3},
-            {"SpeedButton4", Form1->SpeedButton4},
-            {"SpeedButton5", Form1->SpeedButton5},
-            {"SpeedButton6", Form1->SpeedButton6},
-            {"SpeedButton7", Form1->SpeedButton7},
+            {"window", Window()},
+            {"board panel", Window()->BoardPanel()},
+            {"board view", Window()->Board()},
+            {"message panel", Window()->MessagePanel()},
+            {"side panel", Window()->SidePanel()},
+            {"side picture", Window()->SidePicture()},
+            {"one player", Window()->OnePlayerButton()},
+            {"two players", Window()->TwoPlayersButton()},
+            {"options", Window()->OptionsButton()},
+            {"rules", Window()->RulesButton()},
+            {"finish", Window()->FinishButton()},
+            {"about", Window()->AboutButton()},
+            {"exit", Window()->ExitButton()},
         };
         QWidget* widget = byName.value(name);
         QVERIFY(widget);
@@ -109,7 +108,7 @@ private slots:
         QCOMPARE(widget->geometry(), place);
         QCOMPARE(widget->isVisible(), visible);
         // Nothing but the board view may take the keyboard from it.
-        if (widget != Form1->DrawGrid1)
+        if (widget != Window()->Board())
             QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
     }
 
@@ -126,91 +125,97 @@ private slots:
         QTest::newRow("7") << 7 << "Выход";
     }
 
-    // Each caption on the button that the window's layout names, and each
-    // button's click doing what its caption says (the handlers' numbers differ).
+    // The buttons from the top down: each caption on its button, and each
+    // button's click doing what its caption says.
     void buttonsCarryTheirCaptionsAndHandlers()
     {
         QFETCH(int, number);
         QFETCH(QString, caption);
-        TFlatButton* buttons[] = {Form1->SpeedButton1, Form1->SpeedButton2, Form1->SpeedButton3, Form1->SpeedButton4,
-                                  Form1->SpeedButton5, Form1->SpeedButton6, Form1->SpeedButton7};
-        TFlatButton* button = buttons[number - 1];
+        MainWindow* window = Window();
+        FlatButton* buttons[] = {window->OnePlayerButton(), window->TwoPlayersButton(), window->OptionsButton(),
+                                 window->RulesButton(),     window->FinishButton(),     window->AboutButton(),
+                                 window->ExitButton()};
+        FlatButton* button = buttons[number - 1];
         QCOMPARE(button->text(), caption);
         QVERIFY(button->autoRaise());
         QVERIFY(!button->autoFillBackground()); // the side picture shows through
 
-        std::shared_ptr<TModalSeen> seen;
+        std::shared_ptr<ModalSeen> seen;
         if (number == 3 || number == 4 || number == 6)
             seen = WhenModal(CloseDialog());
         button->click();
         switch (number) {
         case 1:
         case 2:
-            QCOMPARE(GameState, std::uint8_t{gsMessage});
-            QCOMPARE(VsComputer, std::uint8_t{number == 1});
+            QCOMPARE(State().phase, MatchPhase::Message);
+            QCOMPARE(State().vsComputer, number == 1);
             break;
         case 3:
-            QCOMPARE(seen->window.data(), static_cast<QWidget*>(Form3));
+            QCOMPARE(seen->window.data(), static_cast<QWidget*>(Window()->Options()));
             break;
         case 4:
-            QCOMPARE(seen->window.data(), static_cast<QWidget*>(Form2));
+            QCOMPARE(seen->window.data(), static_cast<QWidget*>(Window()->Rules()));
             break;
         case 5:
-            QCOMPARE(GameState, std::uint8_t{gsIdle}); // nothing to end before a match
+            QCOMPARE(State().phase, MatchPhase::Idle); // nothing to end before a match
             break;
         case 6:
-            QCOMPARE(seen->window.data(), static_cast<QWidget*>(Form4));
+            QCOMPARE(seen->window.data(), static_cast<QWidget*>(Window()->About()));
             break;
         case 7:
-            QVERIFY(!Form1->isVisible()); // no match: the program ends at once
+            QVERIFY(!Window()->isVisible()); // no match: the program ends at once
             break;
         }
     }
 
     void window()
     {
-        QCOMPARE(Form1->windowTitle(), QStringLiteral("Залпоград"));
+        QCOMPARE(Window()->windowTitle(), QStringLiteral("Залпоград"));
         QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Залпоград"));
-        QCOMPARE(Form1->size(), QSize(525, 424));
-        QCOMPARE(Form1->minimumSize(), QSize(525, 424));
-        QCOMPARE(Form1->maximumSize(), QSize(525, 424));
-        const Qt::WindowFlags flags = Form1->windowFlags();
+        QCOMPARE(Window()->size(), QSize(525, 424));
+        QCOMPARE(Window()->minimumSize(), QSize(525, 424));
+        QCOMPARE(Window()->maximumSize(), QSize(525, 424));
+        const Qt::WindowFlags flags = Window()->windowFlags();
         for (Qt::WindowType wanted : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
                                       Qt::WindowCloseButtonHint, Qt::CustomizeWindowHint})
             QVERIFY(flags.testFlag(wanted));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-        QVERIFY(!Form1->windowIcon().isNull());
-        QVERIFY(Form1->windowIcon().availableSizes().contains(QSize(32, 32)));
-        QCOMPARE(Form1->palette().color(QPalette::Window), QColor(126, 170, 250));
+        QVERIFY(!Window()->windowIcon().isNull());
+        QVERIFY(Window()->windowIcon().availableSizes().contains(QSize(32, 32)));
+        QCOMPARE(Window()->palette().color(QPalette::Window), QColor(126, 170, 250));
 
         // 11-pixel characters in a face that has every letter the window shows.
-        QCOMPARE(Form1->font().pixelSize(), 11);
-        QVERIFY(Form1->Panel3->font().bold());
-        const QFontMetrics metrics(Form1->font());
+        QCOMPARE(Window()->font().pixelSize(), 11);
+        QVERIFY(Window()->MessagePanel()->font().bold());
+        const QFontMetrics metrics(Window()->font());
         for (QChar letter : QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя"))
-            QVERIFY2(metrics.inFont(letter), qPrintable(QFontInfo(Form1->font()).family()));
+            QVERIFY2(metrics.inFont(letter), qPrintable(QFontInfo(Window()->font()).family()));
     }
 
     void startState()
     {
-        QCOMPARE(ViewGrid, SplashGrid);
-        QCOMPARE(GameState, std::uint8_t{gsIdle});
-        QCOMPARE(Difficulty, std::uint8_t{2});
-        QCOMPARE(PanelCaption(), QStringLiteral("Игрок 1 расставьте корабли"));
-        QCOMPARE(Form1->Label1->text(), QStringLiteral("Осталось: "));
-        QVERIFY(!Form1->Label1->isVisible());
-        QVERIFY(!Form1->Label1->autoFillBackground());
-        QCOMPARE(Form1->DrawGrid1->toolTip(), QString());
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->DrawGrid1));
-        const std::pair<TTimerId, std::uint32_t> timers[] = {
-            {TTimerId::Timer1, 3000}, {TTimerId::Timer2, 3000}, {TTimerId::Timer3, 3000}, {TTimerId::Timer4, 300}};
+        QCOMPARE(State().view, SplashGrid);
+        QCOMPARE(State().phase, MatchPhase::Idle);
+        QCOMPARE(Window()->Match().Level(), SkillLevel::Student);
+        QCOMPARE(MessageCaption(), QStringLiteral("Игрок 1 расставьте корабли"));
+        QCOMPARE(Window()->ShotCounter()->text(), QStringLiteral("Осталось: "));
+        QVERIFY(!Window()->ShotCounter()->isVisible());
+        QVERIFY(!Window()->ShotCounter()->autoFillBackground());
+        QCOMPARE(Window()->Board()->toolTip(), QString());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
+        const std::pair<TimerId, std::uint32_t> timers[] = {
+            {TimerId::PlacingMessage, 3000},
+            {TimerId::TurnMessage, 3000},
+            {TimerId::ComputerTurnMessage, 3000},
+            {TimerId::ComputerShot, 300},
+        };
         for (auto [timer, interval] : timers) {
             QVERIFY(!Port().TimerRunning(timer));
             QCOMPARE(Port().TimerInterval(timer), interval);
         }
         // Centred across the screen, its top edge 30 pixels below the screen's.
-        const QRect available = Form1->screen()->availableGeometry();
-        const QRect frame = Form1->frameGeometry();
+        const QRect available = Window()->screen()->availableGeometry();
+        const QRect frame = Window()->frameGeometry();
         QCOMPARE(frame.top(), available.top() + 30);
         QCOMPARE(frame.left(), available.left() + (available.width() - frame.width()) / 2);
     }
@@ -228,17 +233,17 @@ private slots:
         if (!startPicture) {
             for (int x = 0; x < GridSize; ++x)
                 for (int y = 0; y < GridSize; ++y)
-                    ViewGrid[x][y] = static_cast<std::uint8_t>((x + 3 * y) % 7); // 5 and 6 are no code
-            Form1->DrawGrid1->update();
+                    SetUpState().view[x][y] = static_cast<std::uint8_t>((x + 3 * y) % 7); // 5 and 6 are no code
+            Window()->Board()->update();
         }
         const QImage board = GrabBoard();
         QCOMPARE(board.size(), QSize(421, 420));
-        const QColor background = Form1->DrawGrid1->palette().color(QPalette::Base);
+        const QColor background = Window()->Board()->palette().color(QPalette::Base);
         int unpainted = 0;
         for (int x = 0; x < GridSize; ++x)
             for (int y = 0; y < GridSize; ++y) {
                 const QRect square = CellRect(x, y);
-                const QImage expected = ExpectedCell(x, y, ViewGrid[x][y]);
+                const QImage expected = ExpectedCell(x, y, State().view[x][y]);
                 if (expected.isNull()) {
                     ++unpainted;
                     QImage empty(square.size(), QImage::Format_RGB32);
@@ -262,7 +267,7 @@ private slots:
     void sidePictureIsTheStretchedSeaTile()
     {
         const QImage tile = Picture(QStringLiteral(":/assets/sea.png")).copy(20, 0, 20, 20);
-        const QImage side = Rgb(Form1->Image1->grab().toImage());
+        const QImage side = Rgb(Window()->SidePicture()->grab().toImage());
         QCOMPARE(side.size(), QSize(96, 420));
         // Stretched 4.8 × 21 times: the middle of each stretched pixel shows its source pixel.
         for (int i = 0; i < 20; ++i)
@@ -298,7 +303,7 @@ private slots:
     {
         Port().SetCounterCaption(CounterCaption(24));
         Port().SetCounterVisible(true);
-        QLabel* counter = Form1->Label1;
+        QLabel* counter = Window()->ShotCounter();
         QCOMPARE(counter->text(), QStringLiteral("Осталось: 24"));
         QCOMPARE(counter->pos(), QPoint(12, 200));
         QCOMPARE(counter->size(), counter->sizeHint());
@@ -308,24 +313,24 @@ private slots:
     void boardHintIsItsTooltip()
     {
         Port().SetBoardHint(HintComputer);
-        QCOMPARE(Form1->DrawGrid1->toolTip(), QStringLiteral("Сейчас ходит компьютер"));
+        QCOMPARE(Window()->Board()->toolTip(), QStringLiteral("Сейчас ходит компьютер"));
     }
 
     // The title bar's close box asks nothing, not even during a match, and
     // stops every timer of the game.
     void closeBoxEndsAtOnce()
     {
-        Form1->SpeedButton2->click();
-        QVERIFY(GameActive);
-        QVERIFY(Port().TimerRunning(TTimerId::Timer1));
+        Window()->TwoPlayersButton()->click();
+        QVERIFY(State().active);
+        QVERIFY(Port().TimerRunning(TimerId::PlacingMessage));
         const auto box = WhenModal(AnswerNo());
-        QVERIFY(Form1->close());
+        QVERIFY(Window()->close());
         StopWatching(box);
         QVERIFY(!box->answered);
-        QVERIFY(!Form1->isVisible());
-        QVERIFY(!Port().TimerRunning(TTimerId::Timer1));
+        QVERIFY(!Window()->isVisible());
+        QVERIFY(!Port().TimerRunning(TimerId::PlacingMessage));
     }
 };
 
-QTEST_MAIN(TMainWindowTest)
-#include "mainwindow_test.moc"
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,6 +1,6 @@
-// The board view: 20 × 20 picture cells drawn from the view grid, and the
-// mouse over them handed to the game in cells. It never repaints by itself
-// when the view grid changes: whoever changes the grid asks with update().
+// The board view: 20 × 20 picture cells drawn from a game's view grid, and
+// the mouse over them handed on in cells. It never repaints by itself when
+// the view grid changes: whoever changes the grid asks with update().
 #pragma once
 
 #include <QPixmap>
@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <array>
+
+#include "game.h"
 
 class QKeyEvent;
 class QPainter;
@@ -23,18 +25,24 @@ inline constexpr int CellPitch = 21; // a cell and the silver line right of it (
 QPoint CellAt(QPoint pixel);
 QRect CellRect(int x, int y);
 
-class TBoardView : public QWidget {
+class BoardView : public QWidget {
     Q_OBJECT
 public:
-    explicit TBoardView(QWidget* parent = nullptr);
+    // `view` is the grid to draw; it must outlive the board view.
+    explicit BoardView(const CellGrid& view, QWidget* parent = nullptr);
 
     // Paints cell (x, y) of the view grid into its 20 × 20 square and nowhere else.
-    void DrawGrid1DrawCell(QPainter& painter, int x, int y, const QRect& rect) const;
+    void DrawCell(QPainter& painter, int x, int y, const QRect& rect) const;
 
 signals:
+    // The mouse in cells; (-1, -1) is a position on no cell.
+    void Pressed(MouseButton button, int x, int y);
+    void Moved(int x, int y);
+    // A button came up, or a move shows that none is held any longer.
+    void Released();
     // The view is the window's usual keyboard holder; the window decides what keys do.
-    void keyPressed(QKeyEvent* event);
-    void keyReleased(QKeyEvent* event);
+    void KeyPressed(QKeyEvent* event);
+    void KeyReleased(QKeyEvent* event);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,9 +53,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    const CellGrid& view_;
     QPixmap sea_;
     std::array<QPixmap, 4> images_; // codes 1 … 4: deck, hit, mark, miss
 };
-
-// A picture from the compiled-in assets, its @2x drawing on a high-density screen.
-QPixmap LoadPicture(const QString& path);

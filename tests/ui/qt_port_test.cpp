@@ -9,13 +9,13 @@ namespace {
 constexpr int Interval = 400;
 constexpr int Elapsed = 300; // the count has visibly run once the next tick is this close
 
-enum class TAction { Start, SetSame, SetLonger, SetShorter };
+enum class Action { Start, SetSame, SetLonger, SetShorter };
 
 } // namespace
 
-Q_DECLARE_METATYPE(TAction)
+Q_DECLARE_METATYPE(Action)
 
-class TQtPortTest : public QObject {
+class QtPortTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -24,35 +24,35 @@ private slots:
     // What a running timer's count does when it is started or given an interval.
     void runningTimer_data()
     {
-        QTest::addColumn<TAction>("action");
+        QTest::addColumn<Action>("action");
         QTest::addColumn<bool>("begunAfresh");
         QTest::addColumn<int>("interval");
-        QTest::newRow("start again") << TAction::Start << false << Interval;
-        QTest::newRow("the same interval") << TAction::SetSame << false << Interval;
-        QTest::newRow("a longer interval") << TAction::SetLonger << true << 2000;
-        QTest::newRow("a shorter interval") << TAction::SetShorter << true << 350;
+        QTest::newRow("start again") << Action::Start << false << Interval;
+        QTest::newRow("the same interval") << Action::SetSame << false << Interval;
+        QTest::newRow("a longer interval") << Action::SetLonger << true << 2000;
+        QTest::newRow("a shorter interval") << Action::SetShorter << true << 350;
     }
 
     void runningTimer()
     {
-        QFETCH(TAction, action);
+        QFETCH(Action, action);
         QFETCH(bool, begunAfresh);
         QFETCH(int, interval);
         int ticks = 0;
-        TGameTimer timer(Interval, [&] { ++ticks; });
+        GameTimer timer(Interval, [&] { ++ticks; });
         timer.Start();
         QVERIFY(timer.Running());
         QTRY_VERIFY(timer.RemainingMs() <= Elapsed);
         QCOMPARE(ticks, 0);
         switch (action) {
-        case TAction::Start:
+        case Action::Start:
             timer.Start();
             break;
-        case TAction::SetSame:
+        case Action::SetSame:
             timer.SetInterval(Interval);
             break;
-        case TAction::SetLonger:
-        case TAction::SetShorter:
+        case Action::SetLonger:
+        case Action::SetShorter:
             timer.SetInterval(std::uint32_t(interval));
             break;
         }
@@ -63,7 +63,7 @@ private slots:
 
     void stoppedTimer()
     {
-        TGameTimer timer(Interval, [] {});
+        GameTimer timer(Interval, [] {});
         QVERIFY(!timer.Running());
         timer.SetInterval(1000); // a new interval does not start it
         QVERIFY(!timer.Running());
@@ -77,13 +77,13 @@ private slots:
     void ticksRepeatUntilStopped()
     {
         int ticks = 0;
-        std::unique_ptr<TGameTimer> timer;
-        timer = std::make_unique<TGameTimer>(1, [&] {
+        std::unique_ptr<GameTimer> timer;
+        timer = std::make_unique<GameTimer>(1, [&] {
             if (++ticks == 3)
                 timer->Stop();
         });
         int witness = 0;
-        TGameTimer beside(1, [&] { ++witness; });
+        GameTimer beside(1, [&] { ++witness; });
         timer->Start();
         beside.Start();
         QTRY_VERIFY(witness >= 30);
@@ -95,7 +95,7 @@ private slots:
     {
         QVERIFY(StartProgram());
         int ticks = 0;
-        TGameTimer timer(1, [&] { ++ticks; });
+        GameTimer timer(1, [&] { ++ticks; });
         timer.Start();
         const auto box = WhenModal(AnswerNo(), [&] { return ticks >= 5; });
         QVERIFY(!Port().Confirm("Хотите начать новую партию?"));
@@ -144,5 +144,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TQtPortTest)
-#include "qtport_test.moc"
+QTEST_MAIN(QtPortTest)
+#include "qt_port_test.moc"

@@ -1,12 +1,12 @@
-#include "gamedialog.h"
+#include "game_dialog.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 
-#include "widgets.h"
+#include "look.h"
 
-TGameDialog::TGameDialog(QWidget* parent, const QString& caption, int width, int height)
+GameDialog::GameDialog(QWidget* parent, const QString& caption, int width, int height)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(caption);
@@ -17,7 +17,7 @@ TGameDialog::TGameDialog(QWidget* parent, const QString& caption, int width, int
     setFont(AppFont());
 }
 
-void TGameDialog::showEvent(QShowEvent* event)
+void GameDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // QDialog centres an unmoved dialog over its parent at every showing;
@@ -25,7 +25,7 @@ void TGameDialog::showEvent(QShowEvent* event)
     setAttribute(Qt::WA_Moved);
 }
 
-void TGameDialog::closeEvent(QCloseEvent* event)
+void GameDialog::closeEvent(QCloseEvent* event)
 {
     // There is no close box: a close request from the window manager (Alt+F4,
     // its menu) must not end the dialog with a result of its own.

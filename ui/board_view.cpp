@@ -1,16 +1,14 @@
-#include "boardview.h"
+#include "board_view.h"
 
-#include <QFile>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
+#include <optional>
 
-#include "board_input.h"
-#include "match.h"
+#include "assets.h"
 
 namespace {
 
@@ -23,20 +21,17 @@ QPoint PixelOf(const QMouseEvent* event)
     return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
 }
 
-bool ToGameButton(Qt::MouseButton button, TMouseButton& result)
+std::optional<MouseButton> GameButton(Qt::MouseButton button)
 {
     switch (button) {
     case Qt::LeftButton:
-        result = TMouseButton::Left;
-        return true;
+        return MouseButton::Left;
     case Qt::RightButton:
-        result = TMouseButton::Right;
-        return true;
+        return MouseButton::Right;
     case Qt::MiddleButton:
-        result = TMouseButton::Middle;
-        return true;
+        return MouseButton::Middle;
     default:
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -58,22 +53,9 @@ QRect CellRect(int x, int y)
     return {x * CellPitch, y * CellPitch, CellSize, CellSize};
 }
 
-QPixmap LoadPicture(const QString& path)
-{
-    if (qApp && qApp->devicePixelRatio() > 1.0) {
-        QString dense = path;
-        dense.insert(dense.lastIndexOf(QLatin1Char('.')), QLatin1String("@2x"));
-        if (QFile::exists(dense)) {
-            QPixmap picture(dense);
-            picture.setDevicePixelRatio(2.0);
-            return picture;
-        }
-    }
-    return QPixmap(path);
-}
-
-TBoardView::TBoardView(QWidget* parent)
+BoardView::BoardView(const CellGrid& view, QWidget* parent)
     : QWidget(parent)
+    , view_(view)
     , sea_(LoadPicture(QStringLiteral(":/assets/sea.png")))
     , images_{LoadPicture(QStringLiteral(":/assets/deck.png")), LoadPicture(QStringLiteral(":/assets/hit.png")),
               LoadPicture(QStringLiteral(":/assets/mark.png")), LoadPicture(QStringLiteral(":/assets/miss.png"))}
@@ -87,23 +69,23 @@ TBoardView::TBoardView(QWidget* parent)
     setFocusPolicy(Qt::ClickFocus);
 }
 
-void TBoardView::DrawGrid1DrawCell(QPainter& painter, int x, int y, const QRect& rect) const
+void BoardView::DrawCell(QPainter& painter, int x, int y, const QRect& rect) const
 {
-    const std::uint8_t code = ViewGrid[x][y];
-    if (code == cellWater) {
+    const std::uint8_t code = view_[x][y];
+    if (code == CellWater) {
         // Each water cell shows its own piece of the sea, so all water shows the whole picture.
         const qreal ratio = sea_.devicePixelRatio();
         const int tile = x + BoardCells * y;
         const QRectF source((tile % 20) * CellSize * ratio, (tile / 20) * CellSize * ratio, CellSize * ratio,
                             CellSize * ratio);
         painter.drawPixmap(QRectF(rect.topLeft(), QSizeF(CellSize, CellSize)), sea_, source);
-    } else if (code >= cellDeck && code <= cellMiss) {
+    } else if (code >= CellDeck && code <= CellMiss) {
         painter.drawPixmap(rect.topLeft(), images_[code - 1]);
     }
     // Any other code paints nothing at all.
 }
 
-void TBoardView::paintEvent(QPaintEvent* event)
+void BoardView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QRect dirty = event->rect();
@@ -111,7 +93,7 @@ void TBoardView::paintEvent(QPaintEvent* event)
         for (int y = 0; y < BoardCells; ++y) {
             const QRect cell = CellRect(x, y);
             if (cell.intersects(dirty))
-                DrawGrid1DrawCell(painter, x, y, cell);
+                DrawCell(painter, x, y, cell);
         }
     for (int i = 0; i < BoardCells; ++i) {
         const int line = i * CellPitch + CellSize;
@@ -120,42 +102,42 @@ void TBoardView::paintEvent(QPaintEvent* event)
     }
 }
 
-void TBoardView::mousePressEvent(QMouseEvent* event)
+void BoardView::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
     setFocus(Qt::MouseFocusReason);
-    TMouseButton button;
-    if (!ToGameButton(event->button(), button))
+    const std::optional<MouseButton> button = GameButton(event->button());
+    if (!button)
         return;
     const QPoint cell = CellAt(PixelOf(event));
-    DrawGrid1MouseDown(button, cell.x(), cell.y());
+    emit Pressed(*button, cell.x(), cell.y());
 }
 
-void TBoardView::mouseMoveEvent(QMouseEvent* event)
+void BoardView::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();
     // A move with no button held means a release went somewhere we never saw
     // it (another program's grab, say): the drag is over all the same.
     if (event->buttons() == Qt::NoButton)
-        DrawGrid1MouseUp();
+        emit Released();
     const QPoint cell = CellAt(PixelOf(event));
-    DrawGrid1MouseMove(cell.x(), cell.y());
+    emit Moved(cell.x(), cell.y());
 }
 
-void TBoardView::mouseReleaseEvent(QMouseEvent* event)
+void BoardView::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
-    DrawGrid1MouseUp();
+    emit Released();
 }
 
-void TBoardView::keyPressEvent(QKeyEvent* event)
+void BoardView::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
-    emit keyPressed(event);
+    emit KeyPressed(event);
 }
 
-void TBoardView::keyReleaseEvent(QKeyEvent* event)
+void BoardView::keyReleaseEvent(QKeyEvent* event)
 {
     event->accept();
-    emit keyReleased(event);
+    emit KeyReleased(event);
 }

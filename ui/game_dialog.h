@@ -13,10 +13,10 @@
 class QFontMetrics;
 class QKeyEvent;
 
-class TGameDialog : public QDialog {
+class GameDialog : public QDialog {
     Q_OBJECT
 public:
-    TGameDialog(QWidget* parent, const QString& caption, int width, int height);
+    GameDialog(QWidget* parent, const QString& caption, int width, int height);
 
 protected:
     void showEvent(QShowEvent* event) override;

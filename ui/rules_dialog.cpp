@@ -1,6 +1,7 @@
-#include "Unit2.h"
+#include "rules_dialog.h"
 
-#include "widgets.h"
+#include "flat_button.h"
+#include "look.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -10,8 +11,6 @@
 #include <QTextEdit>
 
 #include <algorithm>
-
-TForm2* Form2 = nullptr;
 
 namespace {
 
@@ -48,40 +47,39 @@ bool EveryLineFits(const QFontMetrics& metrics, int width)
 
 } // namespace
 
-TForm2::TForm2(QWidget* parent)
-    : TGameDialog(parent, QStringLiteral("Правила игры"), 393, 292)
+RulesDialog::RulesDialog(QWidget* parent)
+    : GameDialog(parent, QStringLiteral("Правила игры"), 393, 292)
 {
-
-    Memo1 = new QTextEdit(this);
-    Memo1->setGeometry(8, 8, 377, 249);
-    Memo1->setReadOnly(true);
-    Memo1->setAcceptRichText(false);
-    Memo1->setLineWrapMode(QTextEdit::WidgetWidth);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text_ = new QTextEdit(this);
+    text_->setGeometry(8, 8, 377, 249);
+    text_->setReadOnly(true);
+    text_->setAcceptRichText(false);
+    text_->setLineWrapMode(QTextEdit::WidgetWidth);
+    text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Not a tab stop, yet a click may still put the caret in it to select text.
-    Memo1->setFocusPolicy(Qt::ClickFocus);
-    QPalette field = Memo1->palette();
+    text_->setFocusPolicy(Qt::ClickFocus);
+    QPalette field = text_->palette();
     field.setColor(QPalette::Base, FieldColor);
-    Memo1->setPalette(field);
+    text_->setPalette(field);
     // The text's width inside the frame and the document's margins, less a
     // pixel either side that the layout keeps for the caret.
-    const int textWidth = Memo1->contentsRect().width() - 2 * int(Memo1->document()->documentMargin()) - 2;
-    Memo1->setFont(
+    const int textWidth = text_->contentsRect().width() - 2 * int(text_->document()->documentMargin()) - 2;
+    text_->setFont(
         NarrowedToFit(font(), [textWidth](const QFontMetrics& metrics) { return EveryLineFits(metrics, textWidth); }));
-    Memo1->setPlainText(RulesText.join(QLatin1Char('\n')));
-    QTextCursor all(Memo1->document());
+    text_->setPlainText(RulesText.join(QLatin1Char('\n')));
+    QTextCursor all(text_->document());
     all.select(QTextCursor::Document);
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
     all.mergeBlockFormat(centred);
-    Memo1->document()->clearUndoRedoStacks();
+    text_->document()->clearUndoRedoStacks();
 
-    RxSpeedButton1 = new TFlatButton(QStringLiteral("ОК"), this, 157, 263);
-    connect(RxSpeedButton1, &TFlatButton::clicked, this, [this] { done(1); });
+    okButton_ = new FlatButton(QStringLiteral("ОК"), this, 157, 263);
+    connect(okButton_, &FlatButton::clicked, this, [this] { done(1); });
 }
 
-void TForm2::keyPressEvent(QKeyEvent* event)
+void RulesDialog::keyPressEvent(QKeyEvent* event)
 {
     // No key of its own: Enter and Esc would otherwise reach QDialog, whose
     // Esc closes the dialog with 0.

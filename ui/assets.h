@@ -1,0 +1,12 @@
+// The pictures compiled into the program, as the widgets want them.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+// A picture from the compiled-in assets, its @2x drawing on a high-density screen.
+QPixmap LoadPicture(const QString& path);
+
+// The window icon in every size the assets hold.
+QIcon WindowIcon();

@@ -1,0 +1,22 @@
+// The look every window of the game shares: its colours, its font and its
+// 1-pixel bevels.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+
+class QPainter;
+
+inline const QColor FormColor{126, 170, 250}; // #7EAAFA, the windows' background
+inline const QColor FieldColor{136, 186, 247}; // text fields of the dialogs
+
+// The window font: "MS Sans Serif" where it exists, else a sans face with
+// Cyrillic letters, characters 11 pixels high.
+QFont AppFont(bool bold = false);
+
+enum class Bevel { None, Raised, Lowered };
+
+// One 1-pixel frame on the edge of `rect`: light on top and left for a raised
+// bevel, dark there for a lowered one.
+void DrawBevel(QPainter& painter, QRect rect, Bevel bevel);

@@ -1,0 +1,100 @@
+// The main window: the board view, the side panel with its buttons, picture
+// and shot counter, the message panel over the board, and the three dialogs.
+// It owns the game and maps the window's events (Esc and F1 among them) to
+// the game's handlers.
+#pragma once
+
+#include <QSet>
+#include <QWidget>
+
+#include "game.h"
+#include "qt_port.h"
+
+class AboutDialog;
+class BevelPanel;
+class BoardView;
+class FlatButton;
+class OptionsDialog;
+class QDialog;
+class QKeyEvent;
+class QLabel;
+class RulesDialog;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the window, its dialogs and the game; shown, it shows the start picture.
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    Game& Match() { return game_; }
+    const Game& Match() const { return game_; }
+    QtPort& Port() { return port_; }
+
+    BevelPanel* BoardPanel() const { return boardPanel_; }
+    BoardView* Board() const { return board_; }
+    BevelPanel* MessagePanel() const { return messagePanel_; }
+    BevelPanel* SidePanel() const { return sidePanel_; }
+    QWidget* SidePicture() const { return sidePicture_; }
+    QLabel* ShotCounter() const { return shotCounter_; }
+    FlatButton* OnePlayerButton() const { return onePlayerButton_; }
+    FlatButton* TwoPlayersButton() const { return twoPlayersButton_; }
+    FlatButton* OptionsButton() const { return optionsButton_; }
+    FlatButton* RulesButton() const { return rulesButton_; }
+    FlatButton* FinishButton() const { return finishButton_; }
+    FlatButton* AboutButton() const { return aboutButton_; }
+    FlatButton* ExitButton() const { return exitButton_; }
+
+    RulesDialog* Rules() const { return rules_; }
+    OptionsDialog* Options() const { return options_; }
+    AboutDialog* About() const { return about_; }
+
+    // A box or dialog is about to take the input: a drag ends as if released,
+    // and keys pressed so far are not ours to act on when they come up.
+    void BeforeModal();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void CreateWidgets();
+    void FirstShowing();
+    void TakeKeyPress(QKeyEvent* event);
+    void TakeKeyRelease(QKeyEvent* event);
+    void ShortcutReleased(int key);
+    int RunModal(QDialog* dialog);
+    void ShowOptions();
+    void ShowRules();
+    void ShowAbout();
+
+    QtPort port_;
+    Game game_;
+
+    // Children, in creation order, which is their stacking order.
+    BevelPanel* boardPanel_ = nullptr;
+    BoardView* board_ = nullptr;
+    BevelPanel* messagePanel_ = nullptr;
+    BevelPanel* sidePanel_ = nullptr;
+    QWidget* sidePicture_ = nullptr;
+    QLabel* shotCounter_ = nullptr;
+    FlatButton* onePlayerButton_ = nullptr;
+    FlatButton* twoPlayersButton_ = nullptr;
+    FlatButton* optionsButton_ = nullptr;
+    FlatButton* rulesButton_ = nullptr;
+    FlatButton* finishButton_ = nullptr;
+    FlatButton* aboutButton_ = nullptr;
+    FlatButton* exitButton_ = nullptr;
+    RulesDialog* rules_ = nullptr;
+    OptionsDialog* options_ = nullptr;
+    AboutDialog* about_ = nullptr;
+
+    bool shown_ = false;
+    // Esc and F1 act on a release only when this window saw the press: the
+    // release of an Esc that closed a box lands here and must be ignored.
+    QSet<int> pressedKeys_;
+};

@@ -1,0 +1,114 @@
+#include "options_dialog.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include <algorithm>
+
+#include "computer.h"
+#include "delay_spin_box.h"
+#include "flat_button.h"
+#include "look.h"
+#include "radio_group.h"
+
+namespace {
+
+void FitLabel(QLabel* label)
+{
+    label->setFont(NarrowedToFit(label->font(), [label](const QFontMetrics& metrics) {
+        return metrics.horizontalAdvance(label->text()) <= label->width();
+    }));
+}
+
+bool IsEnterOrEsc(const QKeyEvent* event)
+{
+    const int key = event->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+}
+
+} // namespace
+
+OptionsDialog::OptionsDialog(QWidget* parent)
+    : GameDialog(parent, QStringLiteral("Опции игры"), 268, 120)
+{
+    // Created in tab order: the group first, the spin edit second.
+    levelGroup_ = new RadioGroup(QStringLiteral(" Сложность "),
+                                 {QStringLiteral("Ребенок"), QStringLiteral("Школьник"), QStringLiteral("Студент")}, this);
+    levelGroup_->setGeometry(8, 8, 89, 74);
+
+    delayLabel_ = new QLabel(QStringLiteral("Задержка хода компьютера:"), this);
+    delayLabel_->setGeometry(112, 24, 146, 13);
+    FitLabel(delayLabel_);
+
+    delayEdit_ = new DelaySpinBox(this);
+    delayEdit_->setGeometry(112, 44, 81, 22);
+    QPalette field = delayEdit_->palette();
+    field.setColor(QPalette::Base, FieldColor);
+    delayEdit_->setPalette(field);
+    delayEdit_->installEventFilter(this);
+
+    unitLabel_ = new QLabel(QStringLiteral("милисекунд"), this);
+    unitLabel_->setGeometry(196, 48, 61, 13);
+    FitLabel(unitLabel_);
+
+    okButton_ = new FlatButton(QStringLiteral("ОК"), this, 53, 90);
+    cancelButton_ = new FlatButton(QStringLiteral("Отмена"), this, 137, 90);
+    connect(okButton_, &FlatButton::clicked, this, [this] { done(Ok); });
+    connect(cancelButton_, &FlatButton::clicked, this, [this] { done(Cancel); });
+}
+
+void OptionsDialog::SetLevelIndex(int index)
+{
+    levelGroup_->SetCheckedIndex(index);
+}
+
+int OptionsDialog::LevelIndex() const
+{
+    return levelGroup_->CheckedIndex();
+}
+
+void OptionsDialog::SetDelay(std::uint32_t ms)
+{
+    delayEdit_->SetValue(int(std::min<std::uint32_t>(ms, MaxComputerDelayMs)));
+}
+
+QString OptionsDialog::DelayText() const
+{
+    return delayEdit_->text();
+}
+
+bool OptionsDialog::AnswerKey(QChar key)
+{
+    if (key == QChar(13)) {
+        okButton_->click();
+        return true;
+    }
+    if (key == QChar(27)) {
+        cancelButton_->click();
+        return true;
+    }
+    return false;
+}
+
+bool OptionsDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == delayEdit_ && event->type() == QEvent::KeyPress)
+        return AnswerKey(TypedChar(static_cast<QKeyEvent*>(event)));
+    return QDialog::eventFilter(watched, event);
+}
+
+void OptionsDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Here come the dialog's own keys and those its controls pass up unused.
+    // Only the former reach AnswerKey: Enter or Esc on a radio button does
+    // nothing, and QDialog's default button and Esc-rejects never get a say.
+    QWidget* focus = focusWidget();
+    if ((focus == nullptr || focus == this) && AnswerKey(TypedChar(event)))
+        return;
+    if (IsEnterOrEsc(event)) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+}

@@ -1,0 +1,52 @@
+// The options dialog: the computer's skill level and its shot delay. It only
+// holds the values while it is open; the main window loads it before every
+// showing and stores the values itself when the dialog ends with Ok.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+#include "game_dialog.h"
+
+class DelaySpinBox;
+class FlatButton;
+class QLabel;
+class RadioGroup;
+
+class OptionsDialog : public GameDialog {
+    Q_OBJECT
+public:
+    enum Result { Ok = 1, Cancel = 2 };
+
+    explicit OptionsDialog(QWidget* parent = nullptr);
+
+    // The checked level, 0 … 2, or -1 for none.
+    void SetLevelIndex(int index);
+    int LevelIndex() const;
+    void SetDelay(std::uint32_t ms);
+    QString DelayText() const; // exactly as it stands in the spin edit
+
+    // Enter (13) clicks OK, Esc (27) clicks Cancel. True when it clicked one,
+    // so the key goes no further.
+    bool AnswerKey(QChar key);
+
+    RadioGroup* LevelGroup() const { return levelGroup_; }
+    QLabel* DelayLabel() const { return delayLabel_; }
+    DelaySpinBox* DelayEdit() const { return delayEdit_; }
+    QLabel* UnitLabel() const { return unitLabel_; }
+    FlatButton* OkButton() const { return okButton_; }
+    FlatButton* CancelButton() const { return cancelButton_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    RadioGroup* levelGroup_ = nullptr;
+    QLabel* delayLabel_ = nullptr;
+    DelaySpinBox* delayEdit_ = nullptr;
+    QLabel* unitLabel_ = nullptr;
+    FlatButton* okButton_ = nullptr;
+    FlatButton* cancelButton_ = nullptr;
+};
