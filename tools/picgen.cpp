@@ -27,12 +27,12 @@ int main(int argc, char** argv)
         err << "picgen: cannot create " << args[0] << "\n";
         return 1;
     }
-    const auto all = pictures::assets();
-    if (!pictures::writeAssets(all, args[0])) {
+    const auto all = pictures::Assets();
+    if (!pictures::WriteAssets(all, args[0])) {
         err << "picgen: cannot write into " << args[0] << "\n";
         return 1;
     }
-    if (!sheet.isEmpty() && !pictures::contactSheet(all, SplashGrid).save(sheet)) {
+    if (!sheet.isEmpty() && !pictures::ContactSheet(all, SplashGrid).save(sheet)) {
         err << "picgen: cannot write " << sheet << "\n";
         return 1;
     }

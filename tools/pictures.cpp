@@ -19,7 +19,7 @@ constexpr double Pi = 3.14159265358979323846;
 // Noise hashed from the lattice point and a seed: the same numbers on every
 // machine, no generator state at all.
 
-std::uint32_t hash3(std::int32_t x, std::int32_t y, std::uint32_t seed)
+std::uint32_t Hash3(std::int32_t x, std::int32_t y, std::uint32_t seed)
 {
     std::uint32_t h = seed * 0x9E3779B9u;
     h ^= static_cast<std::uint32_t>(x) * 0x85EBCA6Bu;
@@ -36,36 +36,36 @@ std::uint32_t hash3(std::int32_t x, std::int32_t y, std::uint32_t seed)
 // Gradient noise: a unit gradient at each lattice point, one of 16 fixed
 // directions chosen by the hash, blended with a quintic fade. Smoother
 // contours than value noise, with no bias along the axes.
-double gradientDot(std::int32_t ix, std::int32_t iy, double dx, double dy, std::uint32_t seed)
+double GradientDot(std::int32_t ix, std::int32_t iy, double dx, double dy, std::uint32_t seed)
 {
     static constexpr double C1 = 0.92387953251128674, S1 = 0.38268343236508978, R = 0.70710678118654752;
     static constexpr double Gx[16] = {1, C1, R, S1, 0, -S1, -R, -C1, -1, -C1, -R, -S1, 0, S1, R, C1};
     static constexpr double Gy[16] = {0, S1, R, C1, 1, C1, R, S1, 0, -S1, -R, -C1, -1, -C1, -R, -S1};
-    const std::uint32_t k = hash3(ix, iy, seed) >> 28;
+    const std::uint32_t k = Hash3(ix, iy, seed) >> 28;
     return Gx[k] * dx + Gy[k] * dy;
 }
 
 double fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
 // About -1 ... 1.
-double gradientNoise(double x, double y, std::uint32_t seed)
+double GradientNoise(double x, double y, std::uint32_t seed)
 {
     const double fx = std::floor(x), fy = std::floor(y);
     const auto ix = static_cast<std::int32_t>(fx), iy = static_cast<std::int32_t>(fy);
     const double dx = x - fx, dy = y - fy;
     const double tx = fade(dx), ty = fade(dy);
-    const double a = gradientDot(ix, iy, dx, dy, seed), b = gradientDot(ix + 1, iy, dx - 1, dy, seed);
-    const double c = gradientDot(ix, iy + 1, dx, dy - 1, seed), d = gradientDot(ix + 1, iy + 1, dx - 1, dy - 1, seed);
+    const double a = GradientDot(ix, iy, dx, dy, seed), b = GradientDot(ix + 1, iy, dx - 1, dy, seed);
+    const double c = GradientDot(ix, iy + 1, dx, dy - 1, seed), d = GradientDot(ix + 1, iy + 1, dx - 1, dy - 1, seed);
     const double top = a + (b - a) * tx, bottom = c + (d - c) * tx;
     return 1.4 * (top + (bottom - top) * ty);
 }
 
 // Fractal sum of octaves, about -1 ... 1.
-double fbm(double x, double y, std::uint32_t seed, int octaves)
+double FractalNoise(double x, double y, std::uint32_t seed, int octaves)
 {
     double sum = 0, amp = 1, norm = 0;
     for (int o = 0; o < octaves; ++o) {
-        sum += amp * gradientNoise(x, y, seed + 101u * static_cast<std::uint32_t>(o));
+        sum += amp * GradientNoise(x, y, seed + 101u * static_cast<std::uint32_t>(o));
         norm += amp;
         amp *= 0.5;
         x *= 2.03;
@@ -75,7 +75,7 @@ double fbm(double x, double y, std::uint32_t seed, int octaves)
 }
 
 // Separable Gaussian blur with clamped edges.
-void blur(std::vector<double>& f, int w, int h, double sigma)
+void Blur(std::vector<double>& f, int w, int h, double sigma)
 {
     const int r = static_cast<int>(std::ceil(sigma * 3));
     std::vector<double> k(2 * r + 1);
@@ -103,12 +103,12 @@ void blur(std::vector<double>& f, int w, int h, double sigma)
         }
 }
 
-int round8(double v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); }
+int Round8(double v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); }
 
-QRgb mix(QRgb a, QRgb b, double t)
+QRgb Mix(QRgb a, QRgb b, double t)
 {
-    return qRgb(round8(qRed(a) + (qRed(b) - qRed(a)) * t), round8(qGreen(a) + (qGreen(b) - qGreen(a)) * t),
-                round8(qBlue(a) + (qBlue(b) - qBlue(a)) * t));
+    return qRgb(Round8(qRed(a) + (qRed(b) - qRed(a)) * t), Round8(qGreen(a) + (qGreen(b) - qGreen(a)) * t),
+                Round8(qBlue(a) + (qBlue(b) - qBlue(a)) * t));
 }
 
 // ------------------------------------------------------------------ sea ----
@@ -120,44 +120,44 @@ constexpr double StreakDegrees = 26.5;
 
 // The light, calm patch round tile 1, which the side picture shows: 1 at
 // its middle, fading out over some 50 pixels.
-double calmAt(double x, double y)
+double CalmAt(double x, double y)
 {
     const double dx = x - 30, dy = y - 10;
     return std::exp(-(dx * dx + dy * dy) / (2 * 24.0 * 24.0));
 }
 
 // The water's height at (x, y) in 1x pixel units, before the patch is lifted.
-double seaField(double x, double y)
+double SeaField(double x, double y)
 {
     const double th = StreakDegrees * Pi / 180;
     // Warp the plane a little so that the streaks wander instead of ruling lines.
-    const double wx = x + 16 * fbm(x / 150, y / 150, 11, 2);
-    const double wy = y + 12 * fbm(x / 130 + 7.3, y / 130 + 1.9, 12, 2);
+    const double wx = x + 16 * FractalNoise(x / 150, y / 150, 11, 2);
+    const double wy = y + 12 * FractalNoise(x / 130 + 7.3, y / 130 + 1.9, 12, 2);
     const double along = wx * std::cos(th) - wy * std::sin(th);
     const double across = wx * std::sin(th) + wy * std::cos(th);
 
     // Wave troughs: where a noise stretched along the streaks crosses zero.
-    const double t = fbm(along / 120, across / 27, 21, 3);
+    const double t = FractalNoise(along / 120, across / 27, 21, 3);
     const double trough = std::exp(-(t * t) / (0.19 * 0.19));
     // Broad swell, also stretched, and large light patches.
-    const double swell = fbm(along / 110, across / 40, 31, 2);
-    const double patch = fbm(x / 220, y / 220, 41, 3);
-    const double ripple = fbm(along / 30, across / 9, 51, 2);
+    const double swell = FractalNoise(along / 110, across / 40, 31, 2);
+    const double patch = FractalNoise(x / 220, y / 220, 41, 3);
+    const double ripple = FractalNoise(along / 30, across / 9, 51, 2);
     const double waves = 0.45 * swell - 0.85 * trough + 0.12 * ripple;
-    return 1.1 * patch + waves * (1 - 0.9 * calmAt(x, y));
+    return 1.1 * patch + waves * (1 - 0.9 * CalmAt(x, y));
 }
 
 constexpr double SeaBlur = 2.0; // pixels at 1x
 
 // A field sampled at every pixel's centre and blurred.
-std::vector<double> sampled(int scale, double (*field)(double, double))
+std::vector<double> Sampled(int scale, double (*field)(double, double))
 {
     const int n = SeaSize * scale;
     std::vector<double> f(static_cast<std::size_t>(n) * n);
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i)
             f[static_cast<std::size_t>(j) * n + i] = field((i + 0.5) / scale, (j + 0.5) / scale);
-    blur(f, n, n, SeaBlur * scale);
+    Blur(f, n, n, SeaBlur * scale);
     return f;
 }
 
@@ -165,7 +165,7 @@ struct Anchors {
     double lo, med, hi;
 };
 
-Anchors anchors(std::vector<double> f)
+Anchors AnchorsOf(std::vector<double> f)
 {
     const auto [lo, hi] = std::minmax_element(f.begin(), f.end());
     const Anchors a{*lo, 0, *hi};
@@ -179,18 +179,18 @@ Anchors anchors(std::vector<double> f)
 // Maps the field onto 0 ... 1 so that its lowest value gives 0, its median
 // 0.5 and its highest 1, piecewise linearly: the palette then pins the
 // darkest, median and lightest colours exactly, and stays smooth.
-double normalised(double v, const Anchors& a)
+double Normalised(double v, const Anchors& a)
 {
     return v <= a.med ? 0.5 * (v - a.lo) / (a.med - a.lo) : 0.5 + 0.5 * (v - a.med) / (a.hi - a.med);
 }
 
-QImage seaImage(const std::vector<double>& level, int n)
+QImage SeaImage(const std::vector<double>& level, int n)
 {
     QImage img(n, n, QImage::Format_RGB888);
     for (int j = 0; j < n; ++j) {
         uchar* line = img.scanLine(j);
         for (int i = 0; i < n; ++i) {
-            const QRgb c = seaColour(level[static_cast<std::size_t>(j) * n + i]);
+            const QRgb c = SeaColour(level[static_cast<std::size_t>(j) * n + i]);
             line[3 * i] = static_cast<uchar>(qRed(c));
             line[3 * i + 1] = static_cast<uchar>(qGreen(c));
             line[3 * i + 2] = static_cast<uchar>(qBlue(c));
@@ -223,27 +223,27 @@ constexpr QRgb MarkWhite = 0xFFF8F8F8;
 constexpr QRgb MissAzure = 0xFF0098F8;
 
 // The fitting on the deck: a head of 8 x 7 on a foot of 4 reaching row 15.
-bool inFitting(double u, double v)
+bool InFitting(double u, double v)
 {
     static constexpr Rect head{6, 5, 14, 12}, foot{8, 5, 12, 16};
     return head.has(u, v) || foot.has(u, v);
 }
 
 // The foot's outline running up into the head and closing in row 8.
-bool inFootLines(double u, double v)
+bool InFootLines(double u, double v)
 {
     static constexpr Rect left{8, 8, 9, 12}, right{11, 8, 12, 12}, top{8, 8, 12, 9};
     return left.has(u, v) || right.has(u, v) || top.has(u, v);
 }
 
-QRgb deckGround(double u, double v)
+QRgb DeckGround(double u, double v)
 {
-    const double m = std::clamp(0.5 + 0.9 * fbm(u / 3.5, v / 3.5, 61, 2), 0.0, 1.0);
-    return mix(GroundA, GroundB, m);
+    const double m = std::clamp(0.5 + 0.9 * FractalNoise(u / 3.5, v / 3.5, 61, 2), 0.0, 1.0);
+    return Mix(GroundA, GroundB, m);
 }
 
 // Border and inner ring shared by the deck and the hit deck, else 0.
-QRgb tileFrame(double u, double v)
+QRgb TileFrame(double u, double v)
 {
     if (u < 1 || v < 1 || u >= 19 || v >= 19)
         return BorderGrey;
@@ -252,25 +252,25 @@ QRgb tileFrame(double u, double v)
     return 0;
 }
 
-QRgb deckAt(double u, double v)
+QRgb DeckAt(double u, double v)
 {
-    if (QRgb f = tileFrame(u, v))
+    if (QRgb f = TileFrame(u, v))
         return f;
-    if (inFitting(u, v)) {
-        const bool edge = !inFitting(u - 1, v) || !inFitting(u + 1, v) || !inFitting(u, v - 1) || !inFitting(u, v + 1);
-        return edge || inFootLines(u, v) ? Black : FittingGrey;
+    if (InFitting(u, v)) {
+        const bool edge = !InFitting(u - 1, v) || !InFitting(u + 1, v) || !InFitting(u, v - 1) || !InFitting(u, v + 1);
+        return edge || InFootLines(u, v) ? Black : FittingGrey;
     }
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-            if (inFitting(u + dx, v + dy))
+            if (InFitting(u + dx, v + dy))
                 return FittingGrey;
-    return deckGround(u, v);
+    return DeckGround(u, v);
 }
 
 // The flame: a bell 3 wide at its tip in row 3, a rounded crown, a straight
 // waist and a lip flaring to 14 wide in row 14. It leans half a pixel: its
 // tip sits on a pixel's centre, its base between two pixels.
-bool inFlame(double u, double v)
+bool InFlame(double u, double v)
 {
     if (v < 3 || v >= 15)
         return false;
@@ -282,7 +282,7 @@ bool inFlame(double u, double v)
 }
 
 // The yellow tongue: a point in row 7, widening to 6 in row 13.
-bool inTongue(double u, double v)
+bool InTongue(double u, double v)
 {
     if (v < 7 || v >= 14)
         return false;
@@ -292,22 +292,22 @@ bool inTongue(double u, double v)
     return std::abs(u - centre) < half;
 }
 
-QRgb hitAt(double u, double v)
+QRgb HitAt(double u, double v)
 {
-    if (QRgb f = tileFrame(u, v))
+    if (QRgb f = TileFrame(u, v))
         return f;
     if (v >= 15 && v < 17)
-        return deckAt(u, v); // the stump of the foot, rows 15 and 16
-    if (inFlame(u, v)) {
-        const bool edge = !inFlame(u - 1, v) || !inFlame(u + 1, v) || !inFlame(u, v - 1) || !inFlame(u, v + 1);
+        return DeckAt(u, v); // the stump of the foot, rows 15 and 16
+    if (InFlame(u, v)) {
+        const bool edge = !InFlame(u - 1, v) || !InFlame(u + 1, v) || !InFlame(u, v - 1) || !InFlame(u, v + 1);
         if (edge)
             return FlameOutline;
-        return inTongue(u, v) ? FlameYellow : FlameRed;
+        return InTongue(u, v) ? FlameYellow : FlameRed;
     }
-    return deckGround(u, v);
+    return DeckGround(u, v);
 }
 
-QRgb markAt(double u, double v)
+QRgb MarkAt(double u, double v)
 {
     if (u < 1 || v < 1 || u >= 19 || v >= 19)
         return Black;
@@ -316,7 +316,7 @@ QRgb markAt(double u, double v)
     return MarkWhite;
 }
 
-QRgb missAt(double u, double v)
+QRgb MissAt(double u, double v)
 {
     // Half-width of a stroke, measured along a row: about half a pixel at the
     // corners, a pixel and a half towards the middle.
@@ -329,7 +329,7 @@ QRgb missAt(double u, double v)
     return MissAzure;
 }
 
-QImage sample(int size, double unitsPerPixel, const std::function<QRgb(double, double)>& at)
+QImage Sample(int size, double unitsPerPixel, const std::function<QRgb(double, double)>& at)
 {
     QImage img(size, size, QImage::Format_RGB888);
     for (int j = 0; j < size; ++j)
@@ -340,7 +340,7 @@ QImage sample(int size, double unitsPerPixel, const std::function<QRgb(double, d
 
 // ---------------------------------------------------------------- about ----
 
-bool inPolygon(double x, double y, std::initializer_list<std::pair<double, double>> pts)
+bool InPolygon(double x, double y, std::initializer_list<std::pair<double, double>> pts)
 {
     bool in = false;
     const auto* p = pts.begin();
@@ -354,7 +354,7 @@ bool inPolygon(double x, double y, std::initializer_list<std::pair<double, doubl
     return in;
 }
 
-bool inCircle(double x, double y, double cx, double cy, double r)
+bool InCircle(double x, double y, double cx, double cy, double r)
 {
     return (x - cx) * (x - cx) + (y - cy) * (y - cy) < r * r;
 }
@@ -363,7 +363,7 @@ bool inCircle(double x, double y, double cx, double cy, double r)
 
 // ---------------------------------------------------------------- public ----
 
-QRgb seaColour(double level)
+QRgb SeaColour(double level)
 {
     // Darkest #004DC3, median #0087F4, lightest #00AFFE; blue saturates just
     // above the median, so the light patches are the bright azure of tile 1.
@@ -376,30 +376,30 @@ QRgb seaColour(double level)
         g = 135 + (175 - 135) * ((s - 0.5) / 0.5);
         b = s < 0.56 ? 244 + 11 * ((s - 0.5) / 0.06) : 255 - (s > 0.98 ? 1 : 0);
     }
-    return qRgb(0, round8(g), round8(b));
+    return qRgb(0, Round8(g), Round8(b));
 }
 
-QImage sea(int scale)
+QImage Sea(int scale)
 {
     // Lift the patch round tile 1 so that the tile's mean comes out near
     // #008FFF. Blurring is linear, so the lifted field is base + lift x calm;
     // a bisection over the lift finds the green of 143.
     const int n = SeaSize * scale;
-    const std::vector<double> base = sampled(scale, seaField), calm = sampled(scale, calmAt);
+    const std::vector<double> base = Sampled(scale, SeaField), calm = Sampled(scale, CalmAt);
     auto levels = [&](double lift) {
         std::vector<double> f(base.size());
         for (std::size_t k = 0; k < f.size(); ++k)
             f[k] = base[k] + lift * calm[k];
-        const Anchors a = anchors(f);
+        const Anchors a = AnchorsOf(f);
         for (auto& v : f)
-            v = normalised(v, a);
+            v = Normalised(v, a);
         return f;
     };
     auto tile1Green = [&](const std::vector<double>& level) {
         double sum = 0;
         for (int j = 0; j < 20 * scale; ++j)
             for (int i = 20 * scale; i < 40 * scale; ++i)
-                sum += qGreen(seaColour(level[static_cast<std::size_t>(j) * n + i]));
+                sum += qGreen(SeaColour(level[static_cast<std::size_t>(j) * n + i]));
         return sum / (400.0 * scale * scale);
     };
     double lo = -2, hi = 2;
@@ -407,26 +407,26 @@ QImage sea(int scale)
         const double mid = 0.5 * (lo + hi);
         (tile1Green(levels(mid)) < 143 ? lo : hi) = mid;
     }
-    return seaImage(levels(0.5 * (lo + hi)), n);
+    return SeaImage(levels(0.5 * (lo + hi)), n);
 }
 
-QImage cell(Cell which, int scale)
+QImage CellPicture(CellImage which, int scale)
 {
     const double unit = 1.0 / scale;
     switch (which) {
-    case Cell::Deck:
-        return sample(CellSize * scale, unit, deckAt);
-    case Cell::Hit:
-        return sample(CellSize * scale, unit, hitAt);
-    case Cell::Mark:
-        return sample(CellSize * scale, unit, markAt);
-    case Cell::Miss:
-        return sample(CellSize * scale, unit, missAt);
+    case CellImage::Deck:
+        return Sample(CellSize * scale, unit, DeckAt);
+    case CellImage::Hit:
+        return Sample(CellSize * scale, unit, HitAt);
+    case CellImage::Mark:
+        return Sample(CellSize * scale, unit, MarkAt);
+    case CellImage::Miss:
+        return Sample(CellSize * scale, unit, MissAt);
     }
     return {};
 }
 
-QImage icon(int size)
+QImage Icon(int size)
 {
     // Drawn on a 32-unit square: a 2-unit border and two bands 5 units wide
     // along each row, rising from lower left to upper right.
@@ -444,29 +444,29 @@ QImage icon(int size)
     return img;
 }
 
-QImage about()
+QImage AboutPicture()
 {
     // A grey warship on our own sea fires a salvo; three shells have just
     // fallen short. Each pixel is the mean of 4 x 4 samples of the scene.
-    const QImage water = sea(1);
+    const QImage water = Sea(1);
     constexpr int W = AboutWidth, H = AboutHeight, SS = 4;
     constexpr double Horizon = 58;
     auto scene = [&](double x, double y) -> QRgb {
         QRgb c;
         if (y < Horizon) {
             const double t = y / Horizon;
-            c = mix(0xFF5A90F0, 0xFFD8E8FF, t * t);
+            c = Mix(0xFF5A90F0, 0xFFD8E8FF, t * t);
         } else {
             // The sea, from the sea picture, foreshortened towards the horizon.
             const double depth = (y - Horizon) / (H - Horizon);
             const int sx = std::clamp(static_cast<int>(60 + x * (1.4 + 1.4 * depth)), 0, SeaSize - 1);
             const int sy = std::clamp(static_cast<int>(200 + (y - Horizon) * 3.2), 0, SeaSize - 1);
-            c = mix(water.pixel(sx, sy), 0xFFB0D0F8, 0.35 * (1 - depth) * (1 - depth));
+            c = Mix(water.pixel(sx, sy), 0xFFB0D0F8, 0.35 * (1 - depth) * (1 - depth));
             if (y < 67 && x > 10 && x < 84) // the ship's shadow
-                c = mix(c, 0xFF003070, 0.5 * (67 - y) / 9);
+                c = Mix(c, 0xFF003070, 0.5 * (67 - y) / 9);
             // Bow wave and wake.
-            if (inCircle(x * 0.6, y * 1.6, 83 * 0.6, 61.5 * 1.6, 2.6) || inCircle(x * 0.35, y * 1.8, 8 * 0.35, 61 * 1.8, 2.2))
-                c = mix(c, MarkWhite, 0.75);
+            if (InCircle(x * 0.6, y * 1.6, 83 * 0.6, 61.5 * 1.6, 2.6) || InCircle(x * 0.35, y * 1.8, 8 * 0.35, 61 * 1.8, 2.2))
+                c = Mix(c, MarkWhite, 0.75);
         }
         // Splashes of the salvo: a column of spray opening into a round crown,
         // over a ring of foam.
@@ -478,36 +478,36 @@ QImage about()
             const bool crown = ex * ex + ey * ey < 1 + 0.25 * std::sin(std::atan2(ey, ex) * 5 + cx);
             const double fx = (x - cx) / (1.7 * r), fy = (y - cy) / (0.45 * r);
             if (column || crown)
-                c = mix(MarkWhite, 0xFF9CC8F4, std::clamp(0.7 * std::abs(x - cx) / r, 0.0, 0.8));
+                c = Mix(MarkWhite, 0xFF9CC8F4, std::clamp(0.7 * std::abs(x - cx) / r, 0.0, 0.8));
             else if (fx * fx + fy * fy < 1)
-                c = mix(c, MarkWhite, 0.8);
+                c = Mix(c, MarkWhite, 0.8);
         }
         // The ship: hull with a rising bow, deckhouse, bridge, funnel, masts,
         // two turrets and their guns.
-        if (inPolygon(x, y, {{5, 52.5}, {70, 52.5}, {87, 50}, {81, 62}, {13, 62}, {8, 58}}))
+        if (InPolygon(x, y, {{5, 52.5}, {70, 52.5}, {87, 50}, {81, 62}, {13, 62}, {8, 58}}))
             c = y < 54.5 ? 0xFF687070 : (y > 60 ? 0xFF8C1010 : BorderGrey);
-        else if (inPolygon(x, y, {{29, 52.5}, {29, 45}, {35, 45}, {35, 39}, {47, 39}, {47, 45}, {58, 45}, {58, 52.5}}))
+        else if (InPolygon(x, y, {{29, 52.5}, {29, 45}, {35, 45}, {35, 39}, {47, 39}, {47, 45}, {58, 45}, {58, 52.5}}))
             c = (y < 40 || (y >= 45 && y < 46) || x < 30) ? 0xFF404848 : FittingGrey;
-        else if (inPolygon(x, y, {{49, 45}, {51, 34}, {57, 34}, {56, 45}}))
+        else if (InPolygon(x, y, {{49, 45}, {51, 34}, {57, 34}, {56, 45}}))
             c = y < 36 ? Black : 0xFF707878;
         else if ((x >= 40.6 && x < 41.6 && y >= 17 && y < 39) || (x >= 36 && x < 46 && y >= 23 && y < 24)
                  || (x >= 22.5 && x < 23.3 && y >= 36 && y < 53))
             c = BorderGrey;
-        else if (inPolygon(x, y, {{41.6, 17}, {47, 18.5}, {41.6, 20}}))
+        else if (InPolygon(x, y, {{41.6, 17}, {47, 18.5}, {41.6, 20}}))
             c = FlameRed; // the ensign
-        else if (inPolygon(x, y, {{62, 52.5}, {63, 47.5}, {72, 47.5}, {73, 52.5}}) || inPolygon(x, y, {{13, 52.5}, {14, 47.5}, {23, 47.5}, {24, 52.5}}))
+        else if (InPolygon(x, y, {{62, 52.5}, {63, 47.5}, {72, 47.5}, {73, 52.5}}) || InPolygon(x, y, {{13, 52.5}, {14, 47.5}, {23, 47.5}, {24, 52.5}}))
             c = 0xFF505858;
         else if ((x >= 72 && x < 83 && y >= 48.6 && y < 49.9) || (x >= 3 && x < 14 && y >= 48.6 && y < 49.9))
             c = Black;
         // Smoke drifting astern, thinning as it goes.
         for (int k = 6; k >= 0; --k) {
             const double px = 53 - 7.0 * k, py = 31 - 2.6 * k - 0.25 * k * k, pr = 2.6 + 1.1 * k;
-            if (inCircle(x, (y - py) * 1.25 + py, px, py, pr))
-                c = mix(c, mix(0xFF303840, 0xFF98A0A8, k / 6.0), 0.95 - 0.07 * k);
+            if (InCircle(x, (y - py) * 1.25 + py, px, py, pr))
+                c = Mix(c, Mix(0xFF303840, 0xFF98A0A8, k / 6.0), 0.95 - 0.07 * k);
         }
         // The muzzle flash of the fore guns.
-        if (inCircle(x * 0.8, y, 85 * 0.8, 49.2, 2.6))
-            c = inCircle(x * 0.8, y, 85.3 * 0.8, 49.2, 1.4) ? FlameYellow : FlameRed;
+        if (InCircle(x * 0.8, y, 85 * 0.8, 49.2, 2.6))
+            c = InCircle(x * 0.8, y, 85.3 * 0.8, 49.2, 1.4) ? FlameYellow : FlameRed;
         return c;
     };
     QImage img(W, H, QImage::Format_RGB888);
@@ -526,24 +526,24 @@ QImage about()
     return img;
 }
 
-std::vector<Asset> assets()
+std::vector<Asset> Assets()
 {
     std::vector<Asset> all;
-    const std::array<std::pair<Cell, const char*>, 4> cells{
-        {{Cell::Deck, "deck"}, {Cell::Hit, "hit"}, {Cell::Mark, "mark"}, {Cell::Miss, "miss"}}};
-    all.push_back({"sea.png", sea(1)});
-    all.push_back({"sea@2x.png", sea(2)});
+    const std::array<std::pair<CellImage, const char*>, 4> cells{
+        {{CellImage::Deck, "deck"}, {CellImage::Hit, "hit"}, {CellImage::Mark, "mark"}, {CellImage::Miss, "miss"}}};
+    all.push_back({"sea.png", Sea(1)});
+    all.push_back({"sea@2x.png", Sea(2)});
     for (auto [c, name] : cells) {
-        all.push_back({QString::fromLatin1(name) + ".png", cell(c, 1)});
-        all.push_back({QString::fromLatin1(name) + "@2x.png", cell(c, 2)});
+        all.push_back({QString::fromLatin1(name) + ".png", CellPicture(c, 1)});
+        all.push_back({QString::fromLatin1(name) + "@2x.png", CellPicture(c, 2)});
     }
     for (int size : {16, 32, 48, 64, 128, 256})
-        all.push_back({QStringLiteral("icon-%1.png").arg(size), icon(size)});
-    all.push_back({"about.jpg", about()});
+        all.push_back({QStringLiteral("icon-%1.png").arg(size), Icon(size)});
+    all.push_back({"about.jpg", AboutPicture()});
     return all;
 }
 
-bool writeAssets(const std::vector<Asset>& all, const QString& dir)
+bool WriteAssets(const std::vector<Asset>& all, const QString& dir)
 {
     for (const Asset& a : all) {
         QImageWriter writer(QDir(dir).filePath(a.name));
@@ -555,7 +555,7 @@ bool writeAssets(const std::vector<Asset>& all, const QString& dir)
     return true;
 }
 
-QImage boardView(const CellGrid& grid, const QImage& sea1x, const std::vector<QImage>& cells1x)
+QImage BoardView(const CellGrid& grid, const QImage& sea1x, const std::vector<QImage>& cells1x)
 {
     constexpr int Pitch = CellSize + 1;
     QImage img(GridSize * Pitch, GridSize * Pitch, QImage::Format_RGB888);
@@ -573,7 +573,7 @@ QImage boardView(const CellGrid& grid, const QImage& sea1x, const std::vector<QI
     return img;
 }
 
-QImage contactSheet(const std::vector<Asset>& all, const CellGrid& splash)
+QImage ContactSheet(const std::vector<Asset>& all, const CellGrid& splash)
 {
     auto find = [&](const QString& name) {
         for (const Asset& a : all)
@@ -599,7 +599,7 @@ QImage contactSheet(const std::vector<Asset>& all, const CellGrid& splash)
     int x = M;
     p.drawImage(x, M, seaImg);
     x += 400 + M;
-    p.drawImage(x, M, boardView(splash, seaImg, cells));
+    p.drawImage(x, M, BoardView(splash, seaImg, cells));
     x += 420 + M;
     p.drawImage(x, M, x4(seaImg.copy(0, 0, 100, 100)));
     x += 400 + M;

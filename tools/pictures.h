@@ -14,7 +14,7 @@
 namespace pictures {
 
 // The four cell images, in the order of the cell codes: deck, hit, mark, miss.
-enum class Cell { Deck, Hit, Mark, Miss };
+enum class CellImage { Deck, Hit, Mark, Miss };
 
 inline constexpr int SeaSize = 400; // pixels at scale 1
 inline constexpr int CellSize = 20;
@@ -22,35 +22,35 @@ inline constexpr int AboutWidth = 89;
 inline constexpr int AboutHeight = 111;
 
 // The sea picture at scale 1 (400 x 400) or 2 (800 x 800), RGB888.
-QImage sea(int scale);
+QImage Sea(int scale);
 // One cell image at scale 1 (20 x 20) or 2 (40 x 40), RGB888.
-QImage cell(Cell which, int scale);
+QImage CellPicture(CellImage which, int scale);
 // The window icon at size x size pixels, indexed, two colours.
-QImage icon(int size);
+QImage Icon(int size);
 // The about dialog's picture, 89 x 111, RGB888 (written as a JPEG).
-QImage about();
+QImage AboutPicture();
 
 // Colour of the sea palette for a level 0 (darkest) ... 1 (lightest).
-QRgb seaColour(double level);
+QRgb SeaColour(double level);
 
 struct Asset {
     QString name;  // file name inside ui/assets, e.g. "sea@2x.png"
     QImage image;
 };
 // Every picture that goes into the resources, in a fixed order.
-std::vector<Asset> assets();
+std::vector<Asset> Assets();
 
 // JPEG quality of about.jpg; the compare test encodes with the same.
 inline constexpr int AboutJpegQuality = 90;
 
 // Writes every asset into dir (which must exist); false on a write error.
-bool writeAssets(const std::vector<Asset>& all, const QString& dir);
+bool WriteAssets(const std::vector<Asset>& all, const QString& dir);
 
 // The board view as it draws grid: 20 x 20 cells at a pitch of 21 pixels,
 // a silver line right of and below each cell.
-QImage boardView(const CellGrid& grid, const QImage& sea1x, const std::vector<QImage>& cells1x);
+QImage BoardView(const CellGrid& grid, const QImage& sea1x, const std::vector<QImage>& cells1x);
 
 // Every picture at 1x and 4x, and the start picture on the board view.
-QImage contactSheet(const std::vector<Asset>& all, const CellGrid& splash);
+QImage ContactSheet(const std::vector<Asset>& all, const CellGrid& splash);
 
 } // namespace pictures

@@ -15,7 +15,7 @@ struct Rgb {
     double r = 0, g = 0, b = 0;
 };
 
-inline Rgb mean(const QImage& img, QRect area)
+inline Rgb Mean(const QImage& img, QRect area)
 {
     Rgb m;
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -30,7 +30,7 @@ inline Rgb mean(const QImage& img, QRect area)
 }
 
 // Per-channel medians.
-inline Rgb median(const QImage& img)
+inline Rgb Median(const QImage& img)
 {
     std::vector<int> hist[3] = {std::vector<int>(256), std::vector<int>(256), std::vector<int>(256)};
     for (int y = 0; y < img.height(); ++y)
@@ -55,7 +55,7 @@ inline Rgb median(const QImage& img)
 inline double brightness(QRgb c) { return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c); }
 
 // The darkest and the lightest pixel by brightness.
-inline std::pair<QRgb, QRgb> extremes(const QImage& img)
+inline std::pair<QRgb, QRgb> Extremes(const QImage& img)
 {
     QRgb dark = img.pixel(0, 0), light = dark;
     for (int y = 0; y < img.height(); ++y)
@@ -76,7 +76,7 @@ struct Smoothness {
     int largest = 0;
 };
 
-inline Smoothness smoothness(const QImage& img)
+inline Smoothness SmoothnessOf(const QImage& img)
 {
     Smoothness s;
     long n = 0;
@@ -110,7 +110,7 @@ struct Direction {
     double degrees = 0, coherence = 0;
 };
 
-inline Direction streakDirection(const QImage& img)
+inline Direction StreakDirection(const QImage& img)
 {
     const int w = img.width(), h = img.height();
     std::vector<double> l(static_cast<std::size_t>(w) * h);

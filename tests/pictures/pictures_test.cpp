@@ -17,18 +17,18 @@
 
 namespace {
 
-const QString Assets = QStringLiteral(ASSETS_DIR);
+const QString AssetsDir = QStringLiteral(ASSETS_DIR);
 
-QImage load(const QString& name)
+QImage Load(const QString& name)
 {
-    QImage img(QDir(Assets).filePath(name));
+    QImage img(QDir(AssetsDir).filePath(name));
     return img.isNull() ? img : img.convertToFormat(QImage::Format_RGB32);
 }
 
 // Bit depth and colour type from a PNG's header (IHDR).
-std::pair<int, int> pngDepth(const QString& name)
+std::pair<int, int> PngDepth(const QString& name)
 {
-    QFile f(QDir(Assets).filePath(name));
+    QFile f(QDir(AssetsDir).filePath(name));
     if (!f.open(QIODevice::ReadOnly))
         return {-1, -1};
     const QByteArray head = f.read(26);
@@ -42,7 +42,7 @@ QString hex(QRgb c) { return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QCha
 bool near(double value, double target, double tolerance) { return std::abs(value - target) <= tolerance; }
 
 // Runs of pixels of one colour along row y: (first column, length).
-std::vector<std::pair<int, int>> runs(const QImage& img, int y, const std::function<bool(QRgb)>& in)
+std::vector<std::pair<int, int>> Runs(const QImage& img, int y, const std::function<bool(QRgb)>& in)
 {
     std::vector<std::pair<int, int>> out;
     for (int x = 0; x < img.width(); ++x)
@@ -59,7 +59,7 @@ constexpr QRgb Black = 0xFF000000;
 constexpr QRgb FittingGrey = 0xFFB8B8B8;
 
 // The rules that hold for the sea at either scale.
-void checkSea(const QImage& sea, int scale)
+void CheckSea(const QImage& sea, int scale)
 {
     QCOMPARE(sea.size(), QSize(400 * scale, 400 * scale));
     int gMin = 255, gMax = 0, bMin = 255, bMax = 0;
@@ -76,33 +76,33 @@ void checkSea(const QImage& sea, int scale)
     QVERIFY2(gMin >= 77 && gMax <= 175, qPrintable(QStringLiteral("green %1 ... %2").arg(gMin).arg(gMax)));
     QVERIFY2(bMin >= 195 && bMax <= 255, qPrintable(QStringLiteral("blue %1 ... %2").arg(bMin).arg(bMax)));
 
-    const auto med = measure::median(sea);
+    const auto med = measure::Median(sea);
     QVERIFY2(near(med.g, 0x87, 3) && near(med.b, 0xF4, 3),
              qPrintable(QStringLiteral("median green %1 blue %2, want #0087F4").arg(med.g).arg(med.b)));
 
-    const auto [dark, light] = measure::extremes(sea);
+    const auto [dark, light] = measure::Extremes(sea);
     QVERIFY2(near(qGreen(dark), 0x4D, 3) && near(qBlue(dark), 0xC3, 3), qPrintable("darkest " + hex(dark)));
     QVERIFY2(near(qGreen(light), 0xAF, 3) && near(qBlue(light), 0xFE, 3), qPrintable("lightest " + hex(light)));
 
-    const auto dir = measure::streakDirection(sea);
+    const auto dir = measure::StreakDirection(sea);
     QVERIFY2(dir.degrees >= 25 && dir.degrees <= 30,
              qPrintable(QStringLiteral("streaks rise at %1 degrees").arg(dir.degrees)));
     // One direction must stand out, or there are no streaks to speak of; but
     // not wholly, or they are ruled stripes rather than waves.
     QVERIFY2(dir.coherence >= 0.4 && dir.coherence <= 0.95, qPrintable(QStringLiteral("coherence %1").arg(dir.coherence)));
 
-    const auto smooth = measure::smoothness(sea);
+    const auto smooth = measure::SmoothnessOf(sea);
     QVERIFY2(smooth.meanG <= 2.0 / scale && smooth.meanB <= 2.0 / scale,
              qPrintable(QStringLiteral("neighbours differ by %1 (green), %2 (blue) on average").arg(smooth.meanG).arg(smooth.meanB)));
     QVERIFY2(smooth.largest <= 16, qPrintable(QStringLiteral("neighbours differ by up to %1").arg(smooth.largest)));
 
-    const auto tile1 = measure::mean(sea, QRect(20 * scale, 0, 20 * scale, 20 * scale));
+    const auto tile1 = measure::Mean(sea, QRect(20 * scale, 0, 20 * scale, 20 * scale));
     QVERIFY2(tile1.r == 0 && near(tile1.g, 0x8F, 4) && near(tile1.b, 0xFF, 4),
              qPrintable(QStringLiteral("tile 1 mean (%1, %2, %3), want #008FFF").arg(tile1.r).arg(tile1.g).arg(tile1.b)));
 }
 
 // Border #404040 and ring #B0B8B8 of the deck tiles, at scale 1.
-void checkDeckFrame(const QImage& img)
+void CheckDeckFrame(const QImage& img)
 {
     for (int i = 0; i < 20; ++i)
         for (int edge : {0, 19}) {
@@ -116,7 +116,7 @@ void checkDeckFrame(const QImage& img)
         }
 }
 
-bool isGround(QRgb c)
+bool IsGround(QRgb c)
 {
     // On the line from #D8F8F0 to #F0F8E8: green 248, red up as blue goes down.
     const int r = qRed(c), g = qGreen(c), b = qBlue(c);
@@ -132,7 +132,7 @@ private slots:
     void resources()
     {
         // assets.qrc lists exactly the pictures, under the prefix /assets.
-        QFile qrc(QDir(Assets).filePath("assets.qrc"));
+        QFile qrc(QDir(AssetsDir).filePath("assets.qrc"));
         QVERIFY(qrc.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(qrc.readAll());
         QVERIFY(text.contains("<qresource prefix=\"/assets\">"));
@@ -141,11 +141,11 @@ private slots:
         while (it.hasNext())
             listed.insert(it.next().captured(1));
         std::set<QString> drawn;
-        for (const auto& a : pictures::assets())
+        for (const auto& a : pictures::Assets())
             drawn.insert(a.name);
         QCOMPARE(listed, drawn);
         for (const QString& name : listed)
-            QVERIFY2(QFile::exists(QDir(Assets).filePath(name)), qPrintable(name));
+            QVERIFY2(QFile::exists(QDir(AssetsDir).filePath(name)), qPrintable(name));
     }
 
     void regenerate()
@@ -154,11 +154,11 @@ private slots:
         // pictures and their generator cannot drift apart.
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const auto all = pictures::assets();
-        QVERIFY(pictures::writeAssets(all, dir.path()));
+        const auto all = pictures::Assets();
+        QVERIFY(pictures::WriteAssets(all, dir.path()));
         for (const auto& a : all) {
             const QImage fresh(QDir(dir.path()).filePath(a.name));
-            const QImage committed(QDir(Assets).filePath(a.name));
+            const QImage committed(QDir(AssetsDir).filePath(a.name));
             QVERIFY2(!fresh.isNull() && !committed.isNull(), qPrintable(a.name));
             QVERIFY2(fresh.size() == committed.size(), qPrintable(a.name));
             // Compared decoded, so the JPEG counts too: the same encoder at the
@@ -170,22 +170,22 @@ private slots:
 
     void sea()
     {
-        QCOMPARE(pngDepth("sea.png"), std::make_pair(8, 2)); // 8 bits x RGB: 24-bit
-        checkSea(load("sea.png"), 1);
+        QCOMPARE(PngDepth("sea.png"), std::make_pair(8, 2)); // 8 bits x RGB: 24-bit
+        CheckSea(Load("sea.png"), 1);
     }
 
     void seaAt2x()
     {
-        QCOMPARE(pngDepth("sea@2x.png"), std::make_pair(8, 2));
-        checkSea(load("sea@2x.png"), 2);
+        QCOMPARE(PngDepth("sea@2x.png"), std::make_pair(8, 2));
+        CheckSea(Load("sea@2x.png"), 2);
     }
 
     void deck()
     {
-        QCOMPARE(pngDepth("deck.png"), std::make_pair(8, 2));
-        const QImage img = load("deck.png");
+        QCOMPARE(PngDepth("deck.png"), std::make_pair(8, 2));
+        const QImage img = Load("deck.png");
         QCOMPARE(img.size(), QSize(20, 20));
-        checkDeckFrame(img);
+        CheckDeckFrame(img);
         // The fitting: head rows 5 ... 11, columns 6 ... 13; foot columns 8 ... 11
         // down to row 15; outlined in black, the foot's outline running up
         // into the head and closing in row 8; grey inside.
@@ -210,7 +210,7 @@ private slots:
                 else if (nearFitting)
                     QVERIFY2(c == FittingGrey, qPrintable(at + ", want the grey ring"));
                 else {
-                    QVERIFY2(isGround(c), qPrintable(at + ", want the pale ground"));
+                    QVERIFY2(IsGround(c), qPrintable(at + ", want the pale ground"));
                     ++ground;
                     groundColours.insert(c);
                 }
@@ -226,11 +226,11 @@ private slots:
 
     void hit()
     {
-        QCOMPARE(pngDepth("hit.png"), std::make_pair(8, 2));
-        const QImage img = load("hit.png");
-        const QImage deck = load("deck.png");
+        QCOMPARE(PngDepth("hit.png"), std::make_pair(8, 2));
+        const QImage img = Load("hit.png");
+        const QImage deck = Load("deck.png");
         QCOMPARE(img.size(), QSize(20, 20));
-        checkDeckFrame(img);
+        CheckDeckFrame(img);
         // The foot's lowest rows, as on the intact deck.
         for (int y : {15, 16})
             for (int x = 7; x <= 12; ++x)
@@ -243,7 +243,7 @@ private slots:
         auto yellow = [](QRgb c) { return c == Yellow; };
         int lastWidth = 0, lastTongue = 0;
         for (int y = 2; y < 18; ++y) {
-            const auto f = runs(img, y, flame), t = runs(img, y, yellow);
+            const auto f = Runs(img, y, flame), t = Runs(img, y, yellow);
             if (y < 3 || y > 14) {
                 QVERIFY2(f.empty(), qPrintable(QStringLiteral("flame in row %1").arg(y)));
                 continue;
@@ -290,8 +290,8 @@ private slots:
 
     void mark()
     {
-        QCOMPARE(pngDepth("mark.png"), std::make_pair(8, 2));
-        const QImage img = load("mark.png");
+        QCOMPARE(PngDepth("mark.png"), std::make_pair(8, 2));
+        const QImage img = Load("mark.png");
         QCOMPARE(img.size(), QSize(20, 20));
         constexpr QRgb White = 0xFFF8F8F8;
         for (int y = 0; y < 20; ++y)
@@ -313,7 +313,7 @@ private slots:
         // strokes run apart.
         auto black = [](QRgb c) { return c == Black; };
         for (int y = 3; y <= 16; ++y) {
-            auto r = runs(img.copy(1, 0, 18, 20), y, black);
+            auto r = Runs(img.copy(1, 0, 18, 20), y, black);
             if (r.size() == 2)
                 for (auto [x, w] : r)
                     QVERIFY2(w >= 2 && w <= 3, qPrintable(QStringLiteral("row %1: a stroke %2 thick").arg(y).arg(w)));
@@ -324,8 +324,8 @@ private slots:
 
     void miss()
     {
-        QCOMPARE(pngDepth("miss.png"), std::make_pair(8, 2));
-        const QImage img = load("miss.png");
+        QCOMPARE(PngDepth("miss.png"), std::make_pair(8, 2));
+        const QImage img = Load("miss.png");
         QCOMPARE(img.size(), QSize(20, 20));
         constexpr QRgb Azure = 0xFF0098F8;
         for (int y = 0; y < 20; ++y)
@@ -346,7 +346,7 @@ private slots:
         auto black = [](QRgb c) { return c == Black; };
         int last = 0, widest = 0;
         for (int y = 0; y < 10; ++y) {
-            auto r = runs(img, y, black);
+            auto r = Runs(img, y, black);
             if (r.size() != 2)
                 break; // the strokes have met
             QCOMPARE(r[0].second, r[1].second);
@@ -366,14 +366,14 @@ private slots:
         // the edges everywhere, the inside nearly everywhere (curves and
         // outlines come out finer).
         for (const char* name : {"deck", "hit", "mark", "miss"}) {
-            QCOMPARE(pngDepth(QString(name) + "@2x.png"), std::make_pair(8, 2));
-            const QImage one = load(QString(name) + ".png"), two = load(QString(name) + "@2x.png");
+            QCOMPARE(PngDepth(QString(name) + "@2x.png"), std::make_pair(8, 2));
+            const QImage one = Load(QString(name) + ".png"), two = Load(QString(name) + "@2x.png");
             QCOMPARE(two.size(), QSize(40, 40));
             int same = 0;
             for (int y = 0; y < 20; ++y)
                 for (int x = 0; x < 20; ++x) {
                     const QRgb c = one.pixel(x, y);
-                    auto like = [&](QRgb d) { return d == c || (isGround(c) && isGround(d)); };
+                    auto like = [&](QRgb d) { return d == c || (IsGround(c) && IsGround(d)); };
                     const bool found = like(two.pixel(2 * x, 2 * y)) || like(two.pixel(2 * x + 1, 2 * y))
                         || like(two.pixel(2 * x, 2 * y + 1)) || like(two.pixel(2 * x + 1, 2 * y + 1));
                     same += found;
@@ -389,8 +389,8 @@ private slots:
         const std::map<int, int> borders{{16, 1}, {32, 2}, {48, 3}, {64, 4}, {128, 8}, {256, 16}};
         for (auto [size, border] : borders) {
             const QString name = QStringLiteral("icon-%1.png").arg(size);
-            QCOMPARE(pngDepth(name).second, 3); // indexed
-            const QImage raw(QDir(Assets).filePath(name));
+            QCOMPARE(PngDepth(name).second, 3); // indexed
+            const QImage raw(QDir(AssetsDir).filePath(name));
             QCOMPARE(raw.size(), QSize(size, size));
             QVERIFY(raw.colorCount() >= 2 && raw.colorCount() <= 16);
             const QImage img = raw.convertToFormat(QImage::Format_RGB32);
@@ -410,7 +410,7 @@ private slots:
             int full = 0;
             std::vector<int> previous;
             for (int y = 2; y < 30; ++y) {
-                const auto r = runs(img.copy(2, 0, 28, 32), y, dark);
+                const auto r = Runs(img.copy(2, 0, 28, 32), y, dark);
                 QVERIFY(r.size() >= 1 && r.size() <= 2);
                 std::vector<int> ends;
                 for (auto [x, w] : r) {
@@ -429,14 +429,14 @@ private slots:
 
     void about()
     {
-        QFile f(QDir(Assets).filePath("about.jpg"));
+        QFile f(QDir(AssetsDir).filePath("about.jpg"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.read(3) == QByteArray("\xFF\xD8\xFF"));
-        const QImage img = load("about.jpg");
+        const QImage img = Load("about.jpg");
         QCOMPARE(img.size(), QSize(89, 111));
         // A picture, not a blank: it holds sky, sea and a grey ship.
-        const auto top = measure::mean(img, QRect(0, 0, 89, 10));
-        const auto bottom = measure::mean(img, QRect(0, 90, 89, 21));
+        const auto top = measure::Mean(img, QRect(0, 0, 89, 10));
+        const auto bottom = measure::Mean(img, QRect(0, 90, 89, 21));
         QVERIFY(top.b > top.r && bottom.b > bottom.g && bottom.g > bottom.r);
         int grey = 0;
         for (int y = 0; y < 111; ++y)
@@ -451,13 +451,13 @@ private slots:
     {
         // Not a check: the sea's figures, for the record.
         for (const char* name : {"sea.png", "sea@2x.png"}) {
-            const QImage sea = load(name);
+            const QImage sea = Load(name);
             const int s = sea.width() / 400;
-            const auto med = measure::median(sea);
-            const auto t1 = measure::mean(sea, QRect(20 * s, 0, 20 * s, 20 * s));
-            const auto dir = measure::streakDirection(sea);
-            const auto sm = measure::smoothness(sea);
-            const auto [dark, light] = measure::extremes(sea);
+            const auto med = measure::Median(sea);
+            const auto t1 = measure::Mean(sea, QRect(20 * s, 0, 20 * s, 20 * s));
+            const auto dir = measure::StreakDirection(sea);
+            const auto sm = measure::SmoothnessOf(sea);
+            const auto [dark, light] = measure::Extremes(sea);
             qInfo("%s: median (%g, %g, %g); tile 1 mean (%.1f, %.1f, %.1f); darkest %s, lightest %s; streaks %.2f deg "
                   "(coherence %.2f); neighbours differ %.2f green, %.2f blue on average, at most %d",
                   name, med.r, med.g, med.b, t1.r, t1.g, t1.b, qPrintable(hex(dark)), qPrintable(hex(light)), dir.degrees,
