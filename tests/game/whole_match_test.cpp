@@ -145,6 +145,66 @@ TEST_P(OnePlayerMatch, SameClockReadingsReplayTheSameMatch)
 INSTANTIATE_TEST_SUITE_P(EachLevel, OnePlayerMatch, ::testing::Values(0, 1, 2),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
+// A one-player match of its own, on its own clock, in which the human fires
+// nothing; it moves on a step at a time so that two can be played turn about.
+class Table {
+public:
+    explicit Table(std::uint32_t clockBase)
+        : game_(port_, [this, clockBase] { return clockBase + static_cast<std::uint32_t>(port_.now); })
+    {
+        port_.dispatch = [this](TimerId timer) { game_.TimerFired(timer); };
+        port_.answer = [](const std::string&) { return true; };
+    }
+
+    // False once the match is over.
+    bool Step()
+    {
+        const MatchState& match = game_.State();
+        if (match.phase == MatchPhase::Idle) {
+            game_.OnePlayerClicked();
+            return true;
+        }
+        if (!match.active)
+            return false;
+        const bool humanAims = match.phase == MatchPhase::Aiming && match.currentPlayer == 1;
+        if (match.phase == MatchPhase::Placing || match.phase == MatchPhase::Results || humanAims) {
+            game_.FinishPhase();
+            return true;
+        }
+        const std::size_t ticks = port_.ticks.size();
+        return port_.AdvanceUntil([&] { return port_.ticks.size() > ticks; });
+    }
+
+    const FakePort& Port() const { return port_; }
+    const MatchState& Match() const { return game_.State(); }
+
+private:
+    FakePort port_;
+    Game game_;
+};
+
+// Nothing of a match lives outside its Game: two matches played turn about
+// end exactly as each ends when it is played alone.
+TEST(TwoMatches, PlayedTurnAboutEachEndsAsItWouldAlone)
+{
+    Table first(36'000'000);
+    Table second(50'400'000);
+    for (int steps = 0; first.Step() | second.Step(); ++steps)
+        ASSERT_LT(steps, 10'000);
+    Table firstAlone(36'000'000);
+    Table secondAlone(50'400'000);
+    while (firstAlone.Step()) {
+    }
+    while (secondAlone.Step()) {
+    }
+    EXPECT_FALSE(first.Match().active);
+    EXPECT_EQ(first.Port().ticks, firstAlone.Port().ticks);
+    EXPECT_EQ(second.Port().ticks, secondAlone.Port().ticks);
+    EXPECT_TRUE(first.Match() == firstAlone.Match());
+    EXPECT_TRUE(second.Match() == secondAlone.Match());
+    EXPECT_NE(first.Match().boards[2], second.Match().boards[2]) << "two clocks, two computer fleets";
+}
+
 // Two people: player 1 moves a ship, player 2 keeps the fixed fleet; player 1
 // knows where player 2's ships are and sinks all but one at once.
 TEST_F(MatchTest, TwoPlayersPlayToVictory)

@@ -645,24 +645,24 @@ void DialogsTest::aboutAlwaysEndsWithOne()
 
 void DialogsTest::placement_data()
 {
-    QTest::addColumn<int>("which");
-    QTest::newRow("rules") << 2;
-    QTest::newRow("options") << 3;
-    QTest::newRow("about") << 4;
+    QTest::addColumn<QString>("which");
+    QTest::newRow("rules") << "rules";
+    QTest::newRow("options") << "options";
+    QTest::newRow("about") << "about";
 }
 
 void DialogsTest::placement()
 {
-    QFETCH(int, which);
+    QFETCH(QString, which);
 
     // Fresh dialogs: the fixture's have been shown already.
     std::unique_ptr<QDialog> dialog;
     std::function<void()> close;
-    if (which == 2) {
+    if (which == "rules") {
         auto* form = new RulesDialog(mainWindow_);
         close = [form] { form->OkButton()->click(); };
         dialog.reset(form);
-    } else if (which == 3) {
+    } else if (which == "options") {
         auto* form = new OptionsDialog(mainWindow_);
         close = [form] { form->CancelButton()->click(); };
         dialog.reset(form);

@@ -114,55 +114,52 @@ private slots:
 
     void buttonsCarryTheirCaptionsAndHandlers_data()
     {
-        QTest::addColumn<int>("number");
+        QTest::addColumn<SideButton>("button");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("1") << 1 << "Один игрок";
-        QTest::newRow("2") << 2 << "Два игрока";
-        QTest::newRow("3") << 3 << "Опции";
-        QTest::newRow("4") << 4 << "Правила";
-        QTest::newRow("5") << 5 << "Закончить";
-        QTest::newRow("6") << 6 << "О программе";
-        QTest::newRow("7") << 7 << "Выход";
+        QTest::newRow("one player") << SideButton::OnePlayer << "Один игрок";
+        QTest::newRow("two players") << SideButton::TwoPlayers << "Два игрока";
+        QTest::newRow("options") << SideButton::Options << "Опции";
+        QTest::newRow("rules") << SideButton::Rules << "Правила";
+        QTest::newRow("finish") << SideButton::Finish << "Закончить";
+        QTest::newRow("about") << SideButton::About << "О программе";
+        QTest::newRow("exit") << SideButton::Exit << "Выход";
     }
 
-    // The buttons from the top down: each caption on its button, and each
-    // button's click doing what its caption says.
+    // Each caption on its button, and each button's click doing what its caption says.
     void buttonsCarryTheirCaptionsAndHandlers()
     {
-        QFETCH(int, number);
+        QFETCH(SideButton, button);
         QFETCH(QString, caption);
-        MainWindow* window = Window();
-        FlatButton* buttons[] = {window->OnePlayerButton(), window->TwoPlayersButton(), window->OptionsButton(),
-                                 window->RulesButton(),     window->FinishButton(),     window->AboutButton(),
-                                 window->ExitButton()};
-        FlatButton* button = buttons[number - 1];
-        QCOMPARE(button->text(), caption);
-        QVERIFY(button->autoRaise());
-        QVERIFY(!button->autoFillBackground()); // the side picture shows through
+        FlatButton* flat = ButtonOf(button);
+        QCOMPARE(flat->text(), caption);
+        QVERIFY(flat->autoRaise());
+        QVERIFY(!flat->autoFillBackground()); // the side picture shows through
 
         std::shared_ptr<ModalSeen> seen;
-        if (number == 3 || number == 4 || number == 6)
+        const bool opensDialog =
+            button == SideButton::Options || button == SideButton::Rules || button == SideButton::About;
+        if (opensDialog)
             seen = WhenModal(CloseDialog());
-        button->click();
-        switch (number) {
-        case 1:
-        case 2:
+        flat->click();
+        switch (button) {
+        case SideButton::OnePlayer:
+        case SideButton::TwoPlayers:
             QCOMPARE(State().phase, MatchPhase::Message);
-            QCOMPARE(State().vsComputer, number == 1);
+            QCOMPARE(State().vsComputer, button == SideButton::OnePlayer);
             break;
-        case 3:
+        case SideButton::Options:
             QCOMPARE(seen->window.data(), static_cast<QWidget*>(Window()->Options()));
             break;
-        case 4:
+        case SideButton::Rules:
             QCOMPARE(seen->window.data(), static_cast<QWidget*>(Window()->Rules()));
             break;
-        case 5:
+        case SideButton::Finish:
             QCOMPARE(State().phase, MatchPhase::Idle); // nothing to end before a match
             break;
-        case 6:
+        case SideButton::About:
             QCOMPARE(seen->window.data(), static_cast<QWidget*>(Window()->About()));
             break;
-        case 7:
+        case SideButton::Exit:
             QVERIFY(!Window()->isVisible()); // no match: the program ends at once
             break;
         }

@@ -241,19 +241,19 @@ private slots:
     // only Yes acts, and No (a click or Esc) leaves the match as it was.
     void confirmations_data()
     {
-        QTest::addColumn<int>("button");
+        QTest::addColumn<SideButton>("button");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("question");
         for (const char* answer : {"yes", "no", "esc"}) {
-            QTest::addRow("one player, %s", answer) << 1 << answer << Text(AskNewGame);
-            QTest::addRow("two players, %s", answer) << 2 << answer << Text(AskNewGame);
-            QTest::addRow("exit, %s", answer) << 7 << answer << Text(AskExit);
+            QTest::addRow("one player, %s", answer) << SideButton::OnePlayer << answer << Text(AskNewGame);
+            QTest::addRow("two players, %s", answer) << SideButton::TwoPlayers << answer << Text(AskNewGame);
+            QTest::addRow("exit, %s", answer) << SideButton::Exit << answer << Text(AskExit);
         }
     }
 
     void confirmations()
     {
-        QFETCH(int, button);
+        QFETCH(SideButton, button);
         QFETCH(QString, answer);
         QFETCH(QString, question);
         Window()->TwoPlayersButton()->click();
@@ -265,9 +265,7 @@ private slots:
         const auto box = WhenModal(answer == "yes" ? std::function<void(QWidget*)>(AnswerYes())
                                    : answer == "no" ? std::function<void(QWidget*)>(AnswerNo())
                                                     : std::function<void(QWidget*)>(AnswerEsc()));
-        FlatButton* buttons[] = {Window()->OnePlayerButton(), Window()->TwoPlayersButton(), nullptr, nullptr, nullptr, nullptr,
-                                  Window()->ExitButton()};
-        buttons[button - 1]->click();
+        ButtonOf(button)->click();
         QVERIFY(box->answered);
         QCOMPARE(box->title, QStringLiteral("Confirm"));
         QCOMPARE(box->text, question);
@@ -278,11 +276,11 @@ private slots:
             QVERIFY(!State().vsComputer);
             QCOMPARE(State().boards, boards);
             QCOMPARE(State().view, view);
-        } else if (button == 7) {
+        } else if (button == SideButton::Exit) {
             QVERIFY(!Window()->isVisible());
         } else {
             QCOMPARE(State().phase, MatchPhase::Message);
-            QCOMPARE(State().vsComputer, button == 1);
+            QCOMPARE(State().vsComputer, button == SideButton::OnePlayer);
             QCOMPARE(MessageCaption(), QStringLiteral("Игрок 1 расставьте корабли"));
             QVERIFY(Port().TimerRunning(TimerId::PlacingMessage));
         }
@@ -302,20 +300,20 @@ private slots:
     // and may finish its salvo, behind them.
     void computerGoesOnBehindADialog_data()
     {
-        QTest::addColumn<int>("button");
-        QTest::newRow("about") << 6;
-        QTest::newRow("rules") << 4;
-        QTest::newRow("exit question") << 7;
+        QTest::addColumn<SideButton>("button");
+        QTest::newRow("about") << SideButton::About;
+        QTest::newRow("rules") << SideButton::Rules;
+        QTest::newRow("exit question") << SideButton::Exit;
     }
 
     void computerGoesOnBehindADialog()
     {
-        QFETCH(int, button);
+        QFETCH(SideButton, button);
         ReachComputerTurn(5);
         QCOMPARE(State().shotsLeft, std::uint8_t{FleetDecks});
-        const auto seen = WhenModal(button == 7 ? std::function<void(QWidget*)>(AnswerNo()) : CloseDialog(),
+        const auto seen = WhenModal(button == SideButton::Exit ? std::function<void(QWidget*)>(AnswerNo()) : CloseDialog(),
                                     [] { return State().phase == MatchPhase::Results; });
-        (button == 6 ? Window()->AboutButton() : button == 4 ? Window()->RulesButton() : Window()->ExitButton())->click();
+        ButtonOf(button)->click();
         QVERIFY(seen->answered);
         QVERIFY2(!seen->gaveUp, "the computer's salvo did not end behind the dialog");
         QCOMPARE(State().phase, MatchPhase::Results);

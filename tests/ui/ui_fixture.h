@@ -72,6 +72,31 @@ inline bool Dragging()
     return Window()->Match().Drag().active;
 }
 
+// The buttons of the side panel, from the top down.
+enum class SideButton { OnePlayer, TwoPlayers, Options, Rules, Finish, About, Exit };
+
+inline FlatButton* ButtonOf(SideButton which)
+{
+    MainWindow* window = Window();
+    switch (which) {
+    case SideButton::OnePlayer:
+        return window->OnePlayerButton();
+    case SideButton::TwoPlayers:
+        return window->TwoPlayersButton();
+    case SideButton::Options:
+        return window->OptionsButton();
+    case SideButton::Rules:
+        return window->RulesButton();
+    case SideButton::Finish:
+        return window->FinishButton();
+    case SideButton::About:
+        return window->AboutButton();
+    case SideButton::Exit:
+        return window->ExitButton();
+    }
+    return nullptr;
+}
+
 // The titles of the windows still showing; empty when nothing was left open.
 inline QString WindowsLeftOpen()
 {
@@ -272,3 +297,5 @@ inline auto CloseDialog()
 }
 
 } // namespace uitest
+
+Q_DECLARE_METATYPE(uitest::SideButton)
