@@ -28,18 +28,10 @@ void AutoRepeat(QWidget* receiver, Qt::Key key, Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
-class KeysTest : public QObject {
+class KeysTest : public ProgramTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { UseProgramStyle(); }
-    void init() { QVERIFY(StartProgram()); }
-    void cleanup()
-    {
-        EndProgram();
-        QVERIFY2(WindowsLeftOpen().isEmpty(), qPrintable(WindowsLeftOpen() + " left open"));
-    }
-
     void keysActOnTheirRelease_data()
     {
         QTest::addColumn<Qt::Key>("key");

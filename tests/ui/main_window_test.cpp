@@ -49,18 +49,10 @@ QImage GrabBoard()
 
 } // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public ProgramTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { UseProgramStyle(); }
-    void init() { QVERIFY(StartProgram()); }
-    void cleanup()
-    {
-        EndProgram();
-        QVERIFY2(WindowsLeftOpen().isEmpty(), qPrintable(WindowsLeftOpen() + " left open"));
-    }
-
     void components_data()
     {
         QTest::addColumn<QString>("name");

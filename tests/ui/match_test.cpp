@@ -44,18 +44,10 @@ QList<QPoint> UntriedWater(const Board& board, int count)
 
 } // namespace
 
-class MatchTest : public QObject {
+class MatchTest : public ProgramTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { UseProgramStyle(); }
-    void init() { QVERIFY(StartProgram()); }
-    void cleanup()
-    {
-        EndProgram();
-        QVERIFY2(WindowsLeftOpen().isEmpty(), qPrintable(WindowsLeftOpen() + " left open"));
-    }
-
     void onePlayerMatch()
     {
         Port().SetTimerInterval(TimerId::ComputerShot, 1); // the computer's salvo, quickly

@@ -47,12 +47,11 @@ protected:
 
 } // namespace
 
-class PlacingTest : public QObject {
+class PlacingTest : public ProgramTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { UseProgramStyle(); }
-    void init() { QVERIFY(StartProgram()); }
+    // Every window closed but the stand-in for another program's.
     void cleanup()
     {
         EndProgram();

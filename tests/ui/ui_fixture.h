@@ -112,6 +112,21 @@ inline QtPort& Port()
     return Window()->Port();
 }
 
+// The frame of a test class that drives the whole program: the program's
+// style, a fresh window for every case, and no window left open after it.
+class ProgramTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { UseProgramStyle(); }
+    void init() { QVERIFY(StartProgram()); }
+    void cleanup()
+    {
+        EndProgram();
+        QVERIFY2(WindowsLeftOpen().isEmpty(), qPrintable(WindowsLeftOpen() + " left open"));
+    }
+};
+
 // The pixel a test presses for cell (x, y): the middle of the square painted for it.
 inline QPoint PixelOfCell(int x, int y)
 {
