@@ -20,12 +20,14 @@ AboutDialog::AboutDialog(QWidget* parent)
     credits_ = new QLabel(this);
     credits_->setGeometry(104, 8, 137, 113);
     credits_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // Facts only: the version is the build's own, and the team has no
+    // address of its own to give, so the licence takes the last two lines.
     credits_->setText(QStringList{
-        QStringLiteral("Залпоград. Версия 1.0"),
-        QStringLiteral("Москва, 2026"),
+        QStringLiteral("Залпоград. Версия ") + QStringLiteral(ZALPOGRAD_VERSION),
+        QStringLiteral("© 2026"),
         QStringLiteral("Команда Залпограда"),
-        QStringLiteral("team@example.org"),
-        QStringLiteral("zalpograd.example.org"),
+        QStringLiteral("Лицензия GNU GPL"),
+        QStringLiteral("версии 3 или новее"),
     }.join(QLatin1Char('\n')));
 
     okButton_ = new FlatButton(QStringLiteral("ОК"), this, 78, 125, 90, 25);

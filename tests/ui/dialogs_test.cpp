@@ -580,6 +580,8 @@ void DialogsTest::aboutText()
     const QStringList lines = text->text().split('\n');
     QCOMPARE(lines.size(), 5);
     QCOMPARE(lines[0], QString("Залпоград. Версия 1.0"));
+    // The credits state what holds: the year, the team and the licence.
+    QCOMPARE(lines.mid(1), QStringList({"© 2026", "Команда Залпограда", "Лицензия GNU GPL", "версии 3 или новее"}));
     QVERIFY(text->alignment() & Qt::AlignHCenter);
     const QFontMetrics metrics(text->font());
     for (const QString& line : lines) {
