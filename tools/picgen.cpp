@@ -1,9 +1,11 @@
 // picgen: draws the game's pictures into a folder.
 //   picgen ASSETS_DIR [--contact-sheet FILE]
-// ASSETS_DIR receives every file that ui/assets/assets.qrc lists; the
-// contact sheet, for review only, goes wherever its option says.
+// ASSETS_DIR receives every file that ui/assets/assets.qrc lists and the
+// scalable icon; the contact sheet, for review only, goes wherever its
+// option says.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTextStream>
 
 #include "pictures.h"
@@ -28,7 +30,10 @@ int main(int argc, char** argv)
         return 1;
     }
     const auto all = pictures::Assets();
-    if (!pictures::WriteAssets(all, args[0])) {
+    const QDir dir(args[0]);
+    QFile svg(dir.filePath(pictures::IconSvgName));
+    if (!pictures::WriteAssets(all, args[0]) || !svg.open(QIODevice::WriteOnly)
+        || svg.write(pictures::IconSvg()) < 0 || !svg.flush()) {
         err << "picgen: cannot write into " << args[0] << "\n";
         return 1;
     }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QImageWriter>
 #include <QPainter>
+#include <QPointF>
 
 #include <algorithm>
 #include <array>
@@ -359,6 +360,37 @@ bool InCircle(double x, double y, double cx, double cy, double r)
     return (x - cx) * (x - cx) + (y - cy) * (y - cy) < r * r;
 }
 
+// ----------------------------------------------------------------- icon ----
+// The icon's design in units of a 32-unit square: a dark border 2 units wide
+// and two dark bands 5 units wide on light green, rising from lower left to
+// upper right along u + v = 21 and u + v = 43.
+
+constexpr QRgb IconLight = 0xFF00FF00, IconDark = 0xFF008000;
+constexpr double IconUnits = 32, IconBorder = 2, IconBandWidth = 5;
+constexpr double IconBands[] = {21, 43};
+
+// The part of the square [0, side]² where low < u + v < high, as a polygon:
+// the square clipped by the two half-planes in turn.
+std::vector<QPointF> BandInSquare(double low, double high, double side)
+{
+    std::vector<QPointF> poly{{0, 0}, {side, 0}, {side, side}, {0, side}};
+    const auto clip = [&poly](const std::function<double(QPointF)>& inside) {
+        std::vector<QPointF> out;
+        for (std::size_t k = 0; k < poly.size(); ++k) {
+            const QPointF a = poly[k], b = poly[(k + 1) % poly.size()];
+            const double fa = inside(a), fb = inside(b);
+            if (fa >= 0)
+                out.push_back(a);
+            if ((fa >= 0) != (fb >= 0))
+                out.push_back(a + (b - a) * (fa / (fa - fb)));
+        }
+        poly = out;
+    };
+    clip([low](QPointF p) { return p.x() + p.y() - low; });
+    clip([high](QPointF p) { return high - (p.x() + p.y()); });
+    return poly;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- public ----
@@ -428,20 +460,45 @@ QImage CellPicture(CellImage which, int scale)
 
 QImage Icon(int size)
 {
-    // Drawn on a 32-unit square: a 2-unit border and two bands 5 units wide
-    // along each row, rising from lower left to upper right.
-    constexpr QRgb Light = 0xFF00FF00, Dark = 0xFF008000;
     QImage img(size, size, QImage::Format_Indexed8);
-    img.setColorTable({Light, Dark});
-    const double unit = 32.0 / size;
+    img.setColorTable({IconLight, IconDark});
+    const double unit = IconUnits / size;
     for (int j = 0; j < size; ++j)
         for (int i = 0; i < size; ++i) {
             const double u = (i + 0.5) * unit, v = (j + 0.5) * unit;
-            const bool border = u < 2 || v < 2 || u >= 30 || v >= 30;
-            const bool band = std::abs(u + v - 21) < 2.5 || std::abs(u + v - 43) < 2.5;
+            const bool border = u < IconBorder || v < IconBorder || u >= IconUnits - IconBorder || v >= IconUnits - IconBorder;
+            bool band = false;
+            for (double along : IconBands)
+                band |= std::abs(u + v - along) < IconBandWidth / 2;
             img.setPixel(i, j, border || band ? 1 : 0);
         }
     return img;
+}
+
+QByteArray IconSvg()
+{
+    // The same shapes as Icon() samples, as outlines in its 32-unit square:
+    // the light ground, each band clipped to the square, and the border as a
+    // frame with a hole, so that any renderer gets the design at any size.
+    const auto colour = [](QRgb c) { return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')); };
+    const auto num = [](double v) { return QString::number(v, 'g', 6); };
+    const QString full = num(IconUnits), inner = num(IconBorder), far = num(IconUnits - IconBorder);
+    QString svg = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<!-- Drawn by tools/picgen (target regenerate-pictures) to the design of "
+                                 "icon-*.png; do not edit by hand. -->\n"
+                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 %1 %1\">\n")
+                      .arg(full);
+    svg += QStringLiteral("  <rect width=\"%1\" height=\"%1\" fill=\"%2\"/>\n").arg(full, colour(IconLight));
+    for (double along : IconBands) {
+        QString d;
+        for (const QPointF& p : BandInSquare(along - IconBandWidth / 2, along + IconBandWidth / 2, IconUnits))
+            d += (d.isEmpty() ? QStringLiteral("M") : QStringLiteral(" L")) + num(p.x()) + QLatin1Char(' ') + num(p.y());
+        svg += QStringLiteral("  <path fill=\"%1\" d=\"%2 Z\"/>\n").arg(colour(IconDark), d);
+    }
+    svg += QStringLiteral("  <path fill=\"%1\" fill-rule=\"evenodd\" d=\"M0 0 H%2 V%2 H0 Z M%3 %3 V%4 H%4 V%3 Z\"/>\n")
+               .arg(colour(IconDark), full, inner, far);
+    svg += QStringLiteral("</svg>\n");
+    return svg.toUtf8();
 }
 
 QImage AboutPicture()

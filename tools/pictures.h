@@ -1,9 +1,10 @@
 // The game's pictures, drawn by code: the sea, the four cell images, the
-// window icon, the about picture and a contact sheet for review. Every
+// window icon (also as SVG), the about picture and a contact sheet for review. Every
 // picture is a pure function of its arguments (no clock, no shared random
 // state), so a second run gives the same pixels; the picture tests rely on it.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -27,6 +28,10 @@ QImage Sea(int scale);
 QImage CellPicture(CellImage which, int scale);
 // The window icon at size x size pixels, indexed, two colours.
 QImage Icon(int size);
+// The same icon as scalable outlines, for desktops that draw it at any size.
+// Not compiled into the program: it is installed beside the PNG icons.
+QByteArray IconSvg();
+inline constexpr const char* IconSvgName = "icon.svg"; // inside ui/assets
 // The about dialog's picture, 89 x 111, RGB888 (written as a JPEG).
 QImage AboutPicture();
 

@@ -5,7 +5,9 @@
 // its description passes.
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -424,6 +426,45 @@ private slots:
                 previous = ends;
             }
             QVERIFY(full >= 10);
+        }
+    }
+
+    void iconSvg()
+    {
+        // The committed SVG is the generator's, and drawn at each icon size it
+        // shows the PNG's design: the same two colours, and every pixel that
+        // the outlines cover wholly or not at all has the PNG's colour there.
+        // Only pixels that an outline cuts may blend the two.
+        QFile file(QDir(AssetsDir).filePath(pictures::IconSvgName));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray svg = file.readAll();
+        QVERIFY2(svg == pictures::IconSvg(), "icon.svg differs from a fresh run of picgen; run the target regenerate-pictures");
+        QSvgRenderer renderer(svg);
+        QVERIFY(renderer.isValid());
+        QCOMPARE(renderer.viewBoxF(), QRectF(0, 0, 32, 32));
+        constexpr int Light = 0xFF, Dark = 0x80; // the green of #00FF00 and #008000
+        for (int size : {16, 32, 48, 64, 128, 256}) {
+            const QString name = QStringLiteral("icon-%1.png").arg(size);
+            const QImage png = Load(name);
+            QImage drawn(size, size, QImage::Format_ARGB32);
+            drawn.fill(Qt::transparent);
+            QPainter painter(&drawn);
+            renderer.render(&painter);
+            painter.end();
+            int cut = 0;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    const QRgb c = drawn.pixel(x, y), want = png.pixel(x, y);
+                    const QString at = QStringLiteral("%1 at (%2, %3): %4, the PNG %5").arg(name).arg(x).arg(y).arg(hex(c), hex(want));
+                    QVERIFY2(qAlpha(c) == 255 && qRed(c) == 0 && qBlue(c) == 0, qPrintable(at));
+                    QVERIFY2(qGreen(c) >= Dark && qGreen(c) <= Light, qPrintable(at));
+                    if (qGreen(c) == Light || qGreen(c) == Dark)
+                        QVERIFY2(qGreen(c) == qGreen(want), qPrintable(at));
+                    else
+                        ++cut;
+                }
+            // Cut pixels lie along the outlines only: a few per row.
+            QVERIFY2(cut <= 6 * size, qPrintable(QStringLiteral("%1: %2 blended pixels").arg(name).arg(cut)));
         }
     }
 
