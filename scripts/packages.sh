@@ -2,10 +2,11 @@
 # and nothing when they are all present already.
 zalpograd_packages=(
   g++ make cmake
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-svg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick
   fonts-dejavu-core
+  desktop-file-utils appstream dpkg-dev file
 )
 
 ensure_packages() {

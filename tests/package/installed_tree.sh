@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# installed_tree.sh PREFIX APP_ID VERSION WORKDIR
+# Checks an installed tree (PREFIX holds bin/ and share/) file by file, then
+# starts the program the way a desktop does: the command of the desktop
+# entry's Exec line, found on a PATH that leads with PREFIX/bin, on a private
+# Xvfb. The window must appear under its title and close on Esc, with exit
+# code 0 and nothing written to the console.
+set -uo pipefail
+
+prefix=$1
+app_id=$2
+version=$3
+work=$4
+rm -rf "$work"
+mkdir -p "$work"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+check() { # check DESCRIPTION COMMAND...
+  local what=$1; shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+desktop=$prefix/share/applications/$app_id.desktop
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+check "the program is executable" test -x "$prefix/bin/zalpograd"
+check "the desktop entry is in place" test -f "$desktop"
+check "the AppStream metadata is in place" test -f "$metainfo"
+check "the licence note is in place" grep -q '^License: GPL-3.0-or-later' "$prefix/share/doc/zalpograd/copyright"
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+for size in 16 32 48 64 128 256; do
+  png=$prefix/share/icons/hicolor/${size}x${size}/apps/$icon.png
+  check "the ${size}px icon is a ${size} x ${size} PNG" \
+    grep -q "PNG image data, $size x $size" <(file -b "$png" 2>/dev/null)
+done
+check "the scalable icon is an SVG" grep -q '<svg ' "$prefix/share/icons/hicolor/scalable/apps/$icon.svg"
+check "the metadata's launchable is the desktop entry" \
+  grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo"
+check "the metadata's newest release is version $version" \
+  test "$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1)" = "<release version=\"$version\""
+check "the metadata's binary is the program" grep -q '<binary>zalpograd</binary>' "$metainfo"
+
+# The Exec line's command, without the field codes a launcher would expand.
+exec_line=$(sed -n 's/^Exec=//p' "$desktop" | head -n 1)
+read -r -a command <<<"${exec_line//%[fFuUik]/}"
+check "Exec names a program of the tree (${command[0]:-nothing})" test -x "$prefix/bin/${command[0]:-none}"
+
+# A display number of our own, so parallel runs and a developer's X never clash.
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+game=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+read -r -t 10 number <&"$fd" || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=":$number"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+
+(cd "$work" && PATH="$prefix/bin:$PATH" exec "${command[@]}") >"$work/game.out" 2>&1 &
+game=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Залпоград$' | head -n 1)
+check "the window appears" test -n "$window"
+if [ -n "$window" ]; then
+  # No match is under way, so Esc closes at once.
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  xdotool key --window "$window" Escape
+fi
+code=timeout
+for _ in $(seq 50); do
+  if ! kill -0 "$game" 2>/dev/null; then wait "$game"; code=$?; game=""; break; fi
+  sleep 0.1
+done
+check "Esc ends the program with exit code 0 (got $code)" test "$code" = 0
+check "the program wrote nothing to the console" test ! -s "$work/game.out"
+
+[ "$failures" = 0 ] && echo "all checks passed" || echo "$failures checks failed"
+[ "$failures" = 0 ]
