@@ -7,6 +7,7 @@ zalpograd_packages=(
   xvfb xauth xdotool imagemagick
   fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file
+  dbus at-spi2-core
 )
 
 ensure_packages() {

@@ -16,6 +16,7 @@ AboutDialog::AboutDialog(QWidget* parent)
     picture_->setGeometry(8, 8, 89, 111);
     picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture_->setPixmap(QPixmap(QStringLiteral(":/assets/about.jpg")));
+    picture_->setAccessibleName(QStringLiteral("Рисунок: корабль даёт залп"));
 
     credits_ = new QLabel(this);
     credits_->setGeometry(104, 8, 137, 113);

@@ -13,6 +13,8 @@ void BevelPanel::SetCaption(const QString& caption)
     if (caption_ == caption)
         return;
     caption_ = caption;
+    // Painted, not a label's text: screen readers get it as the panel's name.
+    setAccessibleName(caption);
     update();
 }
 

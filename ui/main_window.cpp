@@ -11,6 +11,7 @@
 #include "about_dialog.h"
 #include "assets.h"
 #include "bevel_panel.h"
+#include "board_description.h"
 #include "board_view.h"
 #include "flat_button.h"
 #include "look.h"
@@ -74,6 +75,7 @@ MainWindow::MainWindow(QWidget* parent)
     setFont(AppFont());
 
     CreateWidgets();
+    SetAccessibleNames();
     // Every release, wherever it lands, ends a drag: the board does not see a
     // release outside it for a button that does not hold the mouse.
     qApp->installEventFilter(this);
@@ -149,6 +151,16 @@ void MainWindow::CreateWidgets()
     connect(finishButton_, &FlatButton::clicked, this, [this] { game_.FinishPhase(); });
     connect(aboutButton_, &FlatButton::clicked, this, &MainWindow::ShowAbout);
     connect(exitButton_, &FlatButton::clicked, this, [this] { game_.ExitClicked(); });
+}
+
+void MainWindow::SetAccessibleNames()
+{
+    // The buttons and the shot counter are named by their captions, and the
+    // message panel by its caption (BevelPanel). The board is a picture: it
+    // gets a name, and a description that the port keeps up with the phase.
+    board_->setAccessibleName(QStringLiteral("Поле"));
+    board_->setAccessibleDescription(BoardDescription(game_.State(), messagePanel_->Caption()));
+    sidePicture_->setAccessibleName(QStringLiteral("Море"));
 }
 
 void MainWindow::FirstShowing()

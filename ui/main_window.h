@@ -63,6 +63,7 @@ protected:
 
 private:
     void CreateWidgets();
+    void SetAccessibleNames();
     void FirstShowing();
     void TakeKeyPress(QKeyEvent* event);
     void TakeKeyRelease(QKeyEvent* event);

@@ -36,6 +36,7 @@ OptionsDialog::OptionsDialog(QWidget* parent)
     levelGroup_ = new RadioGroup(QStringLiteral(" Сложность "),
                                  {QStringLiteral("Ребенок"), QStringLiteral("Школьник"), QStringLiteral("Студент")}, this);
     levelGroup_->setGeometry(8, 8, 89, 74);
+    levelGroup_->setAccessibleName(QStringLiteral("Сложность")); // the frame's caption without its padding
 
     delayLabel_ = new QLabel(QStringLiteral("Задержка хода компьютера:"), this);
     delayLabel_->setGeometry(112, 24, 146, 13);
@@ -47,6 +48,8 @@ OptionsDialog::OptionsDialog(QWidget* parent)
     field.setColor(QPalette::Base, FieldColor);
     delayEdit_->setPalette(field);
     delayEdit_->installEventFilter(this);
+    // Its caption is a label beside it, which a screen reader would not tie to it.
+    delayEdit_->setAccessibleName(QStringLiteral("Задержка хода компьютера, милисекунд"));
 
     unitLabel_ = new QLabel(QStringLiteral("милисекунд"), this);
     unitLabel_->setGeometry(196, 48, 61, 13);

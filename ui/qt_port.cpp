@@ -1,10 +1,12 @@
 #include "qt_port.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMessageBox>
 #include <QString>
 
 #include "bevel_panel.h"
+#include "board_description.h"
 #include "board_view.h"
 #include "flat_button.h"
 #include "main_window.h"
@@ -26,6 +28,15 @@ bool AskYesNo(QWidget* parent, const QString& question)
     return box.exec() == QMessageBox::Yes;
 }
 
+// A screen reader reads a message when its text becomes the panel's name
+// while the panel is showing; a caption set before the panel appears has
+// not been heard yet.
+void AnnounceCaption(QWidget* panel)
+{
+    QAccessibleEvent event(panel, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
 } // namespace
 
 QtPort::QtPort(MainWindow& window)
@@ -40,38 +51,59 @@ QtPort::QtPort(MainWindow& window)
 
 void QtPort::SetMessageCaption(const std::string& text)
 {
+    // The panel's caption is its accessible name; changing it is announced.
     window_.MessagePanel()->SetCaption(ToQString(text));
+    DescribeBoard();
 }
 
 void QtPort::SetMessageVisible(bool visible)
 {
-    window_.MessagePanel()->setVisible(visible);
+    BevelPanel* panel = window_.MessagePanel();
+    const bool appears = visible && panel->isHidden();
+    panel->setVisible(visible);
+    if (appears)
+        AnnounceCaption(panel);
+    DescribeBoard();
 }
 
 void QtPort::SetCounterCaption(const std::string& text)
 {
     window_.ShotCounter()->setText(ToQString(text));
     window_.ShotCounter()->adjustSize();
+    DescribeBoard();
 }
 
 void QtPort::SetCounterVisible(bool visible)
 {
     window_.ShotCounter()->setVisible(visible);
+    DescribeBoard();
 }
 
 void QtPort::SetFinishVisible(bool visible)
 {
     window_.FinishButton()->setVisible(visible);
+    DescribeBoard();
 }
 
 void QtPort::SetBoardHint(const std::string& text)
 {
     window_.Board()->setToolTip(ToQString(text));
+    DescribeBoard();
 }
 
 void QtPort::RepaintBoard()
 {
     window_.Board()->update();
+    DescribeBoard();
+}
+
+void QtPort::DescribeBoard()
+{
+    // The game calls the port after it has moved to a new phase, so the last
+    // call of every step leaves the description of the step's outcome.
+    const QString description = BoardDescription(window_.Match().State(), window_.MessagePanel()->Caption());
+    if (window_.Board()->accessibleDescription() != description)
+        window_.Board()->setAccessibleDescription(description); // announces DescriptionChanged
 }
 
 bool QtPort::Confirm(const std::string& question)

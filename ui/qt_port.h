@@ -1,6 +1,7 @@
 // The game's port on Qt: the main window's widgets answer the game's
 // requests, four game timers tick into its TimerFired, and confirmations are
-// Qt message boxes.
+// Qt message boxes. Screen readers hear of each message as it appears, and
+// the board's description follows the phase.
 #pragma once
 
 #include <array>
@@ -38,6 +39,10 @@ public:
     const GameTimer& Timer(TimerId timer) const { return *timers_[static_cast<std::size_t>(timer)]; }
 
 private:
+    // Every request that changes what the window shows may change the phase
+    // the board stands for: its description for screen readers follows here.
+    void DescribeBoard();
+
     MainWindow& window_;
     std::array<std::unique_ptr<GameTimer>, 4> timers_;
 };

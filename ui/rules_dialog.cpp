@@ -53,6 +53,7 @@ RulesDialog::RulesDialog(QWidget* parent)
     text_ = new QTextEdit(this);
     text_->setGeometry(8, 8, 377, 249);
     text_->setReadOnly(true);
+    text_->setAccessibleName(QStringLiteral("Правила игры"));
     text_->setAcceptRichText(false);
     text_->setLineWrapMode(QTextEdit::WidgetWidth);
     text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
