@@ -19,12 +19,10 @@ check() { # check DESCRIPTION COMMAND...
   if "$@"; then pass "$what"; else fail "$what"; fi
 }
 
-# A display number of our own, so parallel runs and a developer's X never clash.
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$shots/xvfb.log" 2>&1 &
-xvfb=$!
-read -r -t 10 number <&"$fd" || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$number"
+source "$(dirname "$0")/../private_xvfb.sh"
+start_private_xvfb "$shots/xvfb.log" || { echo "FAIL: Xvfb did not start"; exit 1; }
+xvfb=$xvfb_pid
+export DISPLAY=$xvfb_display
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 # As a desktop session would give it; Qt warns on the console without one.
 export XDG_RUNTIME_DIR="$shots/runtime"
@@ -116,11 +114,9 @@ if [ -n "$box" ]; then
   xdotool windowfocus --sync "$box" 2>/dev/null
   xdotool key Return
 fi
-code=timeout
-for _ in $(seq 50); do
-  if ! kill -0 "$game" 2>/dev/null; then wait "$game"; code=$?; game=""; break; fi
-  sleep 0.1
-done
+wait_for_exit "$game"
+code=$exit_code
+[ "$code" = timeout ] || game=""
 check "Yes ends the program with exit code 0 (got $code)" test "$code" = 0
 check "the program wrote nothing to the console" test ! -s "$shots/game.out"
 

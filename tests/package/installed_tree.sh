@@ -45,19 +45,16 @@ exec_line=$(sed -n 's/^Exec=//p' "$desktop" | head -n 1)
 read -r -a command <<<"${exec_line//%[fFuUik]/}"
 check "Exec names a program of the tree (${command[0]:-nothing})" test -x "$prefix/bin/${command[0]:-none}"
 
-# A display number of our own, so parallel runs and a developer's X never clash.
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+source "$(dirname "$0")/../private_xvfb.sh"
 game=""
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
 }
 trap cleanup EXIT
-read -r -t 10 number <&"$fd" || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$number"
+start_private_xvfb "$work/xvfb.log" || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=$xvfb_display
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
@@ -71,11 +68,9 @@ if [ -n "$window" ]; then
   xdotool windowfocus --sync "$window" 2>/dev/null
   xdotool key --window "$window" Escape
 fi
-code=timeout
-for _ in $(seq 50); do
-  if ! kill -0 "$game" 2>/dev/null; then wait "$game"; code=$?; game=""; break; fi
-  sleep 0.1
-done
+wait_for_exit "$game"
+code=$exit_code
+[ "$code" = timeout ] || game=""
 check "Esc ends the program with exit code 0 (got $code)" test "$code" = 0
 check "the program wrote nothing to the console" test ! -s "$work/game.out"
 

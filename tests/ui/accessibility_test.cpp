@@ -86,57 +86,59 @@ private:
     // the real widgets, and hands every step to `at` once it has settled.
     void PlayMatch(const std::function<void(const Step&)>& at)
     {
-        // A failure inside `at` ends only `at`: the match stops at once.
-        const auto reached = [&at](const Step& step) {
-            at(step);
-            return !QTest::currentTestFailed();
-        };
         Port().SetTimerInterval(TimerId::ComputerShot, 60000); // the computer waits to be looked at
-        if (!reached({"start picture", "Заставка. Новая партия: кнопка «Один игрок» или «Два игрока»"}))
-            return;
-        Window()->OnePlayerButton()->click();
-        if (!reached({"placing message", "Игрок 1 расставьте корабли"}))
-            return;
-        ClickMessage();
-        if (!reached({"placing", "Игрок 1 расставляет корабли. " + Placing + ". Готово: кнопка «Закончить»"}))
-            return;
-        Window()->FinishButton()->click();
-        if (!reached({"turn message", "Игрок 1 делайте ваш ход"}))
-            return;
-        ClickMessage();
-        if (!reached({"aiming", "Стреляет игрок 1. Осталось выстрелов: 24. " + Aiming + ". Залп: кнопка «Закончить»"}))
-            return;
-        const QList<QPoint> decks = CellsOf(State().boards[2], CellDeck);
-        ClickCell(decks[0].x(), decks[0].y());
-        if (!reached({"aiming, one shot marked",
-                      "Стреляет игрок 1. Осталось выстрелов: 23. " + Aiming + ". Залп: кнопка «Закончить»"}))
-            return;
-        // Every deck but the last and one shot into the water: no shot left, no question.
-        for (const QPoint& deck : decks.mid(1, decks.size() - 2))
-            ClickCell(deck.x(), deck.y());
-        const QPoint water = CellsOf(State().boards[2], CellWater).first();
-        ClickCell(water.x(), water.y());
-        QCOMPARE(State().shotsLeft, std::uint8_t{0});
-        Window()->FinishButton()->click();
-        if (!reached({"results", "Результаты залпа игрока 1. Дальше: кнопка «Закончить»"}))
-            return;
-        Window()->FinishButton()->click();
-        if (!reached({"the computer's turn message", "Игрок 2 делайте ваш ход"}))
-            return;
-        ClickMessage();
-        if (!reached({"the computer aiming", "Стреляет компьютер. Осталось выстрелов: 1"}))
-            return;
-        Port().SetTimerInterval(TimerId::ComputerShot, 1);
-        QTRY_COMPARE(State().phase, MatchPhase::Results);
-        if (!reached({"the computer's results", "Результаты залпа компьютера. Дальше: кнопка «Закончить»"}))
-            return;
-        Window()->FinishButton()->click();
-        ClickMessage();
-        ClickCell(decks.last().x(), decks.last().y());
-        auto box = WhenModal(AnswerYes()); // shots to spare: the fire question
-        Window()->FinishButton()->click();
-        QVERIFY(box->answered);
-        reached({"victory", QString::fromStdString(VictoryMessage(1))});
+        QList<QPoint> decks; // the computer's, known once its fleet is laid out
+        const auto click = [](QAbstractButton* button) { return [button] { button->click(); }; };
+        const auto finish = click(Window()->FinishButton());
+        const auto yourTurn = QStringLiteral("Стреляет игрок 1. Осталось выстрелов: %1. ") + Aiming
+            + QStringLiteral(". Залп: кнопка «Закончить»");
+        const std::vector<std::pair<std::function<void()>, Step>> match{
+            {[] {}, {"start picture", "Заставка. Новая партия: кнопка «Один игрок» или «Два игрока»"}},
+            {click(Window()->OnePlayerButton()), {"placing message", "Игрок 1 расставьте корабли"}},
+            {ClickMessage, {"placing", "Игрок 1 расставляет корабли. " + Placing + ". Готово: кнопка «Закончить»"}},
+            {finish, {"turn message", "Игрок 1 делайте ваш ход"}},
+            {ClickMessage, {"aiming", yourTurn.arg(24)}},
+            {[&decks] {
+                 decks = CellsOf(State().boards[2], CellDeck);
+                 ClickCell(decks[0].x(), decks[0].y());
+             },
+             {"aiming, one shot marked", yourTurn.arg(23)}},
+            {[&decks] {
+                 // Every deck but the last and one shot into the water: no
+                 // shot left, so no question before the salvo.
+                 for (const QPoint& deck : decks.mid(1, decks.size() - 2))
+                     ClickCell(deck.x(), deck.y());
+                 const QPoint water = CellsOf(State().boards[2], CellWater).first();
+                 ClickCell(water.x(), water.y());
+                 QCOMPARE(State().shotsLeft, std::uint8_t{0});
+                 Window()->FinishButton()->click();
+             },
+             {"results", "Результаты залпа игрока 1. Дальше: кнопка «Закончить»"}},
+            {finish, {"the computer's turn message", "Игрок 2 делайте ваш ход"}},
+            {ClickMessage, {"the computer aiming", "Стреляет компьютер. Осталось выстрелов: 1"}},
+            {[] {
+                 Port().SetTimerInterval(TimerId::ComputerShot, 1);
+                 QTRY_COMPARE(State().phase, MatchPhase::Results);
+             },
+             {"the computer's results", "Результаты залпа компьютера. Дальше: кнопка «Закончить»"}},
+            {[&decks] {
+                 Window()->FinishButton()->click();
+                 ClickMessage();
+                 ClickCell(decks.last().x(), decks.last().y());
+                 auto box = WhenModal(AnswerYes()); // shots to spare: the fire question
+                 Window()->FinishButton()->click();
+                 QVERIFY(box->answered);
+             },
+             {"victory", QString::fromStdString(VictoryMessage(1))}},
+        };
+        for (const auto& [act, step] : match) {
+            act();
+            if (!QTest::currentTestFailed())
+                at(step);
+            // A failure inside a lambda ends only the lambda: the match stops here.
+            if (QTest::currentTestFailed())
+                return;
+        }
     }
 
 private slots:
