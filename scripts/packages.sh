@@ -2,9 +2,9 @@
 # and nothing when they are all present already.
 zalpograd_packages=(
   g++ make cmake
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libxcb1-dev qt6-wayland
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick openbox x11-utils
   fonts-dejavu-core
 )
 

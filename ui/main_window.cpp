@@ -79,9 +79,13 @@ MainWindow::MainWindow(QWidget* parent)
     qApp->installEventFilter(this);
 
     setWindowTitle(Caption);
-    // The name, not the display name: Qt appends a set display name to every
-    // other window's title, the dialogs' and the confirmation's included.
-    QApplication::setApplicationName(Caption);
+    // The taskbar's text for the window; X keeps it apart from the title.
+    setWindowIconText(Caption);
+    // ASCII names for the desktop: WM_CLASS is Latin-1, where the Cyrillic
+    // name would come out garbled, and the desktop file is zalpograd.desktop.
+    // No display name: Qt appends one to every other window's title.
+    QApplication::setApplicationName(QStringLiteral("zalpograd"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zalpograd"));
     const QIcon icon = WindowIcon();
     setWindowIcon(icon);
     QApplication::setWindowIcon(icon);
