@@ -16,6 +16,7 @@
 #include "look.h"
 #include "options_dialog.h"
 #include "rules_dialog.h"
+#include "x11.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ MainWindow::MainWindow(QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , port_(*this)
     , game_(port_)
+    , keyStillDown_([](const QKeyEvent& event) { return XKeyIsDown(event.nativeScanCode()); })
 {
     setFixedSize(525, 424);
     QPalette colors = palette();
@@ -229,8 +231,17 @@ void MainWindow::TakeKeyRelease(QKeyEvent* event)
         event->ignore();
         return;
     }
+    // Not every X server marks its repeats, and Qt marks them only when the
+    // press has already arrived: a release while the key is still down is one.
+    if (keyStillDown_(*event))
+        return;
     if (pressedKeys_.remove(event->key()))
         ShortcutReleased(event->key());
+}
+
+void MainWindow::SetKeyStillDownProbe(std::function<bool(const QKeyEvent&)> probe)
+{
+    keyStillDown_ = std::move(probe);
 }
 
 void MainWindow::ShortcutReleased(int key)
