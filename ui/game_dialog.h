@@ -20,7 +20,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    void PlaceOverOwner();
+
+    bool placed_ = false;
 };
 
 // The character a key press types, as the dialogs' key handlers want it:

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include "about_dialog.h"
 #include "assets.h"
@@ -160,14 +161,26 @@ void MainWindow::CreateWidgets()
 void MainWindow::FirstShowing()
 {
     game_.ShowStartPicture();
-    // Qt leaves placing to the window manager, so the centring is done here too.
-    if (const QScreen* screen = this->screen()) {
-        const QRect available = screen->availableGeometry();
-        const int left = available.x() + (available.width() - frameGeometry().width()) / 2;
-        move(left, available.y() + TopMargin);
-    }
+    PlaceOnScreen();
     board_->setFocus(Qt::ActiveWindowFocusReason);
     activateWindow();
+}
+
+void MainWindow::PlaceOnScreen()
+{
+    // Qt leaves placing to the window manager, so the centring is done here
+    // too. The frame is unknown before the window manager has framed the
+    // window: then the client area goes where the frame will be, and the first
+    // activation, when the frame is known, places the frame.
+    QWindow* handle = windowHandle();
+    const QScreen* screen = this->screen();
+    if (handle == nullptr || screen == nullptr)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QMargins frame = handle->frameMargins();
+    const int frameWidth = width() + frame.left() + frame.right();
+    const int left = available.x() + (available.width() - frameWidth) / 2;
+    handle->setPosition(left + frame.left(), available.y() + TopMargin + frame.top());
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -194,6 +207,10 @@ void MainWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
         pressedKeys_.clear();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) {
+        activated_ = true;
+        PlaceOnScreen();
+    }
     QWidget::changeEvent(event);
 }
 

@@ -70,6 +70,7 @@ protected:
 private:
     void CreateWidgets();
     void FirstShowing();
+    void PlaceOnScreen();
     void TakeKeyPress(QKeyEvent* event);
     void TakeKeyRelease(QKeyEvent* event);
     void ShortcutReleased(int key);
@@ -100,6 +101,7 @@ private:
     AboutDialog* about_ = nullptr;
 
     bool shown_ = false;
+    bool activated_ = false;
     // Esc and F1 act on a release only when this window saw the press: the
     // release of an Esc that closed a box lands here and must be ignored.
     QSet<int> pressedKeys_;
