@@ -1,0 +1,27 @@
+# Sourced by the real-window tests: pass and fail counting, and a private
+# Xvfb display. Expects $shots (a folder for logs and grabs) to be set.
+
+failures=0
+passes=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; passes=$((passes + 1)); }
+check() { # check DESCRIPTION COMMAND...
+  local what=$1; shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+# A display number of our own, so parallel runs and a developer's X never clash.
+# Sets DISPLAY and xvfb (the server's process id); exits when it does not start.
+start_xvfb() {
+  local fd number
+  exec {fd}<> <(:)
+  Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$shots/xvfb.log" 2>&1 &
+  xvfb=$!
+  read -r -t 10 number <&"$fd" || { echo "FAIL: Xvfb did not start"; exit 1; }
+  export DISPLAY=":$number"
+  unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+  # As a desktop session would give it; Qt warns on the console without one.
+  export XDG_RUNTIME_DIR="$shots/runtime"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+}
