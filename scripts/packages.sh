@@ -5,7 +5,7 @@ zalpograd_packages=(
   qt6-base-dev libgl-dev libxcb1-dev qt6-wayland
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick openbox x11-utils
-  fonts-dejavu-core
+  fonts-liberation2 fonts-dejavu-core
 )
 
 ensure_packages() {

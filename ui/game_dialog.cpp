@@ -1,7 +1,6 @@
 #include "game_dialog.h"
 
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWindow>
@@ -91,16 +90,4 @@ QChar TypedChar(const QKeyEvent* event)
     default:
         return event->text().isEmpty() ? QChar() : event->text().front();
     }
-}
-
-QFont NarrowedToFit(const QFont& font, const std::function<bool(const QFontMetrics&)>& fits)
-{
-    QFont narrowed = font;
-    for (int stretch = QFont::Unstretched; stretch >= QFont::ExtraCondensed; stretch -= 5) {
-        if (stretch != QFont::Unstretched)
-            narrowed.setStretch(stretch);
-        if (fits(QFontMetrics(narrowed)))
-            break;
-    }
-    return narrowed;
 }

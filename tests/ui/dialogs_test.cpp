@@ -198,15 +198,10 @@ void DialogsTest::windows()
         QVERIFY2(!flags.testFlag(button), qPrintable(QString::number(button, 16)));
 
     QCOMPARE(dialog->grab().toImage().pixelColor(2, 2), FormColor);
-    // Every control in the window font, at most narrowed where a text would
-    // not fit otherwise: the characters keep their height.
+    // Every control in the window font, none narrowed to make a text fit.
     const auto children = dialog->findChildren<QWidget*>();
-    for (const QWidget* child : children) {
-        QFont font = child->font();
-        QVERIFY2(font.stretch() <= QFont::Unstretched, child->metaObject()->className());
-        font.setStretch(AppFont().stretch());
-        QVERIFY2(font == AppFont(), child->metaObject()->className());
-    }
+    for (const QWidget* child : children)
+        QVERIFY2(child->font() == AppFont(), child->metaObject()->className());
 }
 
 void DialogsTest::controls_data()
