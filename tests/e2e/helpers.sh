@@ -25,3 +25,18 @@ start_xvfb() {
   export XDG_RUNTIME_DIR="$shots/runtime"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 }
+
+# The end of a run: the program ($game) has been told to quit; it must end
+# with exit code 0 within five seconds, having written nothing to the console
+# ($shots/game.out). Prints the tally; fails when any check did.
+finish() {
+  local code=timeout
+  for _ in $(seq 50); do
+    if ! kill -0 "$game" 2>/dev/null; then wait "$game"; code=$?; game=""; break; fi
+    sleep 0.1
+  done
+  check "Yes ends the program with exit code 0 (got $code)" test "$code" = 0
+  check "the program wrote nothing to the console" test ! -s "$shots/game.out"
+  echo "$passes passed, $failures failed"
+  [ "$failures" = 0 ]
+}

@@ -98,13 +98,4 @@ if [ -n "$box" ]; then
   xdotool windowfocus --sync "$box" 2>/dev/null
   xdotool key Return
 fi
-code=timeout
-for _ in $(seq 50); do
-  if ! kill -0 "$game" 2>/dev/null; then wait "$game"; code=$?; game=""; break; fi
-  sleep 0.1
-done
-check "Yes ends the program with exit code 0 (got $code)" test "$code" = 0
-check "the program wrote nothing to the console" test ! -s "$shots/game.out"
-
-echo "$passes passed, $failures failed"
-[ "$failures" = 0 ]
+finish

@@ -144,13 +144,4 @@ activate "$window"
 xdotool mousemove --window "$window" 200 200 key Escape
 box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Confirm$' | head -n 1)
 [ -n "$box" ] && { activate "$box"; xdotool key Return; }
-code=timeout
-for _ in $(seq 50); do
-  if ! kill -0 "$game" 2>/dev/null; then wait "$game"; code=$?; game=""; break; fi
-  sleep 0.1
-done
-check "Yes ends the program with exit code 0 (got $code)" test "$code" = 0
-check "the program wrote nothing to the console" test ! -s "$shots/game.out"
-
-echo "$passes passed, $failures failed"
-[ "$failures" = 0 ]
+finish
