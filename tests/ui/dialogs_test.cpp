@@ -137,6 +137,8 @@ private slots:
 
     void placement_data();
     void placement();
+    void minimisedDialogComesBack_data();
+    void minimisedDialogComesBack();
 
 private:
     QWidget* mainWindow_ = nullptr;
@@ -759,6 +761,30 @@ void DialogsTest::placement()
         close();
     });
     mainWindow_->move(mainWindowWas);
+}
+
+void DialogsTest::minimisedDialogComesBack_data()
+{
+    QTest::addColumn<QDialog*>("dialog");
+    QTest::newRow("options") << static_cast<QDialog*>(options_);
+    QTest::newRow("rules") << static_cast<QDialog*>(rules_);
+    QTest::newRow("about") << static_cast<QDialog*>(about_);
+}
+
+void DialogsTest::minimisedDialogComesBack()
+{
+    QFETCH(QDialog*, dialog);
+    // A window manager that offers to minimise a modal dialog minimises its
+    // owner with it: both come back, and the dialog stays open.
+    const int result = ExecWith(*dialog, [&] {
+        mainWindow_->setWindowState(Qt::WindowMinimized);
+        dialog->setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(!(dialog->windowState() & Qt::WindowMinimized));
+        QVERIFY(!(mainWindow_->windowState() & Qt::WindowMinimized));
+        QVERIFY(dialog->isVisible());
+        dialog->done(1);
+    });
+    QCOMPARE(result, 1);
 }
 
 QTEST_MAIN(DialogsTest)
