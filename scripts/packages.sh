@@ -2,10 +2,10 @@
 # and nothing when they are all present already.
 zalpograd_packages=(
   g++ make cmake
-  qt6-base-dev libgl-dev qt6-svg-dev
+  qt6-base-dev libgl-dev libxcb1-dev qt6-svg-dev qt6-wayland
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick
-  fonts-dejavu-core
+  xvfb xauth xdotool imagemagick openbox x11-utils
+  fonts-liberation2 fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file
   dbus at-spi2-core
 )

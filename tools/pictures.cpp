@@ -501,10 +501,11 @@ QByteArray IconSvg()
     return svg.toUtf8();
 }
 
-QImage AboutPicture()
+QImage AboutPicture(int scale)
 {
     // A grey warship on our own sea fires a salvo; three shells have just
-    // fallen short. Each pixel is the mean of 4 x 4 samples of the scene.
+    // fallen short. Each pixel is the mean of 4 x 4 samples of the scene,
+    // which is laid out in pixels of scale 1.
     const QImage water = Sea(1);
     constexpr int W = AboutWidth, H = AboutHeight, SS = 4;
     constexpr double Horizon = 58;
@@ -567,13 +568,13 @@ QImage AboutPicture()
             c = InCircle(x * 0.8, y, 85.3 * 0.8, 49.2, 1.4) ? FlameYellow : FlameRed;
         return c;
     };
-    QImage img(W, H, QImage::Format_RGB888);
-    for (int j = 0; j < H; ++j)
-        for (int i = 0; i < W; ++i) {
+    QImage img(W * scale, H * scale, QImage::Format_RGB888);
+    for (int j = 0; j < H * scale; ++j)
+        for (int i = 0; i < W * scale; ++i) {
             int r = 0, g = 0, b = 0;
             for (int sj = 0; sj < SS; ++sj)
                 for (int si = 0; si < SS; ++si) {
-                    const QRgb c = scene(i + (si + 0.5) / SS, j + (sj + 0.5) / SS);
+                    const QRgb c = scene((i + (si + 0.5) / SS) / scale, (j + (sj + 0.5) / SS) / scale);
                     r += qRed(c);
                     g += qGreen(c);
                     b += qBlue(c);
@@ -596,7 +597,8 @@ std::vector<Asset> Assets()
     }
     for (int size : {16, 32, 48, 64, 128, 256})
         all.push_back({QStringLiteral("icon-%1.png").arg(size), Icon(size)});
-    all.push_back({"about.jpg", AboutPicture()});
+    all.push_back({"about.jpg", AboutPicture(1)});
+    all.push_back({"about@2x.jpg", AboutPicture(2)});
     return all;
 }
 

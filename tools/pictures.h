@@ -32,8 +32,9 @@ QImage Icon(int size);
 // Not compiled into the program: it is installed beside the PNG icons.
 QByteArray IconSvg();
 inline constexpr const char* IconSvgName = "icon.svg"; // inside ui/assets
-// The about dialog's picture, 89 x 111, RGB888 (written as a JPEG).
-QImage AboutPicture();
+// The about dialog's picture at scale 1 (89 x 111) or 2 (178 x 222), RGB888
+// (written as a JPEG).
+QImage AboutPicture(int scale);
 
 // Colour of the sea palette for a level 0 (darkest) ... 1 (lightest).
 QRgb SeaColour(double level);
@@ -45,7 +46,7 @@ struct Asset {
 // Every picture that goes into the resources, in a fixed order.
 std::vector<Asset> Assets();
 
-// JPEG quality of about.jpg; the compare test encodes with the same.
+// JPEG quality of about.jpg and about@2x.jpg; the compare test encodes with the same.
 inline constexpr int AboutJpegQuality = 90;
 
 // Writes every asset into dir (which must exist); false on a write error.

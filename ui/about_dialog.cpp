@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QStringList>
 
+#include "assets.h"
 #include "flat_button.h"
 
 AboutDialog::AboutDialog(QWidget* parent)
@@ -15,7 +16,7 @@ AboutDialog::AboutDialog(QWidget* parent)
     picture_ = new QLabel(this);
     picture_->setGeometry(8, 8, 89, 111);
     picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picture_->setPixmap(QPixmap(QStringLiteral(":/assets/about.jpg")));
+    picture_->setPixmap(LoadPicture(QStringLiteral(":/assets/about.jpg")));
     picture_->setAccessibleName(QStringLiteral("Рисунок: корабль даёт залп"));
 
     credits_ = new QLabel(this);

@@ -1,10 +1,12 @@
 #include "game_dialog.h"
 
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QTimer>
+#include <QWindow>
 
 #include "look.h"
+#include "x11.h"
 
 GameDialog::GameDialog(QWidget* parent, const QString& caption, int width, int height)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -17,12 +19,54 @@ GameDialog::GameDialog(QWidget* parent, const QString& caption, int width, int h
     setFont(AppFont());
 }
 
+void GameDialog::PlaceOverOwner()
+{
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    QWindow* handle = windowHandle();
+    if (owner == nullptr || handle == nullptr)
+        return;
+    // Frame centre on the owner's frame centre. Before the window manager has
+    // framed the dialog its frame is unknown; the owner's is the best guess.
+    QMargins frame = handle->frameMargins();
+    if (frame.isNull() && owner->windowHandle())
+        frame = owner->windowHandle()->frameMargins();
+    const QRect ownerFrame = owner->frameGeometry();
+    const int frameWidth = width() + frame.left() + frame.right();
+    const int frameHeight = height() + frame.top() + frame.bottom();
+    handle->setPosition(ownerFrame.x() + (ownerFrame.width() - frameWidth) / 2 + frame.left(),
+                        ownerFrame.y() + (ownerFrame.height() - frameHeight) / 2 + frame.top());
+}
+
 void GameDialog::showEvent(QShowEvent* event)
 {
+    if (!placed_)
+        PlaceOverOwner();
+    // Qt writes its own hint again at every showing.
+    RequestTitleOnly(windowHandle());
     QDialog::showEvent(event);
     // QDialog centres an unmoved dialog over its parent at every showing;
     // marked as placed, it comes back wherever it was last left.
     setAttribute(Qt::WA_Moved);
+}
+
+void GameDialog::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !placed_) {
+        // Framed now: the frame is known, and the guess is put right.
+        placed_ = true;
+        PlaceOverOwner();
+    }
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+        // A window manager that offers to minimise a modal dialog takes the
+        // game down with it; the dialog comes straight back, and the game too.
+        QTimer::singleShot(0, this, [this] {
+            if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
+                owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            activateWindow();
+        });
+    }
+    QDialog::changeEvent(event);
 }
 
 void GameDialog::closeEvent(QCloseEvent* event)
@@ -46,16 +90,4 @@ QChar TypedChar(const QKeyEvent* event)
     default:
         return event->text().isEmpty() ? QChar() : event->text().front();
     }
-}
-
-QFont NarrowedToFit(const QFont& font, const std::function<bool(const QFontMetrics&)>& fits)
-{
-    QFont narrowed = font;
-    for (int stretch = QFont::Unstretched; stretch >= QFont::ExtraCondensed; stretch -= 5) {
-        if (stretch != QFont::Unstretched)
-            narrowed.setStretch(stretch);
-        if (fits(QFontMetrics(narrowed)))
-            break;
-    }
-    return narrowed;
 }

@@ -6,11 +6,7 @@
 
 #include <QChar>
 #include <QDialog>
-#include <QFont>
 
-#include <functional>
-
-class QFontMetrics;
 class QKeyEvent;
 
 class GameDialog : public QDialog {
@@ -20,15 +16,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    void PlaceOverOwner();
+
+    bool placed_ = false;
 };
 
 // The character a key press types, as the dialogs' key handlers want it:
 // Enter is 13 and Esc 27 whether or not the platform attaches a text.
 QChar TypedChar(const QKeyEvent* event);
-
-// The dialogs were laid out for a narrow bitmap face; the sans faces found on
-// Linux are wider at the same height, and a text would be cut off. Such a text
-// gets the same face narrowed just enough for fits() to hold; its characters
-// keep their height.
-QFont NarrowedToFit(const QFont& font, const std::function<bool(const QFontMetrics&)>& fits);

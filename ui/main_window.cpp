@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include "about_dialog.h"
 #include "assets.h"
@@ -17,6 +18,7 @@
 #include "look.h"
 #include "options_dialog.h"
 #include "rules_dialog.h"
+#include "x11.h"
 
 namespace {
 
@@ -66,6 +68,7 @@ MainWindow::MainWindow(QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , port_(*this)
     , game_(port_)
+    , keyStillDown_([](const QKeyEvent& event) { return XKeyIsDown(event.nativeScanCode()); })
 {
     setFixedSize(525, 424);
     QPalette colors = palette();
@@ -81,9 +84,14 @@ MainWindow::MainWindow(QWidget* parent)
     qApp->installEventFilter(this);
 
     setWindowTitle(Caption);
-    // The name, not the display name: Qt appends a set display name to every
-    // other window's title, the dialogs' and the confirmation's included.
-    QApplication::setApplicationName(Caption);
+    // The taskbar's text for the window; X keeps it apart from the title.
+    setWindowIconText(Caption);
+    // ASCII names for the desktop: WM_CLASS is Latin-1, where the Cyrillic
+    // name would come out garbled. The desktop file is named by the
+    // application's id, as software centres expect.
+    // No display name: Qt appends one to every other window's title.
+    QApplication::setApplicationName(QStringLiteral("zalpograd"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zalpograd.zalpograd"));
     const QIcon icon = WindowIcon();
     setWindowIcon(icon);
     QApplication::setWindowIcon(icon);
@@ -166,14 +174,26 @@ void MainWindow::SetAccessibleNames()
 void MainWindow::FirstShowing()
 {
     game_.ShowStartPicture();
-    // Qt leaves placing to the window manager, so the centring is done here too.
-    if (const QScreen* screen = this->screen()) {
-        const QRect available = screen->availableGeometry();
-        const int left = available.x() + (available.width() - frameGeometry().width()) / 2;
-        move(left, available.y() + TopMargin);
-    }
+    PlaceOnScreen();
     board_->setFocus(Qt::ActiveWindowFocusReason);
     activateWindow();
+}
+
+void MainWindow::PlaceOnScreen()
+{
+    // Qt leaves placing to the window manager, so the centring is done here
+    // too. The frame is unknown before the window manager has framed the
+    // window: then the client area goes where the frame will be, and the first
+    // activation, when the frame is known, places the frame.
+    QWindow* handle = windowHandle();
+    const QScreen* screen = this->screen();
+    if (handle == nullptr || screen == nullptr)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QMargins frame = handle->frameMargins();
+    const int frameWidth = width() + frame.left() + frame.right();
+    const int left = available.x() + (available.width() - frameWidth) / 2;
+    handle->setPosition(left + frame.left(), available.y() + TopMargin + frame.top());
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -200,6 +220,10 @@ void MainWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
         pressedKeys_.clear();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) {
+        activated_ = true;
+        PlaceOnScreen();
+    }
     QWidget::changeEvent(event);
 }
 
@@ -237,8 +261,17 @@ void MainWindow::TakeKeyRelease(QKeyEvent* event)
         event->ignore();
         return;
     }
+    // Not every X server marks its repeats, and Qt marks them only when the
+    // press has already arrived: a release while the key is still down is one.
+    if (keyStillDown_(*event))
+        return;
     if (pressedKeys_.remove(event->key()))
         ShortcutReleased(event->key());
+}
+
+void MainWindow::SetKeyStillDownProbe(std::function<bool(const QKeyEvent&)> probe)
+{
+    keyStillDown_ = std::move(probe);
 }
 
 void MainWindow::ShortcutReleased(int key)

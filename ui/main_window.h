@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QWidget>
 
+#include <functional>
+
 #include "game.h"
 #include "qt_port.h"
 
@@ -53,6 +55,10 @@ public:
     // and keys pressed so far are not ours to act on when they come up.
     void BeforeModal();
 
+    // Whether the key of a release is still held, as the window system says;
+    // tests stand in for an X server that sends repeats unmarked.
+    void SetKeyStillDownProbe(std::function<bool(const QKeyEvent&)> probe);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -65,6 +71,7 @@ private:
     void CreateWidgets();
     void SetAccessibleNames();
     void FirstShowing();
+    void PlaceOnScreen();
     void TakeKeyPress(QKeyEvent* event);
     void TakeKeyRelease(QKeyEvent* event);
     void ShortcutReleased(int key);
@@ -95,7 +102,9 @@ private:
     AboutDialog* about_ = nullptr;
 
     bool shown_ = false;
+    bool activated_ = false;
     // Esc and F1 act on a release only when this window saw the press: the
     // release of an Esc that closed a box lands here and must be ignored.
     QSet<int> pressedKeys_;
+    std::function<bool(const QKeyEvent&)> keyStillDown_;
 };

@@ -1,8 +1,8 @@
 #include "options_dialog.h"
 
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRadioButton>
 
 #include <algorithm>
 
@@ -13,13 +13,6 @@
 #include "radio_group.h"
 
 namespace {
-
-void FitLabel(QLabel* label)
-{
-    label->setFont(NarrowedToFit(label->font(), [label](const QFontMetrics& metrics) {
-        return metrics.horizontalAdvance(label->text()) <= label->width();
-    }));
-}
 
 bool IsEnterOrEsc(const QKeyEvent* event)
 {
@@ -40,7 +33,6 @@ OptionsDialog::OptionsDialog(QWidget* parent)
 
     delayLabel_ = new QLabel(QStringLiteral("Задержка хода компьютера:"), this);
     delayLabel_->setGeometry(112, 24, 146, 13);
-    FitLabel(delayLabel_);
 
     delayEdit_ = new DelaySpinBox(this);
     delayEdit_->setGeometry(112, 44, 81, 22);
@@ -53,12 +45,24 @@ OptionsDialog::OptionsDialog(QWidget* parent)
 
     unitLabel_ = new QLabel(QStringLiteral("милисекунд"), this);
     unitLabel_->setGeometry(196, 48, 61, 13);
-    FitLabel(unitLabel_);
 
     okButton_ = new FlatButton(QStringLiteral("ОК"), this, 53, 90);
     cancelButton_ = new FlatButton(QStringLiteral("Отмена"), this, 137, 90);
     connect(okButton_, &FlatButton::clicked, this, [this] { done(Ok); });
     connect(cancelButton_, &FlatButton::clicked, this, [this] { done(Cancel); });
+}
+
+void OptionsDialog::showEvent(QShowEvent* event)
+{
+    GameDialog::showEvent(event);
+    // Every opening starts at the checked level with its focus rectangle
+    // showing, so that the player sees where the keyboard is (and that Enter
+    // and Esc do nothing there).
+    const int checked = levelGroup_->CheckedIndex();
+    if (checked >= 0) {
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        levelGroup_->Item(checked)->setFocus(Qt::TabFocusReason);
+    }
 }
 
 void OptionsDialog::SetLevelIndex(int index)

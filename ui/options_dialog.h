@@ -39,6 +39,7 @@ public:
     FlatButton* CancelButton() const { return cancelButton_; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -1,11 +1,9 @@
 #include "radio_group.h"
 
-#include <QFontMetrics>
+#include <QPainter>
 #include <QRadioButton>
 
-#include <algorithm>
-
-#include "game_dialog.h"
+#include "look.h"
 
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
     : QGroupBox(caption, parent)
@@ -54,29 +52,43 @@ void RadioGroup::ArrangeItems()
 {
     if (items_.isEmpty())
         return;
-    // The classic radio group's arithmetic: the room inside the frame is cut
-    // into equal rows and the leftover pixels split above and below. The room
-    // is the style's, as its caption may sit above the frame, not on it.
-    const QRect room = contentsRect();
+    // The classic radio group's arithmetic: the room inside the frame, below
+    // the caption, is cut into equal rows and the leftover pixels split above
+    // and below.
+    const QRect room = Room();
     const int n = Count();
     const int rowHeight = room.height() / n;
     const int top = room.top() + (room.height() % n) / 2;
     const int left = 8;
     for (int i = 0; i < n; ++i)
         items_[i]->setGeometry(left, top + i * rowHeight, room.right() + 1 - left, rowHeight);
+}
 
-    // What a button needs beside its text is measured in the group's own face.
+QRect RadioGroup::Room() const
+{
+    // Below the caption, inside the etched lines (two pixels on every side).
+    const int top = fontMetrics().height();
+    return QRect(2, top, width() - 4, height() - top - 2);
+}
+
+int RadioGroup::CaptionLeft() const
+{
+    return 8;
+}
+
+void RadioGroup::paintEvent(QPaintEvent*)
+{
+    // Drawn by hand, the same in every style: the frame's top line runs
+    // through the middle of the caption, which stands on the background.
+    QPainter painter(this);
     const QFontMetrics metrics(font());
-    for (QRadioButton* button : items_)
-        button->setFont(font());
-    const QFont narrowed = NarrowedToFit(font(), [&](const QFontMetrics& narrow) {
-        return std::all_of(items_.begin(), items_.end(), [&](const QRadioButton* button) {
-            const int besideText = button->sizeHint().width() - metrics.horizontalAdvance(button->text());
-            return besideText + narrow.horizontalAdvance(button->text()) <= button->width();
-        });
-    });
-    for (QRadioButton* button : items_)
-        button->setFont(narrowed);
+    const int lineY = metrics.height() / 2;
+    DrawEtchedFrame(painter, QRect(0, lineY, width(), height() - lineY));
+    const QRect caption(CaptionLeft(), 0, metrics.horizontalAdvance(title()), metrics.height());
+    painter.fillRect(caption, palette().color(QPalette::Window));
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.setFont(font());
+    painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter, title());
 }
 
 void RadioGroup::KeepTabStopOnCheckedItem()

@@ -3,14 +3,12 @@
 #include "flat_button.h"
 #include "look.h"
 
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QStringList>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include <algorithm>
 
 namespace {
 
@@ -36,15 +34,6 @@ const QStringList RulesText{
     QStringLiteral("Желаю удачи!"),
 };
 
-// The rules were laid out line for line for a narrow bitmap face: at Linux's
-// wider faces most lines would wrap and, with no scroll bars, the last ones
-// would sit below the memo's edge unseen.
-bool EveryLineFits(const QFontMetrics& metrics, int width)
-{
-    return std::all_of(RulesText.begin(), RulesText.end(),
-                       [&](const QString& line) { return metrics.horizontalAdvance(line.trimmed()) <= width; });
-}
-
 } // namespace
 
 RulesDialog::RulesDialog(QWidget* parent)
@@ -63,11 +52,11 @@ RulesDialog::RulesDialog(QWidget* parent)
     QPalette field = text_->palette();
     field.setColor(QPalette::Base, FieldColor);
     text_->setPalette(field);
-    // The text's width inside the frame and the document's margins, less a
-    // pixel either side that the layout keeps for the caret.
-    const int textWidth = text_->contentsRect().width() - 2 * int(text_->document()->documentMargin()) - 2;
-    text_->setFont(
-        NarrowedToFit(font(), [textWidth](const QFontMetrics& metrics) { return EveryLineFits(metrics, textWidth); }));
+    // The rules were written line for line to fill the memo from frame to
+    // frame, as the classic memo lays its text: a document margin of Qt's
+    // usual 4 pixels would wrap the longest lines, and with no scroll bars
+    // the last ones would sit below the memo's edge unseen.
+    text_->document()->setDocumentMargin(1);
     text_->setPlainText(RulesText.join(QLatin1Char('\n')));
     QTextCursor all(text_->document());
     all.select(QTextCursor::Document);

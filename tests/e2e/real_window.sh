@@ -9,24 +9,8 @@ set -uo pipefail
 program=$1
 shots=$2
 mkdir -p "$shots"
-failures=0
-passes=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; passes=$((passes + 1)); }
-check() { # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
-
-source "$(dirname "$0")/../private_xvfb.sh"
-start_private_xvfb "$shots/xvfb.log" || { echo "FAIL: Xvfb did not start"; exit 1; }
-xvfb=$xvfb_pid
-export DISPLAY=$xvfb_display
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-# As a desktop session would give it; Qt warns on the console without one.
-export XDG_RUNTIME_DIR="$shots/runtime"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/helpers.sh"
+start_xvfb
 
 game=""
 cleanup() {
@@ -114,11 +98,4 @@ if [ -n "$box" ]; then
   xdotool windowfocus --sync "$box" 2>/dev/null
   xdotool key Return
 fi
-wait_for_exit "$game"
-code=$exit_code
-[ "$code" = timeout ] || game=""
-check "Yes ends the program with exit code 0 (got $code)" test "$code" = 0
-check "the program wrote nothing to the console" test ! -s "$shots/game.out"
-
-echo "$passes passed, $failures failed"
-[ "$failures" = 0 ]
+finish

@@ -488,6 +488,40 @@ private slots:
         QVERIFY2(grey > 300, qPrintable(QStringLiteral("%1 grey pixels").arg(grey)));
     }
 
+    void aboutAt2x()
+    {
+        // The same scene drawn at twice the pixels: each 2 x 2 block averages
+        // to the 1x pixel, give or take the JPEG, and the blocks are not mere
+        // copies of it, or the picture would be no sharper than the 1x one.
+        QFile f(QDir(AssetsDir).filePath("about@2x.jpg"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(3) == QByteArray("\xFF\xD8\xFF"));
+        const QImage one = Load("about.jpg"), two = Load("about@2x.jpg");
+        QCOMPARE(two.size(), QSize(178, 222));
+        double difference = 0;
+        int detailed = 0;
+        for (int y = 0; y < 111; ++y)
+            for (int x = 0; x < 89; ++x) {
+                int sum[3] = {0, 0, 0}, low = 255, high = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) {
+                        const QRgb c = two.pixel(2 * x + dx, 2 * y + dy);
+                        sum[0] += qRed(c);
+                        sum[1] += qGreen(c);
+                        sum[2] += qBlue(c);
+                        low = std::min(low, qGreen(c));
+                        high = std::max(high, qGreen(c));
+                    }
+                const QRgb c = one.pixel(x, y);
+                difference += std::abs(sum[0] / 4.0 - qRed(c)) + std::abs(sum[1] / 4.0 - qGreen(c))
+                              + std::abs(sum[2] / 4.0 - qBlue(c));
+                detailed += high - low > 16;
+            }
+        const double mean = difference / (3.0 * 89 * 111);
+        QVERIFY2(mean < 6, qPrintable(QStringLiteral("2x blocks differ from the 1x pixels by %1 on average").arg(mean)));
+        QVERIFY2(detailed > 200, qPrintable(QStringLiteral("only %1 blocks carry detail of their own").arg(detailed)));
+    }
+
     void figures()
     {
         // Not a check: the sea's figures, for the record.

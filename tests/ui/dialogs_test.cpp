@@ -119,6 +119,9 @@ private slots:
     void optionsEnterAndEscOnRadioButton_data();
     void optionsEnterAndEscOnRadioButton();
     void optionsTabOrder();
+    void levelGroupIsEtched();
+    void optionsOpensWithFocusShownOnTheLevel_data();
+    void optionsOpensWithFocusShownOnTheLevel();
     void spinEditStepsWithinRange_data();
     void spinEditStepsWithinRange();
     void spinEditField();
@@ -134,6 +137,8 @@ private slots:
 
     void placement_data();
     void placement();
+    void minimisedDialogComesBack_data();
+    void minimisedDialogComesBack();
 
 private:
     QWidget* mainWindow_ = nullptr;
@@ -198,15 +203,10 @@ void DialogsTest::windows()
         QVERIFY2(!flags.testFlag(button), qPrintable(QString::number(button, 16)));
 
     QCOMPARE(dialog->grab().toImage().pixelColor(2, 2), FormColor);
-    // Every control in the window font, at most narrowed where a text would
-    // not fit otherwise: the characters keep their height.
+    // Every control in the window font, none narrowed to make a text fit.
     const auto children = dialog->findChildren<QWidget*>();
-    for (const QWidget* child : children) {
-        QFont font = child->font();
-        QVERIFY2(font.stretch() <= QFont::Unstretched, child->metaObject()->className());
-        font.setStretch(AppFont().stretch());
-        QVERIFY2(font == AppFont(), child->metaObject()->className());
-    }
+    for (const QWidget* child : children)
+        QVERIFY2(child->font() == AppFont(), child->metaObject()->className());
 }
 
 void DialogsTest::controls_data()
@@ -447,6 +447,78 @@ void DialogsTest::optionsTabOrder()
         Press(form, Qt::Key_Tab);
         QCOMPARE(form.focusWidget(), form.LevelGroup()->Item(1));
         form.CancelButton()->click();
+    });
+}
+
+void DialogsTest::levelGroupIsEtched()
+{
+    // The frame fills the group's place: a dark grey line with a white one a
+    // pixel below and right of it, its top line through the caption's middle,
+    // broken where the caption stands.
+    RadioGroup* group = options_->LevelGroup();
+    const QImage image = group->grab().toImage();
+    const int w = group->width(), h = group->height();
+    const int line = group->fontMetrics().height() / 2;
+    const QColor dark(128, 128, 128), light(255, 255, 255);
+    const int captionRight = group->CaptionLeft() + group->fontMetrics().horizontalAdvance(group->title());
+    const struct {
+        const char* where;
+        QPoint pixel;
+        QColor colour;
+    } expected[] = {
+        {"top line, left of the caption", {2, line}, dark},
+        {"under the top line", {3, line + 1}, light},
+        {"top line, right of the caption", {captionRight + 2, line}, dark},
+        {"left line", {0, h / 2}, dark},
+        {"beside the left line", {1, h / 2}, light},
+        {"right line", {w - 2, h / 2}, dark},
+        {"outside the right line", {w - 1, h / 2}, light},
+        {"bottom line", {w / 2, h - 2}, dark},
+        {"below the bottom line", {w / 2, h - 1}, light},
+        {"above the frame", {3, 0}, FormColor},
+        {"inside the frame", {w - 6, h - 6}, FormColor},
+    };
+    for (const auto& [where, pixel, colour] : expected)
+        QVERIFY2(image.pixelColor(pixel) == colour,
+                 qPrintable(QStringLiteral("%1 at (%2, %3): %4").arg(where).arg(pixel.x()).arg(pixel.y())
+                                .arg(image.pixelColor(pixel).name())));
+    // The caption stands on the line: letters in its middle row, no line between them.
+    int letterPixels = 0, linePixels = 0;
+    for (int x = group->CaptionLeft(); x < captionRight; ++x) {
+        letterPixels += image.pixelColor(x, line).lightness() < 100;
+        linePixels += image.pixelColor(x, line) == dark;
+    }
+    QVERIFY2(letterPixels > 3, "no caption on the frame's top line");
+    QVERIFY2(linePixels < letterPixels, "the frame's line runs through the caption");
+}
+
+void DialogsTest::optionsOpensWithFocusShownOnTheLevel_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::newRow("Ребенок") << 0;
+    QTest::newRow("Студент") << 2;
+}
+
+void DialogsTest::optionsOpensWithFocusShownOnTheLevel()
+{
+    QFETCH(int, level);
+    // Left last time in the spin edit: the next opening starts at the level all the same.
+    Settings settings{1, 300};
+    RunOptions(*options_, settings, [&] {
+        TypeDelay(*options_, "300");
+        options_->CancelButton()->click();
+    });
+    settings.difficulty = level;
+    RunOptions(*options_, settings, [&] {
+        QRadioButton* item = options_->LevelGroup()->Item(level);
+        QCOMPARE(options_->focusWidget(), item);
+        QVERIFY(item->hasFocus());
+        // The focus rectangle is drawn: the same button looks different without it.
+        QVERIFY(options_->testAttribute(Qt::WA_KeyboardFocusChange));
+        const QImage focused = item->grab().toImage();
+        options_->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        QVERIFY(item->grab().toImage() != focused);
+        options_->CancelButton()->click();
     });
 }
 
@@ -691,6 +763,30 @@ void DialogsTest::placement()
         close();
     });
     mainWindow_->move(mainWindowWas);
+}
+
+void DialogsTest::minimisedDialogComesBack_data()
+{
+    QTest::addColumn<QDialog*>("dialog");
+    QTest::newRow("options") << static_cast<QDialog*>(options_);
+    QTest::newRow("rules") << static_cast<QDialog*>(rules_);
+    QTest::newRow("about") << static_cast<QDialog*>(about_);
+}
+
+void DialogsTest::minimisedDialogComesBack()
+{
+    QFETCH(QDialog*, dialog);
+    // A window manager that offers to minimise a modal dialog minimises its
+    // owner with it: both come back, and the dialog stays open.
+    const int result = ExecWith(*dialog, [&] {
+        mainWindow_->setWindowState(Qt::WindowMinimized);
+        dialog->setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(!(dialog->windowState() & Qt::WindowMinimized));
+        QVERIFY(!(mainWindow_->windowState() & Qt::WindowMinimized));
+        QVERIFY(dialog->isVisible());
+        dialog->done(1);
+    });
+    QCOMPARE(result, 1);
 }
 
 QTEST_MAIN(DialogsTest)

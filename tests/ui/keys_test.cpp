@@ -71,6 +71,45 @@ private slots:
         QCOMPARE(seen->window.data(), action == "rules" ? static_cast<QWidget*>(Window()->Rules()) : nullptr);
     }
 
+    // An X server that sends its repeats unmarked: a release counts only once
+    // the window system says the key is up.
+    void unmarkedRepeatsWaitForTheRealRelease_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Esc in a match") << Qt::Key_Escape << "Confirm";
+        QTest::newRow("F1") << Qt::Key_F1 << "Правила игры";
+    }
+
+    void unmarkedRepeatsWaitForTheRealRelease()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(QString, expected);
+        Window()->TwoPlayersButton()->click();
+        bool held = true;
+        Window()->SetKeyStillDownProbe([&held](const QKeyEvent&) { return held; });
+        auto seen = WhenModal([](QWidget* modal) {
+            if (qobject_cast<QMessageBox*>(modal))
+                ClickBoxButton(modal, QMessageBox::No);
+            else
+                CloseDialog()(modal);
+        });
+
+        QWidget* board = Window()->Board();
+        QTest::keyPress(board, key);
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyRelease(board, key);
+            QTest::keyPress(board, key);
+        }
+        QVERIFY2(!seen->answered, qPrintable(seen->title));
+
+        held = false;
+        QTest::keyRelease(board, key);
+        QVERIFY(seen->answered);
+        QCOMPARE(seen->title, expected);
+        QVERIFY(State().active);
+    }
+
     void escDuringAMatchAsks()
     {
         Window()->OnePlayerButton()->click();

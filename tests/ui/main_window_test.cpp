@@ -160,7 +160,10 @@ private slots:
     void window()
     {
         QCOMPARE(Window()->windowTitle(), QStringLiteral("Залпоград"));
-        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Залпоград"));
+        // The taskbar shows the icon text; the desktop matches the ASCII names.
+        QCOMPARE(Window()->windowIconText(), QStringLiteral("Залпоград"));
+        QCOMPARE(QGuiApplication::applicationName(), QStringLiteral("zalpograd"));
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("io.github.zalpograd.zalpograd"));
         QCOMPARE(Window()->size(), QSize(525, 424));
         QCOMPARE(Window()->minimumSize(), QSize(525, 424));
         QCOMPARE(Window()->maximumSize(), QSize(525, 424));

@@ -1,0 +1,38 @@
+# Sourced by the real-window tests: pass and fail counting, and a private
+# Xvfb display. Expects $shots (a folder for logs and grabs) to be set.
+
+failures=0
+passes=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; passes=$((passes + 1)); }
+check() { # check DESCRIPTION COMMAND...
+  local what=$1; shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+source "$(dirname "${BASH_SOURCE[0]}")/../private_xvfb.sh"
+
+# Sets DISPLAY and xvfb (the server's process id); exits when it does not start.
+start_xvfb() {
+  start_private_xvfb "$shots/xvfb.log" || { echo "FAIL: Xvfb did not start"; exit 1; }
+  xvfb=$xvfb_pid
+  export DISPLAY=$xvfb_display
+  unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+  # As a desktop session would give it; Qt warns on the console without one.
+  export XDG_RUNTIME_DIR="$shots/runtime"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+}
+
+# The end of a run: the program ($game) has been told to quit; it must end
+# with exit code 0 within five seconds, having written nothing to the console
+# ($shots/game.out). Prints the tally; fails when any check did.
+finish() {
+  wait_for_exit "$game"
+  local code=$exit_code
+  [ "$code" = timeout ] || game=""
+  check "Yes ends the program with exit code 0 (got $code)" test "$code" = 0
+  check "the program wrote nothing to the console" test ! -s "$shots/game.out"
+  echo "$passes passed, $failures failed"
+  [ "$failures" = 0 ]
+}

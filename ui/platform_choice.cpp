@@ -1,0 +1,21 @@
+#include "platform_choice.h"
+
+namespace {
+
+bool IsSet(const std::optional<std::string>& value)
+{
+    return value && !value->empty();
+}
+
+} // namespace
+
+std::string ChosenPlatform(const PlatformEnvironment& environment, bool xServerReachable)
+{
+    // Qt takes an empty QT_QPA_PLATFORM for an unset one, and so do we.
+    if (IsSet(environment.qtPlatform))
+        return {};
+    // A Wayland session with XWayland offers both, and Qt would take Wayland.
+    if (IsSet(environment.display) && xServerReachable)
+        return "xcb";
+    return {};
+}
