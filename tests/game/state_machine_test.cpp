@@ -128,6 +128,8 @@ TEST_P(EveryPhase, YesStartsAFreshMatchThatOldTimersLeaveAlone)
     EXPECT_EQ(Match().currentPlayer, 1);
     EXPECT_EQ(port.messageCaption, "Игрок 1 расставьте корабли");
     EXPECT_EQ(Match().view, CellGrid{});
+    EXPECT_FALSE(port.counterVisible) << "as bare as a match from the start picture";
+    EXPECT_FALSE(port.finishVisible);
     for (TimerId timer : {TimerId::TurnMessage, TimerId::ComputerTurnMessage, TimerId::ComputerShot})
         EXPECT_FALSE(port.TimerRunning(timer));
     EXPECT_EQ(port.DueAt(TimerId::PlacingMessage), port.now + MessageDelayMs)
