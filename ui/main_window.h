@@ -52,6 +52,8 @@ public:
     // A box or dialog is about to take the input: a drag ends as if released,
     // and keys pressed so far are not ours to act on when they come up.
     void BeforeModal();
+    // A box or dialog has closed: the keyboard comes back to the board.
+    void AfterModal();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

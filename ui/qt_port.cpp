@@ -77,7 +77,9 @@ void QtPort::RepaintBoard()
 bool QtPort::Confirm(const std::string& question)
 {
     window_.BeforeModal();
-    return AskYesNo(&window_, ToQString(question));
+    const bool yes = AskYesNo(&window_, ToQString(question));
+    window_.AfterModal();
+    return yes;
 }
 
 void QtPort::CloseMainWindow()
