@@ -142,15 +142,17 @@ private:
     }
 
     // A point on one of the main window's side buttons or its message, so
-    // that matches begin and go on; otherwise anywhere.
+    // that matches begin and go on, "Закончить" and the message most often;
+    // otherwise anywhere.
     QPoint Target(QWidget* widget)
     {
-        if (widget != Window() || Below(3) != 0)
+        if (widget != Window() || Below(2) != 0)
             return SomewhereIn(widget);
+        QWidget* const finish = Window()->FinishButton();
+        QWidget* const message = Window()->MessagePanel();
         QWidget* targets[] = {Window()->OnePlayerButton(), Window()->TwoPlayersButton(), Window()->OptionsButton(),
-                              Window()->RulesButton(),     Window()->FinishButton(),     Window()->AboutButton(),
-                              Window()->ExitButton(),      Window()->MessagePanel(),     Window()->FinishButton(),
-                              Window()->MessagePanel()};
+                              Window()->RulesButton(), Window()->AboutButton(), Window()->ExitButton(),
+                              finish, finish, finish, finish, finish, message, message, message, message};
         QWidget* target = targets[Below(static_cast<int>(std::size(targets)))];
         if (!target->isVisible())
             return SomewhereIn(widget);
