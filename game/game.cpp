@@ -82,6 +82,10 @@ void Game::StartNewGame(GameMode mode)
     for (TimerId timer : AllTimers)
         port_.StopTimer(timer);
     BoardReleased();
+    // A match abandoned while placing or aiming left "Закончить" and the
+    // counter in view; a new match starts as bare as one from the start picture.
+    port_.SetCounterVisible(false);
+    port_.SetFinishVisible(false);
     PlaceDefaultFleet(state_.boards[1]);
     PlaceDefaultFleet(state_.boards[2]);
     state_.active = true;

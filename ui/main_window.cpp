@@ -288,10 +288,23 @@ void MainWindow::BeforeModal()
     pressedKeys_.clear();
 }
 
+void MainWindow::AfterModal()
+{
+    // With no window manager, nobody hands the keyboard back when a box or
+    // dialog closes: it stays with the root window, and Esc and F1 reach the
+    // game only while the pointer happens to be over it.
+    if (!isVisible())
+        return;
+    activateWindow();
+    board_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 int MainWindow::RunModal(QDialog* dialog)
 {
     BeforeModal();
-    return dialog->exec();
+    const int result = dialog->exec();
+    AfterModal();
+    return result;
 }
 
 void MainWindow::ShowOptions()

@@ -54,6 +54,8 @@ public:
     // A box or dialog is about to take the input: a drag ends as if released,
     // and keys pressed so far are not ours to act on when they come up.
     void BeforeModal();
+    // A box or dialog has closed: the keyboard comes back to the board.
+    void AfterModal();
 
     // Whether the key of a release is still held, as the window system says;
     // tests stand in for an X server that sends repeats unmarked.

@@ -109,7 +109,9 @@ void QtPort::DescribeBoard()
 bool QtPort::Confirm(const std::string& question)
 {
     window_.BeforeModal();
-    return AskYesNo(&window_, ToQString(question));
+    const bool yes = AskYesNo(&window_, ToQString(question));
+    window_.AfterModal();
+    return yes;
 }
 
 void QtPort::CloseMainWindow()

@@ -97,6 +97,36 @@ TEST_F(ComputerChoice, LevelTwoPassesOverASunkShipAndNeverFiresBesideAHit)
     }
 }
 
+// A sunk ship's hits come first in the visit; a floating ship's hit lies
+// later in the same column, or in a later one. Level 1 rings the sunk ship,
+// level 2 passes over it to the floating one.
+TEST_F(ComputerChoice, LevelTwoGoesOnPastASunkShipToTheNextFloatingHit)
+{
+    struct Case {
+        const char* name;
+        Cell floatingOrigin; // ship 3, four decks standing
+        Cell floatingHit;
+        std::vector<Cell> levelTwo;
+    };
+    const Case cases[] = {
+        {"same column, lower down", {5, 12}, {5, 13}, {{4, 13}, {4, 12}, {5, 12}}},
+        {"later column", {8, 12}, {8, 14}, {{7, 14}, {7, 13}, {8, 13}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lay(6, 5, 5, 0);
+        Lay(3, c.floatingOrigin.x, c.floatingOrigin.y, 2);
+        Strike({{5, 5}, {6, 5}, c.floatingHit});
+        ASSERT_TRUE(IsShipSunkAt(5, 5, human));
+        ASSERT_FALSE(IsShipSunkAt(c.floatingHit.x, c.floatingHit.y, human));
+        level = SkillLevel::Student;
+        EXPECT_EQ(Choose(3), c.levelTwo);
+        view = ShotResultsOf(human);
+        level = SkillLevel::Pupil;
+        EXPECT_EQ(Choose(3), (std::vector<Cell>{{4, 5}, {4, 4}, {5, 4}}));
+    }
+}
+
 TEST_F(ComputerChoice, LevelZeroNeverFollowsUpAHit)
 {
     Lay(3, 5, 5, 0);
@@ -213,6 +243,27 @@ TEST_F(MatchTest, TwoTicksFromTheSameClockReadingMarkTwoCells)
             marks += cell == CellMark;
     EXPECT_EQ(marks, 2);
     EXPECT_EQ(Match().shotsLeft, 22);
+}
+
+// Each tick reseeds from the clock as it reads at that tick: its mark is the
+// one a generator freshly seeded with that reading chooses, whatever the
+// generator drew before.
+TEST_F(MatchTest, EveryTickDrawsFromItsOwnClockReading)
+{
+    game.SetLevel(SkillLevel::Child); // every mark a plain draw
+    ToComputerTurn();
+    for (std::uint32_t tick = 0; tick < 6; ++tick) {
+        SCOPED_TRACE("tick " + std::to_string(tick));
+        const std::uint32_t reading = 5'000'000 + 7'919 * tick;
+        stoppedClock = reading;
+        Random fresh{[reading] { return reading; }};
+        fresh.ReseedFromClock();
+        const std::optional<Cell> expected = ChooseComputerShot(Match().view, Match().boards[1], game.Level(), fresh);
+        ASSERT_TRUE(expected);
+        port.Advance(port.DueAt(TimerId::ComputerShot) - port.now);
+        EXPECT_EQ(Match().view[expected->x][expected->y], CellMark);
+        EXPECT_EQ(Match().shotsLeft, FleetDecks - 1 - tick);
+    }
 }
 
 // Late in a long match the level's rules may find no cell: the computer then

@@ -1,7 +1,9 @@
 // A recording fake of the window and a virtual clock that fires due timers in
 // time order, one handler at a time, as the event loop would. Confirmations
 // are answered by a test's callback, which may itself let time pass first,
-// as the nested loop of a real modal box does.
+// as the nested loop of a real modal box does. It also paints as the event
+// loop would: a watched view grid that changed while no repaint was asked for
+// stays stale on screen, and the fake notes it.
 #pragma once
 
 #include <array>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fleet.h"
 #include "port.h"
 
 class FakePort : public GamePort {
@@ -31,6 +34,20 @@ public:
     // Where ticks go: the game's TimerFired, as whoever builds the game wires it.
     std::function<void(TimerId)> dispatch;
 
+    // The view grid the board paints, once a test hands it over; until then
+    // nothing is painted and nothing can go stale.
+    void WatchView(const CellGrid& view);
+    // Control is back in the event loop: a pending repaint paints the view as
+    // it is now; without one, a view that differs from the last painting is
+    // noted as stale. Ticks, the nested loop of a confirmation and Advance
+    // itself come here by themselves; a test calls it after a handler it ran.
+    void ReturnToEventLoop(const std::string& where = "after a handler the test ran");
+    // A position set by hand was painted by whoever set it.
+    void TakeViewAsPainted() { repaintPending_ = true; }
+    // Each handler that left the view changed with no repaint asked, in order:
+    // where control came back, and the first cell that differed.
+    std::vector<std::string> staleViews;
+
     // Virtual time in milliseconds since the fake was made.
     std::uint64_t now = 0;
     // Each tick, in order: which timer and when.
@@ -44,7 +61,11 @@ public:
     void SetCounterVisible(bool visible) override { counterVisible = visible; }
     void SetFinishVisible(bool visible) override { finishVisible = visible; }
     void SetBoardHint(const std::string& text) override { hint = text; }
-    void RepaintBoard() override { ++repaints; }
+    void RepaintBoard() override
+    {
+        ++repaints;
+        repaintPending_ = true;
+    }
     bool Confirm(const std::string& question) override;
     void CloseMainWindow() override { closed = true; }
 
@@ -71,6 +92,9 @@ private:
     };
     std::array<VirtualTimer, 4> timers_;
     std::uint64_t starts_ = 0;
+    const CellGrid* view_ = nullptr;
+    CellGrid painted_{};
+    bool repaintPending_ = false;
 
     VirtualTimer& At(TimerId timer) { return timers_[static_cast<int>(timer)]; }
     const VirtualTimer& At(TimerId timer) const { return timers_[static_cast<int>(timer)]; }

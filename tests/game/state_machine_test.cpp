@@ -34,23 +34,29 @@ struct Snapshot {
 
 struct Phase {
     const char* name;
+    bool vsComputer; // the match it reaches
     std::function<void(MatchTest&)> reach;
 };
 
-// Every phase of a match, the placing of the first fleet included.
+// Every phase of a match, the placing of the first fleet included, and every
+// message with its own timer running.
 const std::vector<Phase>& Phases()
 {
     static const std::vector<Phase> phases = {
-        {"PlacingMessage", [](MatchTest& t) { t.game.TwoPlayersClicked(); }},
-        {"Placing", [](MatchTest& t) { t.StartAndPlace(2); }},
-        {"SecondPlacingMessage", [](MatchTest& t) { t.StartAndPlace(2); t.game.FinishPhase(); }},
-        {"Aiming", [](MatchTest& t) {
+        {"PlacingMessage", false, [](MatchTest& t) { t.game.TwoPlayersClicked(); }},
+        {"Placing", false, [](MatchTest& t) { t.StartAndPlace(2); }},
+        {"SecondPlacingMessage", false, [](MatchTest& t) { t.StartAndPlace(2); t.game.FinishPhase(); }},
+        {"TurnMessage", true, [](MatchTest& t) {
+             t.StartAndPlace(1);
+             t.game.FinishPhase();
+         }},
+        {"Aiming", true, [](MatchTest& t) {
              t.StartAndPlace(1);
              t.game.FinishPhase();
              t.WaitOutMessage();
              t.game.BoardPressed(MouseButton::Left, 3, 3);
          }},
-        {"Results", [](MatchTest& t) {
+        {"Results", true, [](MatchTest& t) {
              t.StartAndPlace(1);
              t.game.FinishPhase();
              t.WaitOutMessage();
@@ -58,7 +64,16 @@ const std::vector<Phase>& Phases()
              t.game.FinishPhase();
              t.port.answer = nullptr;
          }},
-        {"ComputerAiming", [](MatchTest& t) {
+        {"ComputerTurnMessage", true, [](MatchTest& t) {
+             t.StartAndPlace(1);
+             t.game.FinishPhase();
+             t.WaitOutMessage();
+             t.AnswerYes();
+             t.game.FinishPhase(); // fire nothing
+             t.game.FinishPhase(); // results seen
+             t.port.answer = nullptr;
+         }},
+        {"ComputerAiming", true, [](MatchTest& t) {
              t.ToComputerTurn();
              t.port.Advance(1000);
          }},
@@ -97,7 +112,7 @@ TEST_P(EveryPhase, NoLeavesTheMatchExactlyAsItWas)
 TEST_P(EveryPhase, YesStartsAFreshMatchThatOldTimersLeaveAlone)
 {
     Reach();
-    const bool versusComputer = GetParam() >= 3;
+    const bool versusComputer = Phases()[GetParam()].vsComputer;
     AnswerYes();
     // The answer comes after a while, as timers of the old match fall due
     // behind the box.
@@ -113,6 +128,8 @@ TEST_P(EveryPhase, YesStartsAFreshMatchThatOldTimersLeaveAlone)
     EXPECT_EQ(Match().currentPlayer, 1);
     EXPECT_EQ(port.messageCaption, "Игрок 1 расставьте корабли");
     EXPECT_EQ(Match().view, CellGrid{});
+    EXPECT_FALSE(port.counterVisible) << "as bare as a match from the start picture";
+    EXPECT_FALSE(port.finishVisible);
     for (TimerId timer : {TimerId::TurnMessage, TimerId::ComputerTurnMessage, TimerId::ComputerShot})
         EXPECT_FALSE(port.TimerRunning(timer));
     EXPECT_EQ(port.DueAt(TimerId::PlacingMessage), port.now + MessageDelayMs)
@@ -139,7 +156,7 @@ TEST_P(EveryPhase, ExitYesClosesTheWindow)
     EXPECT_TRUE(port.closed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Match, EveryPhase, ::testing::Range<std::size_t>(0, 6),
+INSTANTIATE_TEST_SUITE_P(Match, EveryPhase, ::testing::Range<std::size_t>(0, Phases().size()),
                          [](const auto& info) { return std::string(Phases()[info.param].name); });
 
 TEST_F(MatchTest, BeforeTheFirstMatchNothingAsksAndTheBoardIgnoresPresses)

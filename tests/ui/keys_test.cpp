@@ -166,6 +166,51 @@ private slots:
         QCOMPARE(exit->answered, inMatch);
         QVERIFY(!Window()->isVisible());
     }
+
+    // With no window manager nobody hands the keyboard back when a box or
+    // dialog closes; the window takes it back itself, onto the board, and F1
+    // typed into whatever window has the keyboard then opens the rules.
+    void keyboardComesBackWhenABoxOrDialogCloses_data()
+    {
+        QTest::addColumn<QString>("closed");
+        QTest::newRow("exit question") << "exit question";
+        QTest::newRow("new-game question") << "new-game question";
+        QTest::newRow("fire question") << "fire question";
+        QTest::newRow("rules dialog") << "rules";
+        QTest::newRow("options dialog") << "options";
+        QTest::newRow("about dialog") << "about";
+    }
+
+    void keyboardComesBackWhenABoxOrDialogCloses()
+    {
+        QFETCH(QString, closed);
+        if (closed.endsWith("question")) {
+            Window()->OnePlayerButton()->click();
+            if (closed == "fire question") {
+                ClickMessage();
+                Window()->FinishButton()->click();
+                ClickMessage();
+            }
+        }
+        const auto first = WhenModal(closed.endsWith("question") ? std::function<void(QWidget*)>(AnswerNo()) : CloseDialog());
+        if (closed == "exit question")
+            Window()->ExitButton()->click();
+        else if (closed == "new-game question")
+            Window()->TwoPlayersButton()->click();
+        else if (closed == "fire question")
+            Window()->FinishButton()->click();
+        else
+            ButtonOf(closed == "rules" ? SideButton::Rules : closed == "options" ? SideButton::Options : SideButton::About)
+                ->click();
+        QVERIFY(first->answered);
+        QVERIFY(!QApplication::activeModalWidget());
+        QTRY_COMPARE(QGuiApplication::focusWindow(), Window()->windowHandle());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
+
+        const auto rules = WhenModal(CloseDialog());
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_F1);
+        QCOMPARE(rules->window.data(), static_cast<QWidget*>(Window()->Rules()));
+    }
 };
 
 QTEST_MAIN(KeysTest)

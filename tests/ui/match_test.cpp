@@ -382,6 +382,46 @@ private:
         QCOMPARE(Window()->Board()->toolTip(), Text(HintComputer));
         QVERIFY(Port().TimerRunning(TimerId::ComputerShot));
     }
+
+private slots:
+    // A new match confirmed while a player places or aims shows, phase by
+    // phase, what a match begun from the start picture shows: no counter and
+    // no "Закончить" under its first message, and no counter while placing.
+    void newMatchShowsNothingOfTheAbandonedOne_data()
+    {
+        QTest::addColumn<bool>("aiming");
+        QTest::newRow("abandoned while placing") << false;
+        QTest::newRow("abandoned while aiming") << true;
+    }
+
+    void newMatchShowsNothingOfTheAbandonedOne()
+    {
+        QFETCH(bool, aiming);
+        const auto shown = [] {
+            return QStringList{Counter(), Window()->FinishButton()->isVisible() ? QStringLiteral("Закончить") : QString(),
+                               Window()->MessagePanel()->isVisible() ? MessageCaption() : QString()};
+        };
+        Window()->OnePlayerButton()->click();
+        const QStringList freshMessage = shown();
+        ClickMessage();
+        const QStringList freshPlacing = shown();
+        if (aiming) {
+            Window()->FinishButton()->click();
+            ClickMessage();
+            ClickCell(0, 0);
+            QCOMPARE(Counter(), QStringLiteral("Осталось: 23"));
+        }
+        QVERIFY(Window()->FinishButton()->isVisible());
+
+        const auto box = WhenModal(AnswerYes());
+        Window()->OnePlayerButton()->click();
+        QCOMPARE(box->text, Text(AskNewGame));
+        QCOMPARE(shown(), freshMessage);
+        QCOMPARE(shown(), (QStringList{QString(), QString(), QStringLiteral("Игрок 1 расставьте корабли")}));
+        ClickMessage();
+        QCOMPARE(shown(), freshPlacing);
+        QCOMPARE(shown(), (QStringList{QString(), QStringLiteral("Закончить"), QString()}));
+    }
 };
 
 QTEST_MAIN(MatchTest)
