@@ -13,8 +13,19 @@ check() { # check DESCRIPTION COMMAND...
 
 source "$(dirname "${BASH_SOURCE[0]}")/../private_xvfb.sh"
 
+game=""
+wm=""
+# Whatever a run started goes when the run ends, however it ends.
+stop_all() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+}
+
 # Sets DISPLAY and xvfb (the server's process id); exits when it does not start.
 start_xvfb() {
+  trap stop_all EXIT
   start_private_xvfb "$shots/xvfb.log" || { echo "FAIL: Xvfb did not start"; exit 1; }
   xvfb=$xvfb_pid
   export DISPLAY=$xvfb_display
@@ -22,6 +33,16 @@ start_xvfb() {
   # As a desktop session would give it; Qt warns on the console without one.
   export XDG_RUNTIME_DIR="$shots/runtime"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+}
+
+# Starts $program, with any NAME=value words as its extra environment, its
+# console going to $shots/game.out; sets game and window (the main window's
+# X id) once the window is mapped, and exits when it does not appear.
+start_game() {
+  env "$@" "$program" >"$shots/game.out" 2>&1 &
+  game=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Залпоград$' | head -n 1)
+  [ -n "$window" ] || { echo "FAIL: the window did not appear"; exit 1; }
 }
 
 # The end of a run: the program ($game) has been told to quit; it must end

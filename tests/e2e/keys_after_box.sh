@@ -13,19 +13,7 @@ shots=$work
 source "$(dirname "$0")/helpers.sh"
 start_xvfb
 
-game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT
-
-"$program" >"$work/game.out" 2>&1 &
-game=$!
-
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Залпоград$' | head -n 1)
-[ -n "$window" ] || { echo "FAIL: the window did not appear"; exit 1; }
+start_game
 sleep 0.5
 
 # Whether a window of this title is mapped within a few seconds, or gone.

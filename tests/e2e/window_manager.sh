@@ -14,16 +14,6 @@ mkdir -p "$shots"
 source "$(dirname "$0")/helpers.sh"
 start_xvfb
 
-game=""
-wm=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT
-
 openbox --sm-disable >"$shots/openbox.log" 2>&1 &
 wm=$!
 for _ in $(seq 100); do
@@ -34,11 +24,7 @@ xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "FAIL: open
 
 # A Wayland session with XWayland: Qt alone would try Wayland first and say so
 # on the console.
-WAYLAND_DISPLAY=zalpograd-no-such-wayland XDG_SESSION_TYPE=wayland "$program" >"$shots/game.out" 2>&1 &
-game=$!
-
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Залпоград$' | head -n 1)
-[ -n "$window" ] || { echo "FAIL: the window did not appear"; exit 1; }
+start_game WAYLAND_DISPLAY=zalpograd-no-such-wayland XDG_SESSION_TYPE=wayland
 pass "with WAYLAND_DISPLAY set, the window comes up on the X display"
 sleep 1
 
