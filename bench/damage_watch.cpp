@@ -97,6 +97,9 @@ int main(int argc, char* argv[])
         return 2;
     if (pid == 0) {
         close(ConnectionNumber(display));
+        // Our standard output carries the result line, read to its end by the
+        // caller: the program, which outlives us, must not hold it open.
+        dup2(STDERR_FILENO, STDOUT_FILENO);
         execvp(options.command[0], options.command);
         std::perror("damage_watch: exec");
         _exit(127);
