@@ -15,7 +15,8 @@
 #   idle         CPU time and context switches (every thread) over S seconds
 #                (10 unless told) of doing nothing, on the start picture and,
 #                for the game, in a placing phase reached with one click
-# It prints the medians and every figure as a ratio to the floor's and the peer's.
+# It prints the medians, and every figure as a ratio to the floor's and the
+# peer's: the median of the ratios taken within each round.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -144,14 +145,24 @@ function median(name, col,    n, i, j, t, v) {
     for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
     return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
 }
-function ratio(a, b) { return b > 0 ? sprintf("%.2f×", a / b) : (a > 0 ? "∞" : "—") }
+# The ratio of the game to a reference within each round, then the median of
+# those: a spell of load falls on both sides of a ratio alike.
+function ratio(other, col,    n, i, j, t, v) {
+    n = 0
+    for (i = 1; i <= count["game"]; i++)
+        if (value[other, i, col] > 0) v[++n] = value["game", i, col] / value[other, i, col]
+        else if (value["game", i, col] > 0) return "∞"
+    if (n == 0) return "—"
+    for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+    return sprintf("%.2f×", n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2)
+}
 function row(label, col, scale, unit,    g, f, p) {
     g = median("game", col) / scale; f = median("floor", col) / scale; p = median("peer", col) / scale
-    printf "| %s | %.1f %s | %.1f %s | %.1f %s | %s | %s |\n", label, g, unit, f, unit, p, unit, ratio(g, f), ratio(g, p)
+    printf "| %s | %.1f %s | %.1f %s | %.1f %s | %s | %s |\n", label, g, unit, f, unit, p, unit, ratio("floor", col), ratio("peer", col)
 }
 { n = ++count[$1]; for (c = 2; c <= NF; c++) value[$1, n, c] = $c }
 END {
-    printf "Medians of %d runs each; idle over %d s.\n\n", runs, idle
+    printf "Medians of %d runs each; idle over %d s. Ratios: the median of the ratios within each round.\n\n", runs, idle
     print "| figure | zalpograd | floor | knavalbattle | zalpograd / floor | zalpograd / knavalbattle |"
     print "|---|---:|---:|---:|---:|---:|"
     row("window mapped", 2, 1, "ms")
