@@ -1,6 +1,8 @@
 // How long the game core's hot spots take: a random fleet, a sweep of the fit
-// rule over a crowded board, one computer shot late in a match at each level,
-// and reading the delay typed into the options dialog.
+// rule over a crowded board, the fleet questions a salvo asks, one computer
+// shot at each level early, in the middle and late in a match, a whole
+// computer salvo of 24 marks, and reading the delay typed into the options
+// dialog.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -131,15 +133,62 @@ LateMatch SetUpLateMatch()
     return match;
 }
 
-void BM_ChooseComputerShotLate(benchmark::State& state)
+const char* LevelName(std::int64_t level)
 {
-    const LateMatch match = SetUpLateMatch();
-    for (int x = 0; x < GridSize; ++x)
-        for (int y = 0; y < GridSize; ++y)
-            if (match.view[x][y] == CellWater && NextToCode(match.view, x, y, CellHit)) {
-                state.SkipWithError("the late view leaves a hit open to follow up");
-                return;
-            }
+    return level == 0 ? "Ребенок" : level == 1 ? "Школьник" : "Студент";
+}
+
+// A match `salvos` computer salvos in, played by the level-2 computer itself
+// from a fixed seed: real hits of floating and sunk ships, and misses; then
+// half a salvo marked on the view.
+LateMatch SetUpPlayedMatch(int salvos)
+{
+    LateMatch match;
+    Random random([] { return 31'337u; });
+    PlaceRandomFleet(match.human, random);
+    random.Seed(99);
+    for (int s = 0; s <= salvos; ++s) {
+        match.view = ShotResultsOf(match.human);
+        for (int mark = 0; mark < (s == salvos ? 12 : FleetDecks); ++mark) {
+            const std::optional<Cell> shot = ChooseComputerShot(match.view, match.human, SkillLevel::Student, random);
+            if (!shot)
+                break;
+            match.view[shot->x][shot->y] = CellMark;
+        }
+        if (s < salvos)
+            ApplySalvo(match.view, match.human);
+    }
+    return match;
+}
+
+enum class Stage { Early, Middle, Late };
+
+// Early: the first salvo, half marked on an untouched sea. Middle: eight
+// salvos in, about half the sea tried. Late: the costliest kind of tick.
+LateMatch MatchAt(Stage stage)
+{
+    switch (stage) {
+    case Stage::Early:
+        return SetUpPlayedMatch(0);
+    case Stage::Middle:
+        return SetUpPlayedMatch(8);
+    case Stage::Late:
+        break;
+    }
+    return SetUpLateMatch();
+}
+
+void BM_ChooseComputerShot(benchmark::State& state)
+{
+    const auto stage = static_cast<Stage>(state.range(1));
+    const LateMatch match = MatchAt(stage);
+    if (stage == Stage::Late)
+        for (int x = 0; x < GridSize; ++x)
+            for (int y = 0; y < GridSize; ++y)
+                if (match.view[x][y] == CellWater && NextToCode(match.view, x, y, CellHit)) {
+                    state.SkipWithError("the late view leaves a hit open to follow up");
+                    return;
+                }
     const auto level = static_cast<SkillLevel>(state.range(0));
     Random random;
     random.Seed(77);
@@ -147,9 +196,64 @@ void BM_ChooseComputerShotLate(benchmark::State& state)
         const std::optional<Cell> shot = ChooseComputerShot(match.view, match.human, level, random);
         benchmark::DoNotOptimize(shot);
     }
-    state.SetLabel(state.range(0) == 0 ? "Ребенок" : state.range(0) == 1 ? "Школьник" : "Студент");
+    int tried = 0;
+    for (const auto& column : match.view)
+        for (std::uint8_t cell : column)
+            tried += cell != CellWater;
+    state.SetLabel(std::string(LevelName(state.range(0))) + ", " + std::to_string(tried) + " cells tried or marked");
 }
-BENCHMARK(BM_ChooseComputerShotLate)->DenseRange(0, 2);
+BENCHMARK(BM_ChooseComputerShot)->ArgNames({"level", "stage"})->ArgsProduct({{0, 1, 2}, {0, 1, 2}});
+
+// What one computer turn costs, less the timer's waits: 24 ticks, each with
+// the reseed from the clock that the game does at every tick.
+void BM_ComputerSalvo24(benchmark::State& state)
+{
+    const LateMatch match = SetUpPlayedMatch(0);
+    const CellGrid start = ShotResultsOf(match.human);
+    const auto level = static_cast<SkillLevel>(state.range(0));
+    std::uint32_t reading = 0;
+    Random random([&reading] { return reading; });
+    for (auto _ : state) {
+        CellGrid view = start;
+        for (int mark = 0; mark < FleetDecks; ++mark) {
+            reading += 300;
+            random.ReseedFromClock();
+            const std::optional<Cell> shot = ChooseComputerShot(view, match.human, level, random);
+            view[shot->x][shot->y] = CellMark;
+        }
+        benchmark::DoNotOptimize(view);
+    }
+    state.SetLabel(LevelName(state.range(0)));
+}
+BENCHMARK(BM_ComputerSalvo24)->DenseRange(0, 2);
+
+// The fleet questions of every salvo and every computer tick.
+void BM_ResolveSalvo(benchmark::State& state)
+{
+    const LateMatch match = SetUpPlayedMatch(8);
+    for (auto _ : state) {
+        Board target = match.human;
+        ApplySalvo(match.view, target);
+        const CellGrid results = ShotResultsOf(target);
+        benchmark::DoNotOptimize(results);
+        benchmark::DoNotOptimize(CountIntactDecks(target));
+    }
+}
+BENCHMARK(BM_ResolveSalvo);
+
+void BM_IsShipSunkAtEveryHit(benchmark::State& state)
+{
+    const LateMatch match = SetUpPlayedMatch(8);
+    for (auto _ : state) {
+        int sunk = 0;
+        for (int x = 0; x < GridSize; ++x)
+            for (int y = 0; y < GridSize; ++y)
+                if (match.human.grid[x][y] == CellHit)
+                    sunk += IsShipSunkAt(x, y, match.human);
+        benchmark::DoNotOptimize(sunk);
+    }
+}
+BENCHMARK(BM_IsShipSunkAtEveryHit);
 
 constexpr std::array<std::string_view, 6> DelayTexts = {
     "300", "  2999 ", "-5", "12a", "", "99999999999999999999999999999999",

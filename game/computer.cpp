@@ -49,11 +49,16 @@ std::optional<Cell> FollowUpHit(const CellGrid& view, const Board& target, Skill
 template <typename Qualifies>
 std::optional<Cell> DrawCell(Qualifies qualifies, Random& random)
 {
-    int count = 0;
-    for (int x = 0; x < GridSize; ++x)
-        for (int y = 0; y < GridSize; ++y)
-            count += qualifies(x, y);
-    if (count == 0)
+    // One qualifying cell is enough to know the draws will end; early in a
+    // match the first cell visited already qualifies.
+    const auto anyQualifies = [&qualifies] {
+        for (int x = 0; x < GridSize; ++x)
+            for (int y = 0; y < GridSize; ++y)
+                if (qualifies(x, y))
+                    return true;
+        return false;
+    };
+    if (!anyQualifies())
         return std::nullopt;
     for (int attempt = 0; attempt < 100000; ++attempt) {
         const auto x = static_cast<std::int32_t>(random.Below(GridSize));

@@ -27,7 +27,7 @@ std::uint32_t Random::ClockReading() const
 
 void Random::Seed(std::uint32_t seed)
 {
-    engine_.seed(seed);
+    engine_.Seed(seed);
 }
 
 void Random::ReseedFromClock()

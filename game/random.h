@@ -5,7 +5,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <random>
+
+#include "mersenne_twister.h"
 
 // Milliseconds since local midnight.
 using Clock = std::function<std::uint32_t()>;
@@ -24,8 +25,8 @@ public:
     std::uint32_t Below(std::uint32_t n);
 
 private:
-    // The engine's output is fixed by the standard bit for bit; the library's
-    // distributions are not, which is why Below() draws on its own.
-    std::mt19937 engine_;
+    // MT19937, whose output the standard fixes bit for bit; the library's
+    // distributions are not fixed, which is why Below() draws on its own.
+    MersenneTwister engine_;
     Clock clock_;
 };

@@ -2,6 +2,30 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
+#include <QPixmapCache>
+
+namespace {
+
+// Decoded by the format's own reader, named by the suffix. A plain
+// QPixmap(path) or QIcon::addFile asks every image-format plugin first, and
+// loading the four of them (with the SVG and JPEG libraries behind) cost the
+// start-up more than decoding the pictures does.
+QPixmap Decode(const QString& path)
+{
+    const QString key = QStringLiteral("zalpograd:") + path;
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    QImageReader reader(path, path.section(QLatin1Char('.'), -1).toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    picture = QPixmap::fromImage(reader.read());
+    if (!picture.isNull())
+        QPixmapCache::insert(key, picture);
+    return picture;
+}
+
+} // namespace
 
 QPixmap LoadPicture(const QString& path)
 {
@@ -9,12 +33,12 @@ QPixmap LoadPicture(const QString& path)
         QString dense = path;
         dense.insert(dense.lastIndexOf(QLatin1Char('.')), QLatin1String("@2x"));
         if (QFile::exists(dense)) {
-            QPixmap picture(dense);
+            QPixmap picture = Decode(dense);
             picture.setDevicePixelRatio(2.0);
             return picture;
         }
     }
-    return QPixmap(path);
+    return Decode(path);
 }
 
 QIcon WindowIcon()
@@ -23,7 +47,7 @@ QIcon WindowIcon()
     for (int size : {16, 32, 48, 64, 128, 256}) {
         const QString path = QStringLiteral(":/assets/icon-%1.png").arg(size);
         if (QFile::exists(path))
-            icon.addFile(path, QSize(size, size));
+            icon.addPixmap(Decode(path));
     }
     return icon;
 }

@@ -95,11 +95,6 @@ MainWindow::MainWindow(QWidget* parent)
     const QIcon icon = WindowIcon();
     setWindowIcon(icon);
     QApplication::setWindowIcon(icon);
-
-    // The dialogs come after the main window, in this order, and live as long as it does.
-    rules_ = new RulesDialog(this);
-    options_ = new OptionsDialog(this);
-    about_ = new AboutDialog(this);
 }
 
 MainWindow::~MainWindow()
@@ -299,6 +294,29 @@ void MainWindow::AfterModal()
     board_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
+// The dialogs live as long as the window once built, so that each keeps its
+// place and its choices between showings.
+RulesDialog* MainWindow::Rules()
+{
+    if (!rules_)
+        rules_ = new RulesDialog(this);
+    return rules_;
+}
+
+OptionsDialog* MainWindow::Options()
+{
+    if (!options_)
+        options_ = new OptionsDialog(this);
+    return options_;
+}
+
+AboutDialog* MainWindow::About()
+{
+    if (!about_)
+        about_ = new AboutDialog(this);
+    return about_;
+}
+
 int MainWindow::RunModal(QDialog* dialog)
 {
     BeforeModal();
@@ -309,11 +327,12 @@ int MainWindow::RunModal(QDialog* dialog)
 
 void MainWindow::ShowOptions()
 {
-    options_->SetLevelIndex(static_cast<int>(game_.Level()));
-    options_->SetDelay(game_.ShotDelay());
-    if (RunModal(options_) == OptionsDialog::Ok) {
-        game_.SetShotDelay(DelayFromText(options_->DelayText().toStdString()));
-        const int level = options_->LevelIndex();
+    OptionsDialog* options = Options();
+    options->SetLevelIndex(static_cast<int>(game_.Level()));
+    options->SetDelay(game_.ShotDelay());
+    if (RunModal(options) == OptionsDialog::Ok) {
+        game_.SetShotDelay(DelayFromText(options->DelayText().toStdString()));
+        const int level = options->LevelIndex();
         if (level >= 0 && level <= 2)
             game_.SetLevel(static_cast<SkillLevel>(level));
     }
@@ -321,10 +340,10 @@ void MainWindow::ShowOptions()
 
 void MainWindow::ShowRules()
 {
-    RunModal(rules_);
+    RunModal(Rules());
 }
 
 void MainWindow::ShowAbout()
 {
-    RunModal(about_);
+    RunModal(About());
 }

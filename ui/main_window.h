@@ -25,7 +25,7 @@ class RulesDialog;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    // Builds the window, its dialogs and the game; shown, it shows the start picture.
+    // Builds the window and the game; shown, it shows the start picture.
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -47,9 +47,11 @@ public:
     FlatButton* AboutButton() const { return aboutButton_; }
     FlatButton* ExitButton() const { return exitButton_; }
 
-    RulesDialog* Rules() const { return rules_; }
-    OptionsDialog* Options() const { return options_; }
-    AboutDialog* About() const { return about_; }
+    // Each dialog is built when it is first wanted, not before the window's
+    // first paint: building all three took a fifth of the start-up.
+    RulesDialog* Rules();
+    OptionsDialog* Options();
+    AboutDialog* About();
 
     // A box or dialog is about to take the input: a drag ends as if released,
     // and keys pressed so far are not ours to act on when they come up.
