@@ -317,10 +317,22 @@ AboutDialog* MainWindow::About()
     return about_;
 }
 
+bool MainWindow::Running(const QDialog* dialog) const
+{
+    return running_.contains(dialog);
+}
+
 int MainWindow::RunModal(QDialog* dialog)
 {
+    // A click queued behind the one that closed a dialog can come in while
+    // that dialog's loop is still unwinding: a second exec() of it would only
+    // be refused, with a warning on the console.
+    if (Running(dialog))
+        return QDialog::Rejected;
+    running_.append(dialog);
     BeforeModal();
     const int result = dialog->exec();
+    running_.removeLast();
     AfterModal();
     return result;
 }
@@ -328,6 +340,9 @@ int MainWindow::RunModal(QDialog* dialog)
 void MainWindow::ShowOptions()
 {
     OptionsDialog* options = Options();
+    // Loading it again now would undo the choice that closed it.
+    if (Running(options))
+        return;
     options->SetLevelIndex(static_cast<int>(game_.Level()));
     options->SetDelay(game_.ShotDelay());
     if (RunModal(options) == OptionsDialog::Ok) {

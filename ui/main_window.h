@@ -79,6 +79,7 @@ private:
     void TakeKeyPress(QKeyEvent* event);
     void TakeKeyRelease(QKeyEvent* event);
     void ShortcutReleased(int key);
+    bool Running(const QDialog* dialog) const;
     int RunModal(QDialog* dialog);
     void ShowOptions();
     void ShowRules();
@@ -104,6 +105,8 @@ private:
     RulesDialog* rules_ = nullptr;
     OptionsDialog* options_ = nullptr;
     AboutDialog* about_ = nullptr;
+    // The dialogs whose exec() is on the stack, innermost last.
+    QList<const QDialog*> running_;
 
     bool shown_ = false;
     bool activated_ = false;

@@ -351,6 +351,23 @@ private slots:
         QCOMPARE(int(Window()->Match().Level()), difficulty);
     }
 
+    // A click on "Опции" queued behind the OK that closes the dialog comes in
+    // while the dialog's own loop is still unwinding: it must neither open the
+    // dialog again nor load the old level over the one just chosen.
+    void optionsClickedAsTheyCloseKeepTheChoice()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        const auto seen = WhenModal([](QWidget*) {
+            Window()->Options()->LevelGroup()->Item(0)->click();
+            QTest::mouseClick(Window()->Options()->OkButton(), Qt::LeftButton);
+            QTest::mouseClick(Window()->OptionsButton(), Qt::LeftButton);
+        });
+        Window()->OptionsButton()->click();
+        QVERIFY(seen->answered);
+        QCOMPARE(Window()->Match().Level(), SkillLevel::Child);
+        QVERIFY(!Window()->Options()->isVisible());
+    }
+
     // A new delay set while the computer marks: the rest of its salvo comes at
     // the new pace (at the old 3 s a shot it would take over a minute).
     void newDelayTakesOverARunningSalvo()
