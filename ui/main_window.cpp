@@ -91,7 +91,7 @@ MainWindow::MainWindow(QWidget* parent)
     // application's id, as software centres expect.
     // No display name: Qt appends one to every other window's title.
     QApplication::setApplicationName(QStringLiteral("zalpograd"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zalpograd.zalpograd"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZALPOGRAD_APP_ID));
     const QIcon icon = WindowIcon();
     setWindowIcon(icon);
     QApplication::setWindowIcon(icon);
