@@ -73,7 +73,6 @@ void Game::BoardMoved(std::int32_t x, std::int32_t y)
     }
     StampShip(board, ship);
     ShowOwnBoard(board);
-    port_.RepaintBoard();
 }
 
 void Game::BoardReleased()
