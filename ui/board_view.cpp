@@ -1,5 +1,6 @@
 #include "board_view.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -21,18 +22,20 @@ QPoint PixelOf(const QMouseEvent* event)
     return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
 }
 
-std::optional<MouseButton> GameButton(Qt::MouseButton button)
+Cell ToCell(QPoint cell)
 {
-    switch (button) {
-    case Qt::LeftButton:
-        return MouseButton::Left;
-    case Qt::RightButton:
-        return MouseButton::Right;
-    case Qt::MiddleButton:
-        return MouseButton::Middle;
-    default:
+    return {cell.x(), cell.y()};
+}
+
+// What a press means: a fleet is placed by taking hold of ships and turning
+// them; a salvo is marked by any of the three buttons alike.
+std::optional<Action> PressAction(Qt::MouseButton button, MatchPhase phase, Cell cell)
+{
+    if (button != Qt::LeftButton && button != Qt::RightButton && button != Qt::MiddleButton)
         return std::nullopt;
-    }
+    if (phase != MatchPhase::Placing)
+        return Action{ActionKind::Mark, cell};
+    return Action{button == Qt::RightButton ? ActionKind::Turn : ActionKind::PickUp, cell};
 }
 
 } // namespace
@@ -53,9 +56,8 @@ QRect CellRect(int x, int y)
     return {x * CellPitch, y * CellPitch, CellSize, CellSize};
 }
 
-BoardView::BoardView(const CellGrid& view, QWidget* parent)
+BoardView::BoardView(QWidget* parent)
     : QWidget(parent)
-    , view_(view)
     , sea_(LoadPicture(QStringLiteral(":/assets/sea.png")))
     , images_{LoadPicture(QStringLiteral(":/assets/deck.png")), LoadPicture(QStringLiteral(":/assets/hit.png")),
               LoadPicture(QStringLiteral(":/assets/mark.png")), LoadPicture(QStringLiteral(":/assets/miss.png"))}
@@ -67,11 +69,25 @@ BoardView::BoardView(const CellGrid& view, QWidget* parent)
     setMouseTracking(true);
     // Only a press gives the view the keyboard; Tab finds nothing else to go to.
     setFocusPolicy(Qt::ClickFocus);
+    // The view sees no release outside it of a button that does not hold the
+    // mouse (the middle one): the application's every release is watched.
+    qApp->installEventFilter(this);
+}
+
+BoardView::~BoardView()
+{
+    qApp->removeEventFilter(this);
+}
+
+void BoardView::Show(const Game& game)
+{
+    game_ = &game;
+    update();
 }
 
 void BoardView::DrawCell(QPainter& painter, int x, int y, const QRect& rect) const
 {
-    const std::uint8_t code = view_[x][y];
+    const std::uint8_t code = game_->View()[x][y];
     if (code == CellWater) {
         // Each water cell shows its own piece of the sea, so all water shows the whole picture.
         const qreal ratio = sea_.devicePixelRatio();
@@ -89,7 +105,7 @@ void BoardView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QRect dirty = event->rect();
-    for (int x = 0; x < BoardCells; ++x)
+    for (int x = 0; game_ && x < BoardCells; ++x)
         for (int y = 0; y < BoardCells; ++y) {
             const QRect cell = CellRect(x, y);
             if (cell.intersects(dirty))
@@ -102,32 +118,40 @@ void BoardView::paintEvent(QPaintEvent* event)
     }
 }
 
+bool BoardView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && game_)
+        emit Acted({ActionKind::PutDown});
+    return QWidget::eventFilter(watched, event);
+}
+
 void BoardView::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
     setFocus(Qt::MouseFocusReason);
-    const std::optional<MouseButton> button = GameButton(event->button());
-    if (!button)
+    if (!game_)
         return;
-    const QPoint cell = CellAt(PixelOf(event));
-    emit Pressed(*button, cell.x(), cell.y());
+    if (const std::optional<Action> action =
+            PressAction(event->button(), game_->State().phase, ToCell(CellAt(PixelOf(event)))))
+        emit Acted(*action);
 }
 
 void BoardView::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();
+    if (!game_)
+        return;
     // A move with no button held means a release went somewhere we never saw
-    // it (another program's grab, say): the drag is over all the same.
+    // it (another program's grab, say): what was held is let go all the same.
     if (event->buttons() == Qt::NoButton)
-        emit Released();
-    const QPoint cell = CellAt(PixelOf(event));
-    emit Moved(cell.x(), cell.y());
+        emit Acted({ActionKind::PutDown});
+    emit Acted({ActionKind::MoveHeld, ToCell(CellAt(PixelOf(event)))});
 }
 
 void BoardView::mouseReleaseEvent(QMouseEvent* event)
 {
+    // The application-wide watch has let go already.
     event->accept();
-    emit Released();
 }
 
 void BoardView::keyPressEvent(QKeyEvent* event)

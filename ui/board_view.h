@@ -1,6 +1,7 @@
 // The board view: 20 × 20 picture cells drawn from a game's view grid, and
-// the mouse over them handed on in cells. It never repaints by itself when
-// the view grid changes: whoever changes the grid asks with update().
+// the mouse over them turned into the player's actions on cells. It is the
+// one place that knows mouse buttons. It never repaints by itself when the
+// view grid changes: whoever changes the grid asks with update().
 #pragma once
 
 #include <QPixmap>
@@ -28,23 +29,28 @@ QRect CellRect(int x, int y);
 class BoardView : public QWidget {
     Q_OBJECT
 public:
-    // `view` is the grid to draw; it must outlive the board view.
-    explicit BoardView(const CellGrid& view, QWidget* parent = nullptr);
+    explicit BoardView(QWidget* parent = nullptr);
+    ~BoardView() override;
+
+    // The game whose view grid it draws and whose phase tells what a press
+    // means; it must outlive the board view. Until it is given, the board
+    // shows no cells and the mouse does nothing.
+    void Show(const Game& game);
 
     // Paints cell (x, y) of the view grid into its 20 × 20 square and nowhere else.
     void DrawCell(QPainter& painter, int x, int y, const QRect& rect) const;
 
 signals:
-    // The mouse in cells; (-1, -1) is a position on no cell.
-    void Pressed(MouseButton button, int x, int y);
-    void Moved(int x, int y);
-    // A button came up, or a move shows that none is held any longer.
-    void Released();
+    // The mouse as a player's action: left and middle take hold of a ship
+    // and drag it, right turns it, and while aiming every button marks. Any
+    // release, wherever it lands, lets go of what is held.
+    void Acted(Action action);
     // The view is the window's usual keyboard holder; the window decides what keys do.
     void KeyPressed(QKeyEvent* event);
     void KeyReleased(QKeyEvent* event);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -53,7 +59,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    const CellGrid& view_;
+    const Game* game_ = nullptr;
     QPixmap sea_;
     std::array<QPixmap, 4> images_; // codes 1 … 4: deck, hit, mark, miss
 };
