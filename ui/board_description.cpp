@@ -11,8 +11,7 @@ QString FromStd(const std::string& text)
 
 QString Shooter(const MatchState& state)
 {
-    return state.ComputersTurn() ? QStringLiteral("компьютера")
-                                    : QStringLiteral("игрока %1").arg(state.currentPlayer);
+    return FromStd(ShooterOf(state.currentPlayer, state.ComputersTurn()));
 }
 
 } // namespace

@@ -231,7 +231,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // The title bar's close box ends the program at once, match or not;
     // nothing of the game may tick after the window has gone.
     port_->StopAllTimers();
-    game_->Perform({ActionKind::PutDown});
+    game_->Perform({ActionKind::LetGo});
     event->accept();
 }
 
@@ -296,7 +296,7 @@ void MainWindow::ShortcutReleased(int key)
 
 void MainWindow::BeforeModal()
 {
-    game_->Perform({ActionKind::PutDown});
+    game_->Perform({ActionKind::LetGo});
     pressedKeys_.clear();
 }
 

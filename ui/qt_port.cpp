@@ -87,6 +87,11 @@ void QtPort::RepaintBoard()
     widgets_.board->update();
 }
 
+void QtPort::Announce(const std::string&)
+{
+    // Heard once the board is a table a screen reader can walk.
+}
+
 bool QtPort::Confirm(const std::string& question)
 {
     callbacks_.beforeModal();

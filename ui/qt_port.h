@@ -43,6 +43,7 @@ public:
     void SetFinishVisible(bool visible) override;
     void SetBoardHint(const std::string& text) override;
     void RepaintBoard() override;
+    void Announce(const std::string& text) override;
     bool Confirm(const std::string& question) override;
     void CloseMainWindow() override;
     void StartTimer(TimerId timer) override;

@@ -57,8 +57,18 @@ const char* NameOf(ActionKind kind)
         return "put down";
     case ActionKind::Turn:
         return "turn";
+    case ActionKind::LetGo:
+        return "let go (a box opens)";
     case ActionKind::Mark:
         return "mark";
+    case ActionKind::CursorStep:
+        return "cursor step";
+    case ActionKind::CursorPress:
+        return "Space on the cursor";
+    case ActionKind::CursorTurn:
+        return "R on the cursor";
+    case ActionKind::PutBack:
+        return "Esc: put back";
     }
     return "?";
 }
@@ -70,7 +80,8 @@ std::string Describe(const Event& e)
     case Kind::Action:
         out << NameOf(e.action.kind);
         if (e.action.cell != Cell{-1, -1})
-            out << " at (" << e.action.cell.x << ", " << e.action.cell.y << ")";
+            out << (e.action.kind == ActionKind::CursorStep ? " by (" : " at (") << e.action.cell.x << ", "
+                << e.action.cell.y << ")";
         out << " (a box answered " << (e.yes ? "Yes" : "No") << " after " << e.waitMs << " ms)";
         break;
     case Kind::Advance:
@@ -110,6 +121,8 @@ public:
         e.waitMs = Below(3) == 0 ? Below(4001) : 0;
         if ((match.phase == MatchPhase::Idle || !match.active) && Below(10) == 0)
             return Act(e, Below(2) ? ActionKind::StartOnePlayer : ActionKind::StartTwoPlayers);
+        if (Below(8) == 0)
+            return UseKeyboard(game, e);
         if (match.phase == MatchPhase::Placing && Below(2) == 0 && ActOnFleet(game, e))
             return e;
         if (match.phase == MatchPhase::Aiming && Below(3) == 0 && AimSharply(match, e))
@@ -192,6 +205,22 @@ private:
         return true;
     }
 
+    // The keyboard's cursor: mostly steps, now and then a press, a turn, or
+    // Esc while it carries a ship.
+    Event& UseKeyboard(const Game& game, Event& e)
+    {
+        const int roll = static_cast<int>(Below(10));
+        if (roll < 6) {
+            const auto step = [this] { return static_cast<std::int32_t>(Below(3)) - 1; };
+            return Act(e, ActionKind::CursorStep, {step(), step()});
+        }
+        if (roll < 8)
+            return Act(e, ActionKind::CursorPress);
+        if (roll < 9 || !game.Input().held.active)
+            return Act(e, ActionKind::CursorTurn);
+        return Act(e, ActionKind::PutBack);
+    }
+
     // At a deck of the target, or at a mark to take it back.
     bool AimSharply(const MatchState& match, Event& e)
     {
@@ -263,7 +292,7 @@ public:
             break;
         case Kind::SetDelay:
             // The options dialog is modal: the mouse is released before it opens.
-            game_.Perform({ActionKind::PutDown});
+            game_.Perform({ActionKind::LetGo});
             game_.SetShotDelay(e.value);
             break;
         }
