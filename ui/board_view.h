@@ -3,36 +3,18 @@
 // the view grid changes: whoever changes the grid asks with update().
 #pragma once
 
-#include <QPixmap>
-#include <QPoint>
-#include <QRect>
 #include <QWidget>
 
-#include <array>
-
+#include "board_painter.h" // the cell geometry: CellAt, CellRect, CellPitch
 #include "game.h"
 
 class QKeyEvent;
-class QPainter;
-
-inline constexpr int BoardCells = 20;
-inline constexpr int CellSize = 20;
-inline constexpr int CellPitch = 21; // a cell and the silver line right of it (or below it)
-
-// The one pixel ↔ cell pair, for painting, for the mouse and for tests that aim.
-// CellAt gives (-1, -1) for a pixel on no cell: the strip right of the last
-// column, or anywhere outside while the view holds the mouse.
-QPoint CellAt(QPoint pixel);
-QRect CellRect(int x, int y);
 
 class BoardView : public QWidget {
     Q_OBJECT
 public:
     // `view` is the grid to draw; it must outlive the board view.
     explicit BoardView(const CellGrid& view, QWidget* parent = nullptr);
-
-    // Paints cell (x, y) of the view grid into its 20 × 20 square and nowhere else.
-    void DrawCell(QPainter& painter, int x, int y, const QRect& rect) const;
 
 signals:
     // The mouse in cells; (-1, -1) is a position on no cell.
@@ -54,6 +36,5 @@ protected:
 
 private:
     const CellGrid& view_;
-    QPixmap sea_;
-    std::array<QPixmap, 4> images_; // codes 1 … 4: deck, hit, mark, miss
+    BoardPainter painter_;
 };
