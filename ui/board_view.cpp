@@ -13,7 +13,14 @@
 
 namespace {
 
-const QColor GridLineColor{192, 192, 192}; // silver
+// The board's pictures from the compiled-in assets, dense on a dense screen.
+BoardPainter AssetPainter()
+{
+    const auto load = [](const QString& path) { return LoadPicture(path).toImage(); };
+    return BoardPainter(load(QStringLiteral(":/assets/sea.png")),
+                        {load(QStringLiteral(":/assets/deck.png")), load(QStringLiteral(":/assets/hit.png")),
+                         load(QStringLiteral(":/assets/mark.png")), load(QStringLiteral(":/assets/miss.png"))});
+}
 
 // The mouse position as the pixel it lies in; rounding would put -0.4 on pixel 0.
 QPoint PixelOf(const QMouseEvent* event)
@@ -40,27 +47,9 @@ std::optional<Action> PressAction(Qt::MouseButton button, MatchPhase phase, Cell
 
 } // namespace
 
-QPoint CellAt(QPoint pixel)
-{
-    if (pixel.x() < 0 || pixel.y() < 0)
-        return {-1, -1};
-    const int x = pixel.x() / CellPitch;
-    const int y = pixel.y() / CellPitch;
-    if (x >= BoardCells || y >= BoardCells)
-        return {-1, -1};
-    return {x, y};
-}
-
-QRect CellRect(int x, int y)
-{
-    return {x * CellPitch, y * CellPitch, CellSize, CellSize};
-}
-
 BoardView::BoardView(QWidget* parent)
     : QWidget(parent)
-    , sea_(LoadPicture(QStringLiteral(":/assets/sea.png")))
-    , images_{LoadPicture(QStringLiteral(":/assets/deck.png")), LoadPicture(QStringLiteral(":/assets/hit.png")),
-              LoadPicture(QStringLiteral(":/assets/mark.png")), LoadPicture(QStringLiteral(":/assets/miss.png"))}
+    , painter_(AssetPainter())
 {
     // The system "window" colour of a grid is the background of content, which Qt calls Base.
     setBackgroundRole(QPalette::Base);
@@ -85,37 +74,13 @@ void BoardView::Show(const Game& game)
     update();
 }
 
-void BoardView::DrawCell(QPainter& painter, int x, int y, const QRect& rect) const
-{
-    const std::uint8_t code = game_->View()[x][y];
-    if (code == CellWater) {
-        // Each water cell shows its own piece of the sea, so all water shows the whole picture.
-        const qreal ratio = sea_.devicePixelRatio();
-        const int tile = x + BoardCells * y;
-        const QRectF source((tile % 20) * CellSize * ratio, (tile / 20) * CellSize * ratio, CellSize * ratio,
-                            CellSize * ratio);
-        painter.drawPixmap(QRectF(rect.topLeft(), QSizeF(CellSize, CellSize)), sea_, source);
-    } else if (code >= CellDeck && code <= CellMiss) {
-        painter.drawPixmap(rect.topLeft(), images_[code - 1]);
-    }
-    // Any other code paints nothing at all.
-}
-
 void BoardView::paintEvent(QPaintEvent* event)
 {
+    // Before it is given a game the board shows nothing: the window is not shown yet.
+    if (!game_)
+        return;
     QPainter painter(this);
-    const QRect dirty = event->rect();
-    for (int x = 0; game_ && x < BoardCells; ++x)
-        for (int y = 0; y < BoardCells; ++y) {
-            const QRect cell = CellRect(x, y);
-            if (cell.intersects(dirty))
-                DrawCell(painter, x, y, cell);
-        }
-    for (int i = 0; i < BoardCells; ++i) {
-        const int line = i * CellPitch + CellSize;
-        painter.fillRect(line, 0, 1, BoardCells * CellPitch, GridLineColor);
-        painter.fillRect(0, line, BoardCells * CellPitch, 1, GridLineColor);
-    }
+    painter_.Paint(painter, game_->View(), event->rect());
 }
 
 bool BoardView::eventFilter(QObject* watched, QEvent* event)

@@ -4,27 +4,12 @@
 // view grid changes: whoever changes the grid asks with update().
 #pragma once
 
-#include <QPixmap>
-#include <QPoint>
-#include <QRect>
 #include <QWidget>
 
-#include <array>
-
+#include "board_painter.h" // the cell geometry: CellAt, CellRect, CellPitch
 #include "game.h"
 
 class QKeyEvent;
-class QPainter;
-
-inline constexpr int BoardCells = 20;
-inline constexpr int CellSize = 20;
-inline constexpr int CellPitch = 21; // a cell and the silver line right of it (or below it)
-
-// The one pixel ↔ cell pair, for painting, for the mouse and for tests that aim.
-// CellAt gives (-1, -1) for a pixel on no cell: the strip right of the last
-// column, or anywhere outside while the view holds the mouse.
-QPoint CellAt(QPoint pixel);
-QRect CellRect(int x, int y);
 
 class BoardView : public QWidget {
     Q_OBJECT
@@ -36,9 +21,6 @@ public:
     // means; it must outlive the board view. Until it is given, the board
     // shows no cells and the mouse does nothing.
     void Show(const Game& game);
-
-    // Paints cell (x, y) of the view grid into its 20 × 20 square and nowhere else.
-    void DrawCell(QPainter& painter, int x, int y, const QRect& rect) const;
 
 signals:
     // The mouse as a player's action: left and middle take hold of a ship
@@ -60,6 +42,5 @@ protected:
 
 private:
     const Game* game_ = nullptr;
-    QPixmap sea_;
-    std::array<QPixmap, 4> images_; // codes 1 … 4: deck, hit, mark, miss
+    BoardPainter painter_;
 };

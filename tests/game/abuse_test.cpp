@@ -282,7 +282,7 @@ public:
                 break;
             if (e.action.kind == ActionKind::EndMessage && !port_.messageVisible)
                 break;
-            game_.Perform(e.action);
+            PerformAndFollowTheDrag(e.action);
             break;
         case Kind::Advance:
             port_.Advance(e.value);
@@ -301,10 +301,55 @@ public:
     }
 
 private:
+    // A ship held by the pointer moves by exactly the pointer's change of
+    // cell since it last moved, which the session follows on its own rather
+    // than reading it back from the game.
+    void PerformAndFollowTheDrag(const Action& action)
+    {
+        const HeldShip before = game_.Input().held;
+        const auto place = [this](std::uint8_t ship) {
+            return game_.State().boards[game_.State().currentPlayer].ships[ship];
+        };
+        const ShipPlace placeBefore = before.active ? place(before.ship) : ShipPlace{};
+        const MatchState& match = game_.State();
+        const bool takesHold = action.kind == ActionKind::PickUp && match.phase == MatchPhase::Placing &&
+                               ShipAt(action.cell.x, action.cell.y, match.boards[match.currentPlayer]) != 0;
+        game_.Perform(action);
+        const HeldShip& after = game_.Input().held;
+        if (takesHold)
+            dragAnchor_ = action.cell;
+        if (action.kind != ActionKind::MoveHeld || !before.active || !after.active)
+            return;
+        const ShipPlace placeAfter = place(after.ship);
+        if (placeAfter == placeBefore)
+            return;
+        const Cell moved{placeAfter.x - placeBefore.x, placeAfter.y - placeBefore.y};
+        const Cell pointer{action.cell.x - dragAnchor_.x, action.cell.y - dragAnchor_.y};
+        if (moved != pointer && !failure_)
+            failure_ = "a dragged ship moved by " + invariants::At(moved.x, moved.y) + " where the pointer moved by " +
+                       invariants::At(pointer.x, pointer.y);
+        dragAnchor_ = action.cell;
+    }
+
+    // Turns alternate: a player who has fired never aims next in the same match.
+    void FollowTheTurns()
+    {
+        const MatchState& match = game_.State();
+        if (match.phase == MatchPhase::Placing)
+            lastShooter_ = 0;
+        if (match.phase == MatchPhase::Results)
+            lastShooter_ = match.currentPlayer;
+        if (match.phase == MatchPhase::Aiming && lastPhase_ != MatchPhase::Aiming &&
+            match.currentPlayer == lastShooter_ && !failure_)
+            failure_ = "player " + std::to_string(lastShooter_) + " aims twice in a row";
+        lastPhase_ = match.phase;
+    }
+
     void Check(const std::string& where)
     {
         if (failure_)
             return;
+        FollowTheTurns();
         port_.ReturnToEventLoop(where);
         if (!port_.staleViews.empty()) {
             failure_ = "the board was left stale " + port_.staleViews.front();
@@ -322,6 +367,9 @@ private:
     Game game_;
     Event current_;
     std::optional<std::string> failure_;
+    Cell dragAnchor_;
+    std::uint8_t lastShooter_ = 0;
+    MatchPhase lastPhase_ = MatchPhase::Idle;
 };
 
 // The events up to the first broken rule, or nothing if all hold.
