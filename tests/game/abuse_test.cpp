@@ -303,7 +303,8 @@ public:
 private:
     // A ship held by the pointer moves by exactly the pointer's change of
     // cell since it last moved, which the session follows on its own rather
-    // than reading it back from the game.
+    // than reading it back from the game; one the cursor carries moves by
+    // exactly the cursor's step.
     void PerformAndFollowTheDrag(const Action& action)
     {
         const HeldShip before = game_.Input().held;
@@ -318,12 +319,19 @@ private:
         const HeldShip& after = game_.Input().held;
         if (takesHold)
             dragAnchor_ = action.cell;
-        if (action.kind != ActionKind::MoveHeld || !before.active || !after.active)
+        const bool step = action.kind == ActionKind::CursorStep;
+        if ((action.kind != ActionKind::MoveHeld && !step) || !before.active || !after.active)
             return;
         const ShipPlace placeAfter = place(after.ship);
         if (placeAfter == placeBefore)
             return;
         const Cell moved{placeAfter.x - placeBefore.x, placeAfter.y - placeBefore.y};
+        if (step) {
+            if (moved != action.cell && !failure_)
+                failure_ = "a carried ship moved by " + invariants::At(moved.x, moved.y) + " on a cursor step of " +
+                           invariants::At(action.cell.x, action.cell.y);
+            return;
+        }
         const Cell pointer{action.cell.x - dragAnchor_.x, action.cell.y - dragAnchor_.y};
         if (moved != pointer && !failure_)
             failure_ = "a dragged ship moved by " + invariants::At(moved.x, moved.y) + " where the pointer moved by " +
