@@ -130,11 +130,13 @@ void Game::KeepCursorOnItsShip()
 }
 
 // The cursor is for a board that shows a fleet or a sea being shot at; never
-// for the start picture or a message, which hide the board.
+// for the start picture or a message, which hide the board. The victory is a
+// message too: it stands over the last results until a new match.
 bool Game::CursorWorks() const
 {
-    return state_.phase == MatchPhase::Placing || state_.phase == MatchPhase::Aiming ||
-           state_.phase == MatchPhase::Results;
+    if (state_.phase == MatchPhase::Results)
+        return state_.active;
+    return state_.phase == MatchPhase::Placing || state_.phase == MatchPhase::Aiming;
 }
 
 void Game::StepCursor(Cell step)

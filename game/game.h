@@ -96,6 +96,11 @@ public:
     const MatchState& State() const { return state_; }
     const CellGrid& View() const { return state_.view; }
     const InputState& Input() const { return input_; }
+    // The board shows a fleet or a sea being shot at, not the start picture
+    // or a message: the cursor's keys work, and the cells say what they hold.
+    bool CursorWorks() const;
+    // The cursor's frame belongs on the board.
+    bool CursorInView() const { return input_.cursor.shown && CursorWorks(); }
 
     // For tests that set a position up by hand; the window never calls it.
     MatchState& StateForTesting() { return state_; }
@@ -135,7 +140,6 @@ private:
     void ToggleMark(Cell cell);
 
     void KeepCursorOnItsShip();
-    bool CursorWorks() const;
     void HideCursor();
     void StepCursor(Cell step);
     void PressAtCursor();

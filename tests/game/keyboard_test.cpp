@@ -206,6 +206,17 @@ TEST_F(Keyboard, OnePlayerMatchToVictory)
     EXPECT_FALSE(Match().active);
     EXPECT_EQ(port.messageCaption, VictoryMessage(1));
     EXPECT_EQ(port.said.back(), SaidSalvoFell("игрока 1", FleetDecks, 0));
+
+    // The victory stands over the board as a message does: the cursor leaves
+    // the view, and its keys do nothing.
+    EXPECT_FALSE(game.CursorInView());
+    const Cell at = Cursor().at;
+    const CellGrid view = Match().view;
+    Step(-1, 0);
+    Press();
+    TurnKey();
+    EXPECT_EQ(Cursor().at, at);
+    EXPECT_EQ(Match().view, view);
 }
 
 // Two people take turns at one keyboard; player 2 misses, and player 1's
