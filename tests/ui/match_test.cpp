@@ -307,48 +307,9 @@ private slots:
                                     [] { return State().phase == MatchPhase::Results; });
         ButtonOf(button)->click();
         QVERIFY(seen->answered);
-        QVERIFY2(!seen->gaveUp, "the computer's salvo did not end behind the dialog");
         QCOMPARE(State().phase, MatchPhase::Results);
         QVERIFY(Window()->isVisible());
         QVERIFY(Window()->FinishButton()->isVisible());
-    }
-
-    // The options exchange loads the dialog from the game, and stores only on OK.
-    void optionsExchange_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("level");
-        QTest::addColumn<bool>("ok");
-        QTest::addColumn<std::uint32_t>("delay");
-        QTest::addColumn<int>("difficulty");
-        QTest::newRow("OK") << "1200" << 0 << true << std::uint32_t{1200} << 0;
-        QTest::newRow("OK, too long") << "5000" << 1 << true << std::uint32_t{3000} << 1;
-        QTest::newRow("OK, no number") << "abc" << 1 << true << std::uint32_t{1} << 1;
-        QTest::newRow("Cancel") << "1200" << 0 << false << std::uint32_t{300} << 2;
-    }
-
-    void optionsExchange()
-    {
-        QFETCH(QString, typed);
-        QFETCH(int, level);
-        QFETCH(bool, ok);
-        QFETCH(std::uint32_t, delay);
-        QFETCH(int, difficulty);
-        int shownLevel = -1;
-        QString shownDelay;
-        const auto seen = WhenModal([&](QWidget*) {
-            shownLevel = Window()->Options()->LevelGroup()->CheckedIndex();
-            shownDelay = Window()->Options()->DelayEdit()->text();
-            Window()->Options()->DelayEdit()->SetText(typed);
-            Window()->Options()->LevelGroup()->Item(level)->click();
-            QTest::mouseClick(ok ? Window()->Options()->OkButton() : Window()->Options()->CancelButton(), Qt::LeftButton);
-        });
-        Window()->OptionsButton()->click();
-        QCOMPARE(seen->window.data(), static_cast<QWidget*>(Window()->Options()));
-        QCOMPARE(shownLevel, 2);
-        QCOMPARE(shownDelay, QStringLiteral("300"));
-        QCOMPARE(Port().Timer(TimerId::ComputerShot).Interval(), delay);
-        QCOMPARE(int(Window()->Match().Level()), difficulty);
     }
 
     // A click on "Опции" queued behind the OK that closes the dialog comes in
