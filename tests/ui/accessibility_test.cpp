@@ -245,12 +245,7 @@ private slots:
     {
         if (!AnnouncementsHeard())
             QSKIP("no accessibility bridge on this platform: nothing is announced");
-        Window()->TwoPlayersButton()->click();
-        ClickMessage();
-        Window()->FinishButton()->click();
-        ClickMessage();
-        Window()->FinishButton()->click();
-        ClickMessage();
+        PlayToFirstSalvo();
         for (const QPoint& deck : CellsOf(State().boards[2], CellDeck))
             ClickCell(deck.x(), deck.y());
         QCOMPARE(State().shotsLeft, std::uint8_t{0}); // no question before the salvo

@@ -322,12 +322,7 @@ private slots:
     void laterShowingsKeepTheMatchAndThePlace()
     {
         QFETCH(bool, minimise);
-        Window()->TwoPlayersButton()->click();
-        ClickMessage();
-        Window()->FinishButton()->click();
-        ClickMessage();
-        Window()->FinishButton()->click();
-        ClickMessage();
+        PlayToFirstSalvo();
         ClickCell(0, 0);
         QCOMPARE(State().phase, MatchPhase::Aiming);
         QCOMPARE(State().view[0][0], std::uint8_t{CellMark});

@@ -29,17 +29,6 @@ void StartPlacing(SideButton mode = SideButton::TwoPlayers)
     QCOMPARE(State().phase, MatchPhase::Placing);
 }
 
-// Player 1 of a two-player match marks a salvo.
-void StartAiming()
-{
-    StartPlacing();
-    Window()->FinishButton()->click();
-    ClickMessage();
-    Window()->FinishButton()->click();
-    ClickMessage();
-    QCOMPARE(State().phase, MatchPhase::Aiming);
-}
-
 void MarkCells(const QList<QPoint>& cells)
 {
     for (const QPoint& cell : cells)
@@ -218,7 +207,7 @@ private slots:
     void everyButtonMarksAndUnmarks()
     {
         QFETCH(Qt::MouseButton, button);
-        StartAiming();
+        PlayToFirstSalvo();
         const CellGrid water = State().view;
         ClickCell(19, 7, button);
         QCOMPARE(State().view[19][7], std::uint8_t{CellMark});
@@ -269,7 +258,7 @@ private slots:
         if (phase == "message") {
             Window()->TwoPlayersButton()->click();
         } else if (phase == "results" || phase == "won") {
-            StartAiming();
+            PlayToFirstSalvo();
             MarkCells(phase == "won" ? CellsOf(State().boards[2], CellDeck)
                                      : CellsOf(State().boards[2], CellWater).mid(0, FleetDecks));
             Window()->FinishButton()->click();

@@ -175,6 +175,18 @@ inline void ClickMessage()
     QTest::mouseClick(Window()->MessagePanel(), Qt::LeftButton);
 }
 
+// A two-player match with the fleets as they start, up to player 1 marking
+// the first salvo.
+inline void PlayToFirstSalvo()
+{
+    Window()->TwoPlayersButton()->click();
+    ClickMessage();
+    Window()->FinishButton()->click();
+    ClickMessage();
+    Window()->FinishButton()->click();
+    ClickMessage();
+}
+
 inline int CountInView(std::uint8_t code)
 {
     int count = 0;
