@@ -123,11 +123,11 @@ void MainWindow::CreateWidgets()
     board_->setGeometry(2, 2, 421, 420);
 
     messagePanel_ = new BevelPanel(boardPanel_, Bevel::Raised, Bevel::None);
+    MarkAsNotice(messagePanel_); // before its caption names it to screen readers
     messagePanel_->setGeometry(119, 180, 185, 41);
     messagePanel_->SetColor(FormColor);
     messagePanel_->setFont(AppFont(true));
     messagePanel_->SetCaption(QStringLiteral("Игрок 1 расставьте корабли"));
-    MarkAsNotice(messagePanel_);
     messagePanel_->hide();
 
     sidePanel_ = new BevelPanel(this, Bevel::Lowered, Bevel::Raised);

@@ -196,7 +196,7 @@ private slots:
         const bool asks = effect == Effect::AsksToFire || effect == Effect::AsksToExit || effect == Effect::AsksNewGame;
         const auto box = WhenModal(AnswerNo());
         const Snapshot before = Snapshot::Now();
-        const Board fleet = State().boards[State().currentPlayer];
+        const Board fleet = State().currentPlayer != 0 ? State().boards[State().currentPlayer] : Board{};
         Key(key);
         if (!asks)
             StopWatching(box);
@@ -472,7 +472,9 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), next);
         }
         std::reverse(ring.begin(), ring.end());
-        for (QWidget* previous : ring.mid(1) << Window()->Board()) {
+        QList<QWidget*> back = ring.mid(1);
+        back << Window()->Board();
+        for (QWidget* previous : back) {
             Key(Qt::Key_Backtab);
             QCOMPARE(QApplication::focusWidget(), previous);
         }
@@ -490,7 +492,11 @@ private slots:
         QTest::mouseClick(Window()->RulesButton(), Qt::LeftButton, {}, QPoint(-5, -5)); // a press beside it
         QCOMPARE(side->grab().toImage(), untouched);
 
-        Key(Qt::Key_Tab);
+        // Typed at the widget: Qt Test's keys at the window leave out the mark
+        // of a keyboard focus change that real keys leave (the real-window
+        // test sees the mark after a real Tab).
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
+        QTest::keyClick(Window()->Board(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->OnePlayerButton()));
         const QImage marked = side->grab().toImage();
         const QRect button = Window()->OnePlayerButton()->geometry();
@@ -503,13 +509,14 @@ private slots:
                 }
         QVERIFY2(differing > 40, "no focus mark on «Один игрок»");
 
-        Key(Qt::Key_Backtab);
+        QTest::keyClick(Window()->OnePlayerButton(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
         QCOMPARE(side->grab().toImage(), untouched);
     }
 
-    // Enter and Space press the button that has the keyboard; "Закончить"
-    // going away hands the keyboard to the board, so that the Enter that
-    // ends the next message does not press "О программе".
+    // Enter and Space press the button that has the keyboard, as a click
+    // would; "Закончить" going away hands the keyboard to the board, so
+    // that the Enter that ends the next message does not press "О программе".
     void enterAndSpacePressTheFocusedButton()
     {
         Key(Qt::Key_Tab);
@@ -527,13 +534,16 @@ private slots:
         for (int i = 0; i < 5; ++i)
             Key(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->FinishButton()));
-        Key(Qt::Key_Space);
+        Key(Qt::Key_Space); // player 1's fleet stands; "Закончить" stays, as for a click
         QCOMPARE(State().phase, MatchPhase::Message);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->FinishButton()));
+        ClickMessage();
+        Key(Qt::Key_Space); // player 2's: "Закончить" goes
+        QCOMPARE(State().phase, MatchPhase::Message);
+        QVERIFY(Window()->FinishButton()->isHidden());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
-        StopWatching(WhenModal(CloseDialog()));
         Key(Qt::Key_Return);
-        QCOMPARE(State().phase, MatchPhase::Placing);
-        QCOMPARE(State().currentPlayer, std::uint8_t{2});
+        QCOMPARE(State().phase, MatchPhase::Aiming);
         QVERIFY(!QApplication::activeModalWidget());
     }
 };
