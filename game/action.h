@@ -1,6 +1,5 @@
 // What a player does to a match, whoever passes it on: the mouse over the
-// board and the side buttons today, a keyboard's cursor or a peer across the
-// network as well. Every front end turns its input into these and hands them
+// board, the keyboard's cursor, the side buttons, or a peer across the network. Every front end turns its input into these and hands them
 // to Game::Perform, the one way in.
 #pragma once
 
@@ -16,17 +15,25 @@ enum class ActionKind : std::uint8_t {
     Finish,          // "Закончить": placing done, salvo fired, results seen
     EndMessage,      // the message between two phases, ended before its time
     // A cell of the board, while a fleet is placed.
-    PickUp,   // take hold of the ship on the cell
-    MoveHeld, // the ship held follows its holder to the cell
-    PutDown,  // let go of the ship held; needs no cell
+    PickUp,   // the pointer takes hold of the ship on the cell
+    MoveHeld, // the ship the pointer holds follows it to the cell
+    PutDown,  // the pointer lets go of the ship it holds; needs no cell
     Turn,     // turn the ship on the cell to its next orientation
+    LetGo,    // a box or dialog takes the input: whatever is held is let go
     // A cell of the board, while a salvo is marked.
     Mark, // mark the cell, or take its mark back
+    // The keyboard's cursor on the board. While it is hidden, the first of
+    // these only shows it.
+    CursorStep, // one cell in the direction the cell gives (each of x, y in -1 … 1); a ship held goes along
+    CursorPress, // what a left press on the cursor's cell does, or puts down the ship held
+    CursorTurn,  // what a right press on the cursor's cell does
+    PutBack,     // the ship the cursor holds goes back to where it was taken hold of
 };
 
 struct Action {
     ActionKind kind;
-    Cell cell{-1, -1}; // (-1, -1) is no cell: the actions that need one then do nothing
+    Cell cell{-1, -1}; // (-1, -1) is no cell: the actions that need one then do nothing;
+                       // a CursorStep's direction
 
     friend constexpr bool operator==(const Action&, const Action&) = default;
 };

@@ -50,21 +50,58 @@ void Game::Perform(const Action& action)
         EndMessage();
         break;
     case ActionKind::PickUp:
-        PickUp(action.cell);
+        HideCursor();
+        PickUp(action.cell, Holder::Pointer);
         break;
     case ActionKind::MoveHeld:
-        MoveHeld(action.cell);
+        // The pointer passing over the board must not carry off what the cursor holds.
+        if (input_.held.holder == Holder::Pointer)
+            MoveHeld(action.cell);
         break;
     case ActionKind::PutDown:
+        if (input_.held.active && input_.held.holder == Holder::Pointer) {
+            PutDown();
+            if (state_.phase == MatchPhase::Placing)
+                port_.Announce(SaidPutDown);
+        }
+        break;
+    case ActionKind::LetGo:
         PutDown();
         break;
     case ActionKind::Turn:
+        HideCursor();
         Turn(action.cell);
         break;
     case ActionKind::Mark:
+        HideCursor();
         ToggleMark(action.cell);
         break;
+    case ActionKind::CursorStep:
+        if (CursorWorks())
+            StepCursor(action.cell);
+        break;
+    case ActionKind::CursorPress:
+        if (CursorWorks())
+            PressAtCursor();
+        break;
+    case ActionKind::CursorTurn:
+        if (CursorWorks())
+            TurnAtCursor();
+        break;
+    case ActionKind::PutBack:
+        PutBack();
+        break;
     }
+}
+
+// A press of the pointer on the board means the player has left the
+// keyboard: the cursor's frame would only be in the way.
+void Game::HideCursor()
+{
+    if (!input_.cursor.shown)
+        return;
+    input_.cursor.shown = false;
+    port_.RepaintBoard();
 }
 
 void Game::ShowStartPicture()
@@ -194,7 +231,9 @@ void Game::FireSalvo()
         return;
     Board& target = state_.boards[state_.otherPlayer];
     port_.SetCounterVisible(false);
+    const SalvoOutcome outcome = OutcomeOf(state_.view, target);
     ApplySalvo(state_.view, target);
+    port_.Announce(SaidSalvoFell(ShooterOf(state_.currentPlayer, state_.ComputersTurn()), outcome.hits, outcome.misses));
     state_.phase = MatchPhase::Results;
     ShowShotResults(target);
     port_.SetFinishVisible(true);

@@ -42,17 +42,31 @@ struct MatchState {
     friend bool operator==(const MatchState&, const MatchState&) = default;
 };
 
+// Who holds a ship: the pointer drags it, the cursor carries it a cell a key.
+enum class Holder : std::uint8_t { Pointer, Cursor };
+
 // A ship taken hold of while its fleet is placed.
 struct HeldShip {
     bool active = false;
     std::uint8_t ship = 0;
-    Cell at; // the holder's cell (the pointer's) when the ship last moved
+    Cell at; // the holder's cell when the ship last moved
+    Holder holder = Holder::Pointer;
+    ShipPlace from; // where it lay when taken hold of
+    Cell takenAt;   // the holder's cell then
+};
+
+// The keyboard's cursor: hidden until the first key on the board, and again
+// after a press of the mouse there; it stays where it was left.
+struct BoardCursor {
+    bool shown = false;
+    Cell at;
 };
 
 // What a player's input holds beside the match: not part of the match, but
 // kept here so that every front end shares it and tests reach it headless.
 struct InputState {
     HeldShip held;
+    BoardCursor cursor;
 };
 
 class Game {
@@ -82,6 +96,11 @@ public:
     const MatchState& State() const { return state_; }
     const CellGrid& View() const { return state_.view; }
     const InputState& Input() const { return input_; }
+    // The board shows a fleet or a sea being shot at, not the start picture
+    // or a message: the cursor's keys work, and the cells say what they hold.
+    bool CursorWorks() const;
+    // The cursor's frame belongs on the board.
+    bool CursorInView() const { return input_.cursor.shown && CursorWorks(); }
 
     // For tests that set a position up by hand; the window never calls it.
     MatchState& StateForTesting() { return state_; }
@@ -113,11 +132,18 @@ private:
     void ComputerSalvoTick();
     bool ComputerIsAiming() const;
 
-    void PickUp(Cell cell);
-    void MoveHeld(Cell cell);
+    void PickUp(Cell cell, Holder holder);
+    bool MoveHeld(Cell cell);
     void PutDown();
+    void PutBack();
     void Turn(Cell cell);
     void ToggleMark(Cell cell);
+
+    void KeepCursorOnItsShip();
+    void HideCursor();
+    void StepCursor(Cell step);
+    void PressAtCursor();
+    void TurnAtCursor();
 
     GamePort& port_;
     Random random_;

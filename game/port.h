@@ -1,6 +1,7 @@
 // The one narrow port through which a game drives the window: the message
 // panel, the shot counter, the end-of-phase button, the board view's hint and
-// repaint, the confirmation box, closing the main window, and the four timers.
+// repaint, what a screen reader hears, the confirmation box, closing the main
+// window, and the four timers.
 // The window implements it with widgets; tests implement it with a recording
 // fake on a virtual clock. Whoever builds the port also routes its timers'
 // ticks to the game's TimerFired.
@@ -29,6 +30,9 @@ public:
     virtual void SetFinishVisible(bool visible) = 0; // "Закончить"
     virtual void SetBoardHint(const std::string& text) = 0; // the board view's tooltip
     virtual void RepaintBoard() = 0; // asks for a repaint; never paints at once
+    // Says what just happened to whoever listens through a screen reader;
+    // nothing shows on screen.
+    virtual void Announce(const std::string& text) = 0;
 
     // The modal Yes/No box; running timers go on firing while it is open,
     // so handlers may run before this returns. True only for Yes.

@@ -19,3 +19,13 @@ void ApplySalvo(const CellGrid& view, Board& target)
             if (view[x][y] == CellMark)
                 target.grid[x][y] = target.grid[x][y] == CellDeck ? CellHit : CellMiss;
 }
+
+SalvoOutcome OutcomeOf(const CellGrid& view, const Board& target)
+{
+    SalvoOutcome outcome;
+    for (int x = 0; x < GridSize; ++x)
+        for (int y = 0; y < GridSize; ++y)
+            if (view[x][y] == CellMark)
+                ++(target.grid[x][y] == CellDeck ? outcome.hits : outcome.misses);
+    return outcome;
+}

@@ -11,3 +11,11 @@ CellGrid ShotResultsOf(const Board& target);
 // Every marked cell of `view` strikes the same cell of `target`: a deck
 // becomes a hit, anything else a miss.
 void ApplySalvo(const CellGrid& view, Board& target);
+
+struct SalvoOutcome {
+    int hits = 0;
+    int misses = 0;
+};
+
+// What the marks of `view` will strike on `target`, before they are applied.
+SalvoOutcome OutcomeOf(const CellGrid& view, const Board& target);

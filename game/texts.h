@@ -17,3 +17,22 @@ inline std::string PlacingMessage(int player) { return "Игрок " + std::to_s
 inline std::string TurnMessage(int player) { return "Игрок " + std::to_string(player) + " делайте ваш ход"; }
 inline std::string VictoryMessage(int player) { return "Игрок " + std::to_string(player) + " победил"; }
 inline std::string CounterCaption(int shots) { return "Осталось: " + std::to_string(shots); }
+
+// What a screen reader hears as a player acts; nothing of it shows on screen.
+inline const std::string SaidPickedUp = "Корабль взят";
+inline const std::string SaidPutDown = "Корабль поставлен";
+inline const std::string SaidPutBack = "Корабль возвращен на место";
+inline const std::string SaidTurned = "Корабль повернут";
+inline const std::string SaidNoRoom = "Здесь корабль не помещается";
+inline const std::string SaidNoRoomToTurn = "Здесь корабль не повернуть";
+inline std::string SaidMarked(int shots) { return "Отмечено. Осталось выстрелов: " + std::to_string(shots); }
+inline std::string SaidUnmarked(int shots) { return "Отметка снята. Осталось выстрелов: " + std::to_string(shots); }
+// Whose salvo: "игрока 1", "игрока 2" or "компьютера".
+inline std::string ShooterOf(int player, bool computer)
+{
+    return computer ? "компьютера" : "игрока " + std::to_string(player);
+}
+inline std::string SaidSalvoFell(const std::string& shooter, int hits, int misses)
+{
+    return "Залп " + shooter + ": попаданий " + std::to_string(hits) + ", промахов " + std::to_string(misses);
+}

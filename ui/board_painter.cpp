@@ -7,6 +7,17 @@
 namespace {
 
 const QColor GridLineColor{192, 192, 192}; // silver
+const QColor CursorLight{255, 255, 255};
+const QColor CursorDark{0, 0, 0};
+
+// A 1-pixel ring on the edge of `rect`.
+void FillRing(QPainter& painter, const QRect& rect, const QColor& color)
+{
+    painter.fillRect(rect.left(), rect.top(), rect.width(), 1, color);
+    painter.fillRect(rect.left(), rect.bottom(), rect.width(), 1, color);
+    painter.fillRect(rect.left(), rect.top() + 1, 1, rect.height() - 2, color);
+    painter.fillRect(rect.right(), rect.top() + 1, 1, rect.height() - 2, color);
+}
 
 } // namespace
 
@@ -58,4 +69,12 @@ void BoardPainter::PaintCell(QPainter& painter, const CellGrid& view, int x, int
         painter.drawImage(at, cells_[code - 1]);
     }
     // Any other code paints nothing at all.
+}
+
+void BoardPainter::PaintCursor(QPainter& painter, int x, int y)
+{
+    const QRect cell = CellRect(x, y);
+    const QColor rings[] = {CursorLight, CursorDark, CursorDark, CursorLight};
+    for (int i = 0; i < 4; ++i)
+        FillRing(painter, cell.adjusted(i, i, -i, -i), rings[i]);
 }

@@ -35,6 +35,12 @@ public:
     // pixels from (0, 0). A cell whose code has no picture is left as it was.
     void Paint(QPainter& painter, const CellGrid& view, const QRect& dirty) const;
 
+    // The keyboard's cursor on cell (x, y): a frame inside the cell, a white
+    // line outside two black ones and a white one, so that one of its colours
+    // stands out from whatever picture lies under it (white and black differ
+    // by 21:1, and any colour is at least 3:1 from one of them where they meet it).
+    static void PaintCursor(QPainter& painter, int x, int y);
+
 private:
     void PaintCell(QPainter& painter, const CellGrid& view, int x, int y) const;
 

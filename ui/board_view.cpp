@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <cmath>
 #include <optional>
@@ -56,8 +57,8 @@ BoardView::BoardView(QWidget* parent)
     setAutoFillBackground(true);
     // Moves with no button held still reach the game: it decides whether a drag is on.
     setMouseTracking(true);
-    // Only a press gives the view the keyboard; Tab finds nothing else to go to.
-    setFocusPolicy(Qt::ClickFocus);
+    // A press gives the view the keyboard, and Tab brings it back from the side buttons.
+    setFocusPolicy(Qt::StrongFocus);
     // The view sees no release outside it of a button that does not hold the
     // mouse (the middle one): the application's every release is watched.
     qApp->installEventFilter(this);
@@ -81,6 +82,8 @@ void BoardView::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     painter_.Paint(painter, game_->View(), event->rect());
+    if (game_->CursorInView())
+        BoardPainter::PaintCursor(painter, game_->Input().cursor.at.x, game_->Input().cursor.at.y);
 }
 
 bool BoardView::eventFilter(QObject* watched, QEvent* event)
@@ -129,4 +132,15 @@ void BoardView::keyReleaseEvent(QKeyEvent* event)
 {
     event->accept();
     emit KeyReleased(event);
+}
+
+void BoardView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    // Qt tells screen readers of the new focus only once this handler has
+    // returned: whatever the window says on top of that must come after it.
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus())
+            emit KeyboardArrived();
+    });
 }

@@ -1,7 +1,9 @@
-// The board view: 20 × 20 picture cells drawn from a game's view grid, and
-// the mouse over them turned into the player's actions on cells. It is the
-// one place that knows mouse buttons. It never repaints by itself when the
-// view grid changes: whoever changes the grid asks with update().
+// The board view: 20 × 20 picture cells drawn from a game's view grid, with
+// the keyboard's cursor where it is in view, and the mouse over them turned
+// into the player's actions on cells. It is the one place that knows mouse
+// buttons. It never repaints by itself when the view grid changes: whoever
+// changes the grid asks with update(). Screen readers walk it as a table of
+// cells (board_accessible.h).
 #pragma once
 
 #include <QWidget>
@@ -21,6 +23,7 @@ public:
     // means; it must outlive the board view. Until it is given, the board
     // shows no cells and the mouse does nothing.
     void Show(const Game& game);
+    const Game* ShownGame() const { return game_; }
 
 signals:
     // The mouse as a player's action: left and middle take hold of a ship
@@ -30,6 +33,9 @@ signals:
     // The view is the window's usual keyboard holder; the window decides what keys do.
     void KeyPressed(QKeyEvent* event);
     void KeyReleased(QKeyEvent* event);
+    // The view has just taken the keyboard; the window's own notice of it to
+    // screen readers has gone out already.
+    void KeyboardArrived();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,6 +45,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     const Game* game_ = nullptr;

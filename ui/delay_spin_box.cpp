@@ -1,5 +1,6 @@
 #include "delay_spin_box.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -9,8 +10,23 @@
 DelaySpinBox::DelaySpinBox(QWidget* parent)
     : QAbstractSpinBox(parent)
 {
-    // The arrows' enabled look follows the text, so repaint as it changes.
-    connect(lineEdit(), &QLineEdit::textChanged, this, [this] { update(); });
+    // The arrows' enabled look follows the text, so repaint as it changes;
+    // a screen reader hears the value it now reads as.
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+        update();
+        QAccessibleValueChangeEvent event(this, Value());
+        QAccessible::updateAccessibility(&event);
+    });
+}
+
+int DelaySpinBox::Minimum() const
+{
+    return int(MinShotDelayMs);
+}
+
+int DelaySpinBox::Maximum() const
+{
+    return int(MaxShotDelayMs);
 }
 
 void DelaySpinBox::SetValue(int value)

@@ -8,9 +8,17 @@
 
 class DelaySpinBox : public QAbstractSpinBox {
     Q_OBJECT
+    // What a screen reader reads and sets as the spin edit's value and limits.
+    Q_PROPERTY(int value READ Value WRITE SetValue)
+    Q_PROPERTY(int minimum READ Minimum CONSTANT)
+    Q_PROPERTY(int maximum READ Maximum CONSTANT)
 public:
     explicit DelaySpinBox(QWidget* parent = nullptr);
 
+    // What the text reads as, within 1 … 3000, as OK would store it.
+    int Value() const { return ReadValue(); }
+    int Minimum() const;
+    int Maximum() const;
     void SetValue(int value); // brought within 1 … 3000
     void SetText(const QString& text);
 

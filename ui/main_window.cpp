@@ -10,8 +10,10 @@
 #include <QWindow>
 
 #include "about_dialog.h"
+#include "accessibility.h"
 #include "assets.h"
 #include "bevel_panel.h"
+#include "board_accessible.h"
 #include "board_description.h"
 #include "board_view.h"
 #include "flat_button.h"
@@ -56,9 +58,15 @@ QPixmap SideTile()
     return tile;
 }
 
-bool IsShortcutKey(int key)
+// The R key's place on the keyboard: evdev's 19, which X11 and Wayland
+// report 8 higher. A Russian layout gives К on it.
+constexpr quint32 PhysicalRKey = 27;
+constexpr int CyrillicKa = 0x041A; // К, as Qt names the key where no native code comes along
+
+// Keys that a desktop keeps for itself with these held are not the board's.
+bool WithCommandModifier(const QKeyEvent& event)
 {
-    return key == Qt::Key_Escape || key == Qt::Key_F1;
+    return event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 }
 
 } // namespace
@@ -68,6 +76,8 @@ MainWindow::MainWindow(QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , keyStillDown_([](const QKeyEvent& event) { return XKeyIsDown(event.nativeScanCode()); })
 {
+    // Before any widget is asked for its interface.
+    InstallAccessibility();
     setFixedSize(525, 424);
     QPalette colors = palette();
     colors.setColor(QPalette::Window, FormColor);
@@ -76,7 +86,7 @@ MainWindow::MainWindow(QWidget* parent)
     setFont(AppFont());
 
     CreateWidgets();
-    port_ = std::make_unique<QtPort>(QtPort::Widgets{messagePanel_, shotCounter_, finishButton_, board_},
+    port_ = std::make_unique<QtPort>(QtPort::Widgets{messagePanel_, shotCounter_, finishButton_, board_, announcer_},
                                      QtPort::Callbacks{[this](TimerId timer) { TimerFired(timer); },
                                                        [this] { BeforeModal(); }, [this] { AfterModal(); }});
     game_ = std::make_unique<Game>(*port_);
@@ -113,6 +123,7 @@ void MainWindow::CreateWidgets()
     board_->setGeometry(2, 2, 421, 420);
 
     messagePanel_ = new BevelPanel(boardPanel_, Bevel::Raised, Bevel::None);
+    MarkAsNotice(messagePanel_); // before its caption names it to screen readers
     messagePanel_->setGeometry(119, 180, 185, 41);
     messagePanel_->SetColor(FormColor);
     messagePanel_->setFont(AppFont(true));
@@ -139,6 +150,18 @@ void MainWindow::CreateWidgets()
     aboutButton_ = new FlatButton(QStringLiteral("О программе"), sidePanel_, 11, 360);
     exitButton_ = new FlatButton(QStringLiteral("Выход"), sidePanel_, 11, 392);
     finishButton_->hide();
+    // Tab goes round the board and these, in this order, skipping the hidden.
+    for (FlatButton* button : {onePlayerButton_, twoPlayersButton_, optionsButton_, rulesButton_, finishButton_,
+                               aboutButton_, exitButton_})
+        button->TakeTabFocus();
+    finishButton_->installEventFilter(this);
+
+    // No size, nothing painted, never in the keyboard's way: only screen readers find it.
+    announcer_ = new QWidget(this);
+    announcer_->setGeometry(0, 0, 0, 0);
+    announcer_->setFocusPolicy(Qt::NoFocus);
+    announcer_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    MarkAsNotice(announcer_);
 }
 
 void MainWindow::ConnectInput()
@@ -146,6 +169,7 @@ void MainWindow::ConnectInput()
     connect(board_, &BoardView::Acted, this, &MainWindow::Perform);
     connect(board_, &BoardView::KeyPressed, this, &MainWindow::TakeKeyPress);
     connect(board_, &BoardView::KeyReleased, this, &MainWindow::TakeKeyRelease);
+    connect(board_, &BoardView::KeyboardArrived, this, &MainWindow::HearCursorCell);
     connect(messagePanel_, &BevelPanel::Pressed, this, [this] { Perform({ActionKind::EndMessage}); });
     const auto act = [this](ActionKind kind) { return [this, kind] { Perform({kind}); }; };
     connect(onePlayerButton_, &FlatButton::clicked, this, act(ActionKind::StartOnePlayer));
@@ -161,6 +185,7 @@ void MainWindow::Perform(const Action& action)
 {
     game_->Perform(action);
     DescribeBoard();
+    FollowCursor();
 }
 
 void MainWindow::TimerFired(TimerId timer)
@@ -177,6 +202,30 @@ void MainWindow::DescribeBoard()
     const QString description = BoardDescription(game_->State(), messagePanel_->Caption());
     if (board_->accessibleDescription() != description)
         board_->setAccessibleDescription(description); // announces DescriptionChanged
+}
+
+void MainWindow::FollowCursor()
+{
+    if (!game_->CursorInView()) {
+        cursorHeardAt_.reset();
+        return;
+    }
+    const Cell at = game_->Input().cursor.at;
+    if (cursorHeardAt_ == at)
+        return;
+    cursorHeardAt_ = at;
+    if (board_->hasFocus())
+        FocusCellForScreenReader(board_, at);
+}
+
+// The board has taken the keyboard back (by Tab, or as a box closed): a
+// screen reader goes on from the cursor's cell, not from the board as a whole.
+void MainWindow::HearCursorCell()
+{
+    if (!game_->CursorInView())
+        return;
+    cursorHeardAt_ = game_->Input().cursor.at;
+    FocusCellForScreenReader(board_, *cursorHeardAt_);
 }
 
 void MainWindow::SetAccessibleNames()
@@ -231,7 +280,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // The title bar's close box ends the program at once, match or not;
     // nothing of the game may tick after the window has gone.
     port_->StopAllTimers();
-    game_->Perform({ActionKind::PutDown});
+    game_->Perform({ActionKind::LetGo});
     event->accept();
 }
 
@@ -256,20 +305,83 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event)
     TakeKeyRelease(event);
 }
 
+MainWindow::WindowKey MainWindow::KeyOf(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Escape:
+        return WindowKey::Exit;
+    case Qt::Key_F1:
+        return WindowKey::Rules;
+    case Qt::Key_F2:
+        return WindowKey::OnePlayer;
+    case Qt::Key_F3:
+        return WindowKey::TwoPlayers;
+    default:
+        break;
+    }
+    if (WithCommandModifier(event))
+        return WindowKey::None;
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return WindowKey::Enter;
+    case Qt::Key_Space:
+        return WindowKey::Space;
+    case Qt::Key_Up:
+        return WindowKey::Up;
+    case Qt::Key_Down:
+        return WindowKey::Down;
+    case Qt::Key_Left:
+        return WindowKey::Left;
+    case Qt::Key_Right:
+        return WindowKey::Right;
+    default:
+        break;
+    }
+    // R by its place, whatever letter the layout puts there; by its letter,
+    // Latin or Cyrillic, where the platform gives no place (offscreen).
+    if (event.nativeScanCode() != 0)
+        return event.nativeScanCode() == PhysicalRKey ? WindowKey::Turn : WindowKey::None;
+    return event.key() == Qt::Key_R || event.key() == CyrillicKa ? WindowKey::Turn : WindowKey::None;
+}
+
+// The board's own keys (the arrows, Space, R) are for the board: not while a
+// side button has the keyboard, where the arrows and Space are the button's.
+bool MainWindow::BoardHasKeys() const
+{
+    const QWidget* focus = focusWidget();
+    return focus == nullptr || focus == board_ || focus == this;
+}
+
+FlatButton* MainWindow::FocusedSideButton() const
+{
+    auto* button = qobject_cast<FlatButton*>(focusWidget());
+    return button && button->parentWidget() == sidePanel_ ? button : nullptr;
+}
+
 void MainWindow::TakeKeyPress(QKeyEvent* event)
 {
-    if (!IsShortcutKey(event->key())) {
+    const WindowKey key = KeyOf(*event);
+    const bool boardKey = key == WindowKey::Space || key == WindowKey::Turn || key == WindowKey::Up ||
+                          key == WindowKey::Down || key == WindowKey::Left || key == WindowKey::Right;
+    if (key == WindowKey::None || (boardKey && !BoardHasKeys())) {
         event->ignore();
         return;
     }
+    // The arrows act at once and on every repeat, so that a held arrow runs.
+    if (key == WindowKey::Up || key == WindowKey::Down || key == WindowKey::Left || key == WindowKey::Right) {
+        StepCursor(key);
+        return;
+    }
     if (!event->isAutoRepeat())
-        pressedKeys_.insert(event->key());
+        pressedKeys_.insert(int(key));
 }
 
 void MainWindow::TakeKeyRelease(QKeyEvent* event)
 {
+    const WindowKey key = KeyOf(*event);
     // Holding a key sends repeated presses and releases; only the last, real release counts.
-    if (event->isAutoRepeat() || !IsShortcutKey(event->key())) {
+    if (event->isAutoRepeat() || !pressedKeys_.contains(int(key))) {
         event->ignore();
         return;
     }
@@ -277,8 +389,8 @@ void MainWindow::TakeKeyRelease(QKeyEvent* event)
     // press has already arrived: a release while the key is still down is one.
     if (keyStillDown_(*event))
         return;
-    if (pressedKeys_.remove(event->key()))
-        ShortcutReleased(event->key());
+    pressedKeys_.remove(int(key));
+    KeyReleased(key);
 }
 
 void MainWindow::SetKeyStillDownProbe(std::function<bool(const QKeyEvent&)> probe)
@@ -286,18 +398,73 @@ void MainWindow::SetKeyStillDownProbe(std::function<bool(const QKeyEvent&)> prob
     keyStillDown_ = std::move(probe);
 }
 
-void MainWindow::ShortcutReleased(int key)
+void MainWindow::StepCursor(WindowKey arrow)
 {
-    if (key == Qt::Key_Escape)
-        exitButton_->click();
-    else if (key == Qt::Key_F1)
+    const Cell step = arrow == WindowKey::Up     ? Cell{0, -1}
+                      : arrow == WindowKey::Down ? Cell{0, 1}
+                      : arrow == WindowKey::Left ? Cell{-1, 0}
+                                                 : Cell{1, 0};
+    Perform({ActionKind::CursorStep, step});
+}
+
+void MainWindow::KeyReleased(WindowKey key)
+{
+    const HeldShip& held = game_->Input().held;
+    switch (key) {
+    case WindowKey::Exit:
+        // A ship on its way is put back unasked; only then does Esc mean "Выход".
+        if (held.active && held.holder == Holder::Cursor)
+            Perform({ActionKind::PutBack});
+        else
+            exitButton_->click();
+        break;
+    case WindowKey::Rules:
         rulesButton_->click();
+        break;
+    case WindowKey::OnePlayer:
+        onePlayerButton_->click();
+        break;
+    case WindowKey::TwoPlayers:
+        twoPlayersButton_->click();
+        break;
+    case WindowKey::Enter:
+        if (FlatButton* button = FocusedSideButton())
+            button->click();
+        else if (messagePanel_->isVisible())
+            Perform({ActionKind::EndMessage}); // as a click on the message
+        else if (finishButton_->isVisible())
+            finishButton_->click();
+        break;
+    case WindowKey::Space:
+        Perform({ActionKind::CursorPress});
+        break;
+    case WindowKey::Turn:
+        Perform({ActionKind::CursorTurn});
+        break;
+    case WindowKey::None:
+    case WindowKey::Up:
+    case WindowKey::Down:
+    case WindowKey::Left:
+    case WindowKey::Right:
+        break;
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // "Закончить" going while it has the keyboard hands it to the board, not
+    // to the next button: Enter must not press "О программе" next.
+    if (watched == finishButton_ && event->type() == QEvent::Hide && finishButton_->hasFocus())
+        board_->setFocus(Qt::OtherFocusReason);
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::BeforeModal()
 {
-    game_->Perform({ActionKind::PutDown});
+    game_->Perform({ActionKind::LetGo});
     pressedKeys_.clear();
+    if (QWidget* focus = focusWidget(); focus && focus != this)
+        focusBeforeModal_ = focus;
 }
 
 void MainWindow::AfterModal()
@@ -308,7 +475,12 @@ void MainWindow::AfterModal()
     if (!isVisible())
         return;
     activateWindow();
-    board_->setFocus(Qt::ActiveWindowFocusReason);
+    // Back where it was: the board, or the side button that opened the box.
+    QWidget* back = focusBeforeModal_;
+    focusBeforeModal_.clear();
+    if (!back || !back->isVisible() || back->focusPolicy() == Qt::NoFocus)
+        back = board_;
+    back->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 // The dialogs live as long as the window once built, so that each keeps its

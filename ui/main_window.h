@@ -1,15 +1,25 @@
 // The main window: the board view, the side panel with its buttons, picture
 // and shot counter, the message panel over the board, and the three dialogs.
 // It owns the game and its port, hands the game the player's actions from the
-// board, the buttons and the keys (Esc and F1 among them), and after each
-// whole event tells screen readers what the board now stands for.
+// board, the buttons and the keys, and after each whole event tells screen
+// readers what the board now stands for and where the keyboard's cursor is.
+//
+// Keys, while no box or dialog is open: the arrows move the board's cursor
+// (and repeat when held); Space and R (the same key, К, on a Russian layout)
+// press and turn at the cursor; Enter is "Закончить", or ends a message, or
+// presses the side button that has the keyboard; Esc puts back the ship the
+// cursor carries, or is "Выход"; F1, F2 and F3 are "Правила", "Один игрок" and
+// "Два игрока"; Tab and Shift+Tab go round the board and the side buttons.
+// All but the arrows act when the key comes up.
 #pragma once
 
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "game.h"
 #include "qt_port.h"
@@ -40,6 +50,7 @@ public:
     BevelPanel* MessagePanel() const { return messagePanel_; }
     BevelPanel* SidePanel() const { return sidePanel_; }
     QWidget* SidePicture() const { return sidePicture_; }
+    QWidget* Announcer() const { return announcer_; }
     QLabel* ShotCounter() const { return shotCounter_; }
     FlatButton* OnePlayerButton() const { return onePlayerButton_; }
     FlatButton* TwoPlayersButton() const { return twoPlayersButton_; }
@@ -65,8 +76,13 @@ protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The keys the window acts on, whatever the keyboard layout calls them.
+    enum class WindowKey { None, Exit, Rules, OnePlayer, TwoPlayers, Enter, Space, Turn, Up, Down, Left, Right };
+    static WindowKey KeyOf(const QKeyEvent& event);
+
     void CreateWidgets();
     void ConnectInput();
     void SetAccessibleNames();
@@ -74,6 +90,12 @@ private:
     void Perform(const Action& action);
     void TimerFired(TimerId timer);
     void DescribeBoard();
+    // After a key moved the cursor or brought it into view, the cell it is
+    // on takes the accessible focus.
+    void FollowCursor();
+    void HearCursorCell();
+    bool BoardHasKeys() const;
+    FlatButton* FocusedSideButton() const;
     // A box or dialog is about to take the input: a held ship is let go, and
     // keys pressed so far are not ours to act on when they come up.
     void BeforeModal();
@@ -83,7 +105,8 @@ private:
     void PlaceOnScreen();
     void TakeKeyPress(QKeyEvent* event);
     void TakeKeyRelease(QKeyEvent* event);
-    void ShortcutReleased(int key);
+    void KeyReleased(WindowKey key);
+    void StepCursor(WindowKey arrow);
     bool Running(const QDialog* dialog) const;
     int RunModal(QDialog* dialog);
     void ShowOptions();
@@ -104,6 +127,7 @@ private:
     FlatButton* finishButton_ = nullptr;
     FlatButton* aboutButton_ = nullptr;
     FlatButton* exitButton_ = nullptr;
+    QWidget* announcer_ = nullptr;
     RulesDialog* rules_ = nullptr;
     OptionsDialog* options_ = nullptr;
     AboutDialog* about_ = nullptr;
@@ -115,8 +139,13 @@ private:
 
     bool shown_ = false;
     bool activated_ = false;
-    // Esc and F1 act on a release only when this window saw the press: the
-    // release of an Esc that closed a box lands here and must be ignored.
-    QSet<int> pressedKeys_;
+    // A key acts on its release only when this window saw the press: the
+    // release of an Esc or Enter that closed a box lands here and must be ignored.
+    QSet<int> pressedKeys_; // WindowKey values
+    // Where the keyboard was when a box or dialog took it.
+    QPointer<QWidget> focusBeforeModal_;
+    // The cell a screen reader was last told the cursor is on; none while
+    // the cursor is out of view.
+    std::optional<Cell> cursorHeardAt_;
     std::function<bool(const QKeyEvent&)> keyStillDown_;
 };

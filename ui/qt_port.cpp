@@ -87,6 +87,20 @@ void QtPort::RepaintBoard()
     widgets_.board->update();
 }
 
+void QtPort::Announce(const std::string& text)
+{
+    // As a message is heard: the announcer appears anew with the text as its
+    // name. A notice appearing is what screen readers speak unasked, and the
+    // same words twice in a row are heard twice.
+    QWidget* announcer = widgets_.announcer;
+    if (!announcer)
+        return;
+    announcer->hide();
+    announcer->setAccessibleName(ToQString(text));
+    announcer->show();
+    AnnounceCaption(announcer);
+}
+
 bool QtPort::Confirm(const std::string& question)
 {
     callbacks_.beforeModal();

@@ -1,6 +1,7 @@
 // The game's port on Qt: the widgets it is handed answer the game's requests,
 // four game timers tick into a callback, and confirmations are Qt message
-// boxes. Screen readers hear of each message as it appears.
+// boxes. Screen readers hear of each message as it appears, and of what a
+// player's action did.
 #pragma once
 
 #include <array>
@@ -25,6 +26,9 @@ public:
         QLabel* shotCounter;
         QWidget* finishButton;
         BoardView* board; // its window is the confirmation boxes' parent, and the one closed
+        // A notice that shows nothing: what the game says to screen readers
+        // becomes its name as it appears. Without one, nothing is said.
+        QWidget* announcer = nullptr;
     };
     // What the port tells whoever built it.
     struct Callbacks {
@@ -43,6 +47,7 @@ public:
     void SetFinishVisible(bool visible) override;
     void SetBoardHint(const std::string& text) override;
     void RepaintBoard() override;
+    void Announce(const std::string& text) override;
     bool Confirm(const std::string& question) override;
     void CloseMainWindow() override;
     void StartTimer(TimerId timer) override;

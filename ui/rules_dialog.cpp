@@ -66,16 +66,18 @@ RulesDialog::RulesDialog(QWidget* parent)
     text_->document()->clearUndoRedoStacks();
 
     okButton_ = new FlatButton(QStringLiteral("ОК"), this, 157, 263);
+    // The one control a keyboard can reach: without it, a player who came by
+    // F1 could not leave.
+    okButton_->TakeTabFocus();
     connect(okButton_, &FlatButton::clicked, this, [this] { done(1); });
 }
 
 void RulesDialog::keyPressEvent(QKeyEvent* event)
 {
-    // No key of its own: Enter and Esc would otherwise reach QDialog, whose
-    // Esc closes the dialog with 0.
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-        event->accept();
+    // Enter and Esc never fall through to QDialog, whose Esc would end it with 0.
+    const QChar key = TypedChar(event);
+    if (key == QChar(13) || key == QChar(27)) {
+        okButton_->click();
         return;
     }
     event->ignore();

@@ -1,5 +1,6 @@
 // The rules dialog: a fixed text and one button. It changes nothing and
-// reacts to no key: it ends only by its "ОК" button, with result 1.
+// ends with result 1, by its "ОК" button (which Tab reaches and Space
+// presses), by Enter or by Esc, as the about dialog does.
 #pragma once
 
 #include "game_dialog.h"

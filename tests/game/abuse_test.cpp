@@ -57,8 +57,18 @@ const char* NameOf(ActionKind kind)
         return "put down";
     case ActionKind::Turn:
         return "turn";
+    case ActionKind::LetGo:
+        return "let go (a box opens)";
     case ActionKind::Mark:
         return "mark";
+    case ActionKind::CursorStep:
+        return "cursor step";
+    case ActionKind::CursorPress:
+        return "Space on the cursor";
+    case ActionKind::CursorTurn:
+        return "R on the cursor";
+    case ActionKind::PutBack:
+        return "Esc: put back";
     }
     return "?";
 }
@@ -70,7 +80,8 @@ std::string Describe(const Event& e)
     case Kind::Action:
         out << NameOf(e.action.kind);
         if (e.action.cell != Cell{-1, -1})
-            out << " at (" << e.action.cell.x << ", " << e.action.cell.y << ")";
+            out << (e.action.kind == ActionKind::CursorStep ? " by (" : " at (") << e.action.cell.x << ", "
+                << e.action.cell.y << ")";
         out << " (a box answered " << (e.yes ? "Yes" : "No") << " after " << e.waitMs << " ms)";
         break;
     case Kind::Advance:
@@ -110,6 +121,8 @@ public:
         e.waitMs = Below(3) == 0 ? Below(4001) : 0;
         if ((match.phase == MatchPhase::Idle || !match.active) && Below(10) == 0)
             return Act(e, Below(2) ? ActionKind::StartOnePlayer : ActionKind::StartTwoPlayers);
+        if (Below(8) == 0)
+            return UseKeyboard(game, e);
         if (match.phase == MatchPhase::Placing && Below(2) == 0 && ActOnFleet(game, e))
             return e;
         if (match.phase == MatchPhase::Aiming && Below(3) == 0 && AimSharply(match, e))
@@ -192,6 +205,22 @@ private:
         return true;
     }
 
+    // The keyboard's cursor: mostly steps, now and then a press, a turn, or
+    // Esc while it carries a ship.
+    Event& UseKeyboard(const Game& game, Event& e)
+    {
+        const int roll = static_cast<int>(Below(10));
+        if (roll < 6) {
+            const auto step = [this] { return static_cast<std::int32_t>(Below(3)) - 1; };
+            return Act(e, ActionKind::CursorStep, {step(), step()});
+        }
+        if (roll < 8)
+            return Act(e, ActionKind::CursorPress);
+        if (roll < 9 || !game.Input().held.active)
+            return Act(e, ActionKind::CursorTurn);
+        return Act(e, ActionKind::PutBack);
+    }
+
     // At a deck of the target, or at a mark to take it back.
     bool AimSharply(const MatchState& match, Event& e)
     {
@@ -263,7 +292,7 @@ public:
             break;
         case Kind::SetDelay:
             // The options dialog is modal: the mouse is released before it opens.
-            game_.Perform({ActionKind::PutDown});
+            game_.Perform({ActionKind::LetGo});
             game_.SetShotDelay(e.value);
             break;
         }
@@ -274,7 +303,8 @@ public:
 private:
     // A ship held by the pointer moves by exactly the pointer's change of
     // cell since it last moved, which the session follows on its own rather
-    // than reading it back from the game.
+    // than reading it back from the game; one the cursor carries moves by
+    // exactly the cursor's step.
     void PerformAndFollowTheDrag(const Action& action)
     {
         const HeldShip before = game_.Input().held;
@@ -289,12 +319,19 @@ private:
         const HeldShip& after = game_.Input().held;
         if (takesHold)
             dragAnchor_ = action.cell;
-        if (action.kind != ActionKind::MoveHeld || !before.active || !after.active)
+        const bool step = action.kind == ActionKind::CursorStep;
+        if ((action.kind != ActionKind::MoveHeld && !step) || !before.active || !after.active)
             return;
         const ShipPlace placeAfter = place(after.ship);
         if (placeAfter == placeBefore)
             return;
         const Cell moved{placeAfter.x - placeBefore.x, placeAfter.y - placeBefore.y};
+        if (step) {
+            if (moved != action.cell && !failure_)
+                failure_ = "a carried ship moved by " + invariants::At(moved.x, moved.y) + " on a cursor step of " +
+                           invariants::At(action.cell.x, action.cell.y);
+            return;
+        }
         const Cell pointer{action.cell.x - dragAnchor_.x, action.cell.y - dragAnchor_.y};
         if (moved != pointer && !failure_)
             failure_ = "a dragged ship moved by " + invariants::At(moved.x, moved.y) + " where the pointer moved by " +

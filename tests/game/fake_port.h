@@ -26,6 +26,8 @@ public:
     std::string hint;
     int repaints = 0;
     bool closed = false;
+    // Everything said to a screen reader, in order.
+    std::vector<std::string> said;
 
     // Every question asked, in order; answered by `answer` (No when unset).
     std::vector<std::string> questions;
@@ -64,6 +66,7 @@ public:
         ++repaints;
         repaintPending_ = true;
     }
+    void Announce(const std::string& text) override { said.push_back(text); }
     bool Confirm(const std::string& question) override;
     void CloseMainWindow() override { closed = true; }
 

@@ -223,8 +223,15 @@ inline std::optional<std::string> Broken(const Game& game, const GamePort& port,
         for (std::uint8_t player = 1; player <= 2; ++player)
             if (auto broken = BrokenBoard(match.boards[player]))
                 return "board " + std::to_string(player) + ": " + *broken;
-    if (game.Input().held.active && match.phase != MatchPhase::Placing)
+    const InputState& input = game.Input();
+    if (input.held.active && match.phase != MatchPhase::Placing)
         return std::string("a ship stays held after the placing phase");
+    if (!InsideGrid(input.cursor.at.x, input.cursor.at.y))
+        return "the cursor is off the board at " + At(input.cursor.at.x, input.cursor.at.y);
+    if (input.held.active && input.held.holder == Holder::Cursor &&
+        (input.cursor.at != input.held.at ||
+         ShipAt(input.cursor.at.x, input.cursor.at.y, match.boards[match.currentPlayer]) != input.held.ship))
+        return std::string("the cursor carries a ship it is not on");
     if (auto broken = BrokenOutcome(match))
         return broken;
     if (auto broken = BrokenView(match))

@@ -75,6 +75,13 @@ struct Step {
 
 const QString Placing = QString::fromStdString(HintPlacing);
 const QString Aiming = QString::fromStdString(HintAiming);
+// What the board's description adds: the keys to use in each phase.
+const QString NewMatchKeys = "Новая партия: кнопка «Один игрок» или «Два игрока», клавиша F2 или F3";
+const QString PlacingKeys =
+    "Клавиши: стрелки - курсор, пробел - взять или поставить корабль, R (К) - повернуть, Esc - вернуть корабль на место";
+const QString AimingKeys = "Клавиши: стрелки - курсор, пробел - пометить или снять отметку";
+const QString ViewKeys = "Стрелки - курсор по полю";
+const QString MessageKeys = ". Дальше: Enter";
 
 } // namespace
 
@@ -90,13 +97,15 @@ private:
         QList<QPoint> decks; // the computer's, known once its fleet is laid out
         const auto click = [](QAbstractButton* button) { return [button] { button->click(); }; };
         const auto finish = click(Window()->FinishButton());
-        const auto yourTurn = QStringLiteral("Стреляет игрок 1. Осталось выстрелов: %1. ") + Aiming
-            + QStringLiteral(". Залп: кнопка «Закончить»");
+        const auto yourTurn = QStringLiteral("Стреляет игрок 1. Осталось выстрелов: %1. ") + Aiming + ". " + AimingKeys
+            + QStringLiteral(". Залп: кнопка «Закончить» или Enter");
         const std::vector<std::pair<std::function<void()>, Step>> match{
-            {[] {}, {"start picture", "Заставка. Новая партия: кнопка «Один игрок» или «Два игрока»"}},
-            {click(Window()->OnePlayerButton()), {"placing message", "Игрок 1 расставьте корабли"}},
-            {ClickMessage, {"placing", "Игрок 1 расставляет корабли. " + Placing + ". Готово: кнопка «Закончить»"}},
-            {finish, {"turn message", "Игрок 1 делайте ваш ход"}},
+            {[] {}, {"start picture", "Заставка. " + NewMatchKeys}},
+            {click(Window()->OnePlayerButton()), {"placing message", "Игрок 1 расставьте корабли" + MessageKeys}},
+            {ClickMessage,
+             {"placing", "Игрок 1 расставляет корабли. " + Placing + ". " + PlacingKeys
+                             + ". Готово: кнопка «Закончить» или Enter"}},
+            {finish, {"turn message", "Игрок 1 делайте ваш ход" + MessageKeys}},
             {ClickMessage, {"aiming", yourTurn.arg(24)}},
             {[&decks] {
                  decks = CellsOf(State().boards[2], CellDeck);
@@ -113,14 +122,15 @@ private:
                  QCOMPARE(State().shotsLeft, std::uint8_t{0});
                  Window()->FinishButton()->click();
              },
-             {"results", "Результаты залпа игрока 1. Дальше: кнопка «Закончить»"}},
-            {finish, {"the computer's turn message", "Игрок 2 делайте ваш ход"}},
-            {ClickMessage, {"the computer aiming", "Стреляет компьютер. Осталось выстрелов: 1"}},
+             {"results", "Результаты залпа игрока 1. " + ViewKeys + ". Дальше: кнопка «Закончить» или Enter"}},
+            {finish, {"the computer's turn message", "Игрок 2 делайте ваш ход" + MessageKeys}},
+            {ClickMessage, {"the computer aiming", "Стреляет компьютер. Осталось выстрелов: 1. " + ViewKeys}},
             {[] {
                  Window()->Match().SetShotDelay(1);
                  QTRY_COMPARE(State().phase, MatchPhase::Results);
              },
-             {"the computer's results", "Результаты залпа компьютера. Дальше: кнопка «Закончить»"}},
+             {"the computer's results",
+              "Результаты залпа компьютера. " + ViewKeys + ". Дальше: кнопка «Закончить» или Enter"}},
             {[&decks] {
                  Window()->FinishButton()->click();
                  ClickMessage();
@@ -129,7 +139,7 @@ private:
                  Window()->FinishButton()->click();
                  QVERIFY(box->answered);
              },
-             {"victory", QString::fromStdString(VictoryMessage(1))}},
+             {"victory", QString::fromStdString(VictoryMessage(1)) + ". " + NewMatchKeys}},
         };
         for (const auto& [act, step] : match) {
             act();
@@ -260,7 +270,7 @@ private slots:
         for (const Heard& heard : HeardSoFar())
             if (heard.object == Window()->Board() && heard.type == QAccessible::DescriptionChanged)
                 described << heard.description;
-        QVERIFY2(described == QStringList{QString::fromStdString(VictoryMessage(1))},
+        QVERIFY2(described == QStringList{QString::fromStdString(VictoryMessage(1)) + ". " + NewMatchKeys},
                  qPrintable(QStringLiteral("the board was described as: «%1»").arg(described.join("», «"))));
     }
 
@@ -277,9 +287,12 @@ private:
 
     // Parts that a control is made of carry no name of their own (the text
     // field inside the spin edit, the viewport and scroll bars of the rules
-    // text), and neither do the bare panels that only hold named controls.
+    // text), and neither do the bare panels that only hold named controls,
+    // nor the announcer before the game has said anything.
     static bool NeedsNoName(QAccessibleInterface* face)
     {
+        if (face->object() == Window()->Announcer())
+            return true;
         for (QAccessibleInterface* up = face->parent(); up && up->object(); up = up->parent())
             if (qobject_cast<QAbstractSpinBox*>(up->object()) || qobject_cast<QAbstractScrollArea*>(up->object()))
                 return true;

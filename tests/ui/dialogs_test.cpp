@@ -163,8 +163,8 @@ private slots:
     void spinEditField();
 
     void rulesText();
-    void rulesClosesOnlyByItsButton_data();
-    void rulesClosesOnlyByItsButton();
+    void rulesAlwaysEndWithOne_data();
+    void rulesAlwaysEndWithOne();
 
     void aboutText();
     void aboutPicture();
@@ -247,8 +247,10 @@ void DialogsTest::controls()
         const int width = QFontMetrics(widget->font()).horizontalAdvance(caption);
         QVERIFY2(width <= widget->width(), qPrintable(QString("the caption needs %1 pixels").arg(width)));
     }
+    // Only the rules' "ОК" takes the keyboard, and only by Tab: the rules
+    // have no other control a keyboard could reach.
     if (qobject_cast<const FlatButton*>(widget))
-        QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(widget->focusPolicy(), widget == Window()->Rules()->OkButton() ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void DialogsTest::radioGroupLaysItemsInOneColumn()
@@ -611,19 +613,24 @@ void DialogsTest::rulesText()
     });
 }
 
-void DialogsTest::rulesClosesOnlyByItsButton_data()
+void DialogsTest::rulesAlwaysEndWithOne_data()
 {
     QTest::addColumn<How>("how");
     QTest::addColumn<bool>("memoFocused");
 
+    QTest::newRow("button") << How::OkButton << false;
     QTest::newRow("Esc") << How::Esc << false;
     QTest::newRow("Esc in the memo") << How::Esc << true;
     QTest::newRow("Enter") << How::Enter << false;
     QTest::newRow("Enter in the memo") << How::Enter << true;
-    QTest::newRow("close request") << How::CloseRequest << false;
+    QTest::newRow("keypad Enter") << How::KeypadEnter << false;
+    QTest::newRow("close request, then Esc") << How::CloseRequest << false;
 }
 
-void DialogsTest::rulesClosesOnlyByItsButton()
+// F1 opens them with nothing but the keyboard: Enter and Esc close them, as
+// they close the about dialog, and a close request from the window manager
+// still does not.
+void DialogsTest::rulesAlwaysEndWithOne()
 {
     QFETCH(How, how);
     QFETCH(bool, memoFocused);
@@ -634,12 +641,27 @@ void DialogsTest::rulesClosesOnlyByItsButton()
             QTest::mouseClick(rules->Text()->viewport(), Qt::LeftButton);
             QCOMPARE(rules->focusWidget(), rules->Text());
         }
-        if (how == How::CloseRequest)
+        switch (how) {
+        case How::OkButton:
+            QTest::mouseClick(rules->OkButton(), Qt::LeftButton);
+            break;
+        case How::Enter:
+            Press(*rules, Qt::Key_Return);
+            break;
+        case How::KeypadEnter:
+            Press(*rules, Qt::Key_Enter);
+            break;
+        case How::Esc:
+            Press(*rules, Qt::Key_Escape);
+            break;
+        case How::CloseRequest:
             QVERIFY(!rules->close());
-        else
-            Press(*rules, how == How::Esc ? Qt::Key_Escape : Qt::Key_Return);
-        QVERIFY(rules->isVisible());
-        QTest::mouseClick(rules->OkButton(), Qt::LeftButton);
+            QVERIFY(rules->isVisible());
+            Press(*rules, Qt::Key_Escape);
+            break;
+        case How::CancelButton:
+            break;
+        }
     });
     QCOMPARE(result, 1);
 }

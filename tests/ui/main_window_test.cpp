@@ -99,9 +99,10 @@ private slots:
         QCOMPARE(widget->parentWidget(), byName.value(parent));
         QCOMPARE(widget->geometry(), place);
         QCOMPARE(widget->isVisible(), visible);
-        // Nothing but the board view may take the keyboard from it.
+        // Nothing but the board view takes the keyboard by a click; the side
+        // buttons take it by Tab alone.
         if (widget != Window()->Board())
-            QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
+            QCOMPARE(widget->focusPolicy(), qobject_cast<FlatButton*>(widget) ? Qt::TabFocus : Qt::NoFocus);
     }
 
     void buttonsCarryTheirCaptionsAndHandlers_data()
