@@ -44,7 +44,9 @@ void Game::Perform(const Action& action)
         RequestExit();
         break;
     case ActionKind::Finish:
-        FinishPhase();
+        // The computer's salvo is the computer's to fire.
+        if (!ComputerIsAiming())
+            FinishPhase();
         break;
     case ActionKind::EndMessage:
         EndMessage();
@@ -191,7 +193,10 @@ void Game::FinishPhase()
         FireSalvo();
         break;
     case MatchPhase::Results:
-        EndResults();
+        // A won match has no next turn; "Закончить" is hidden then, but a
+        // key or a peer could still ask.
+        if (state_.active)
+            EndResults();
         break;
     case MatchPhase::Idle:
     case MatchPhase::Message:

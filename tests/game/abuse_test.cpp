@@ -31,7 +31,7 @@ enum class Kind : std::uint8_t { Action, Advance, SetLevel, SetDelay };
 struct Event {
     Kind kind = Kind::Advance;
     Action action{ActionKind::PutDown};
-    std::uint32_t value = 0; // ms to advance, the level, or the delay
+    std::uint32_t value = 0; // ms to advance, the level, the delay, or 1 for "Закончить" asked while hidden
     bool yes = false;
     std::uint32_t waitMs = 0;
 };
@@ -82,6 +82,8 @@ std::string Describe(const Event& e)
         if (e.action.cell != Cell{-1, -1})
             out << (e.action.kind == ActionKind::CursorStep ? " by (" : " at (") << e.action.cell.x << ", "
                 << e.action.cell.y << ")";
+        if (e.action.kind == ActionKind::Finish && e.value != 0)
+            out << " (even if hidden)";
         out << " (a box answered " << (e.yes ? "Yes" : "No") << " after " << e.waitMs << " ms)";
         break;
     case Kind::Advance:
@@ -136,8 +138,10 @@ public:
             return Act(e, ActionKind::StartTwoPlayers);
         if (take(3))
             return Act(e, ActionKind::Exit);
-        if (take(110))
+        if (take(110)) {
+            e.value = Below(8) == 0; // asked even while the button is hidden, as a key or a peer may
             return Act(e, ActionKind::Finish);
+        }
         if (take(40))
             return Act(e, ActionKind::EndMessage);
         if (take(250)) {
@@ -277,8 +281,9 @@ public:
         current_ = e;
         switch (e.kind) {
         case Kind::Action:
-            // A hidden button or message takes no click.
-            if (e.action.kind == ActionKind::Finish && !port_.finishVisible)
+            // A hidden button or message takes no click; a key or a peer
+            // may still ask for "Закончить" now and then, which must change nothing.
+            if (e.action.kind == ActionKind::Finish && !port_.finishVisible && e.value == 0)
                 break;
             if (e.action.kind == ActionKind::EndMessage && !port_.messageVisible)
                 break;

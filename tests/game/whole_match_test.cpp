@@ -289,8 +289,11 @@ TEST_F(MatchTest, TwoPlayersPlayToVictory)
 
     // Only a new match or the exit leads on, both unasked.
     game.Perform({ActionKind::EndMessage});
+    game.Perform({ActionKind::Finish});
     Mark(4, 4);
     EXPECT_EQ(Match().phase, MatchPhase::Results);
+    EXPECT_EQ(port.messageCaption, "Игрок 1 победил");
+    EXPECT_FALSE(port.AnyTimerRunning());
     EXPECT_EQ(Match().view[4][4], CellWater);
     game.Perform({ActionKind::Exit});
     EXPECT_TRUE(port.closed);
