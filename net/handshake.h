@@ -19,6 +19,16 @@ struct Greeting {
     std::uint64_t version = 0; // the peer's, when it greeted
 };
 
+// Why a connection never became a match.
+enum class HandshakeFailure : std::uint8_t {
+    ConnectFailed,   // no connection: the name unknown, the port closed, no route
+    NoAnswer,        // no greeting within the handshake time
+    Closed,          // the connection ended before a greeting
+    Stranger,        // the peer spoke something else
+    VersionMismatch, // the peer speaks another version of the protocol
+    Busy,            // the host has an opponent already
+};
+
 QByteArray GreetingPayload();
 QByteArray BusyPayload();
 Greeting ReadGreeting(const QByteArray& payload);
