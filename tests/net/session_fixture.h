@@ -19,6 +19,7 @@
 inline Board SeededFleet(std::uint32_t seed)
 {
     Random random([seed] { return seed; });
+    random.Seed(seed);
     Board board;
     PlaceRandomFleet(board, random);
     return board;
