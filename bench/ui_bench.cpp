@@ -41,8 +41,8 @@ std::unique_ptr<MainWindow> ShownWindow()
 std::unique_ptr<MainWindow> PlacingWindow()
 {
     auto window = ShownWindow();
-    window->Match().TwoPlayersClicked();
-    window->Match().MessageClicked();
+    window->Match().Perform({ActionKind::StartTwoPlayers});
+    window->Match().Perform({ActionKind::EndMessage});
     QApplication::processEvents();
     return window;
 }

@@ -1,81 +1,84 @@
-// The board view's mouse, taken in cells: placing ships by dragging and
-// turning them, and marking a salvo.
+// A player's actions on the board's cells: taking hold of ships, moving and
+// turning them while a fleet is placed, and marking a salvo.
 #include "game.h"
 
-void Game::BoardPressed(MouseButton button, std::int32_t x, std::int32_t y)
+void Game::PickUp(Cell cell)
 {
-    if (state_.phase == MatchPhase::Placing)
-        PressWhilePlacing(button, x, y);
-    else if (state_.phase == MatchPhase::Aiming)
-        PressWhileAiming(x, y);
+    if (state_.phase != MatchPhase::Placing)
+        return;
+    Board& board = state_.boards[state_.currentPlayer];
+    const std::uint8_t ship = ShipAt(cell.x, cell.y, board);
+    if (ship == 0)
+        return;
+    input_.held = {true, ship, cell};
+    ShowOwnBoard(board);
 }
 
-void Game::PressWhilePlacing(MouseButton button, std::int32_t x, std::int32_t y)
+void Game::MoveHeld(Cell cell)
 {
+    // A hold left over from a finished placing must never move a ship on a
+    // board that is out of view.
+    if (!input_.held.active || state_.phase != MatchPhase::Placing)
+        return;
+    HeldShip& held = input_.held;
+    if (cell == held.at)
+        return;
     Board& board = state_.boards[state_.currentPlayer];
-    const std::uint8_t ship = ShipAt(x, y, board);
+    EraseShip(board, held.ship);
+    // The ship moves by the holder's change of cell. Wide arithmetic: the
+    // holder's cell is at most a few cells off the grid, but the origin must
+    // never overflow whatever the caller passes.
+    const long long targetX = static_cast<long long>(board.ships[held.ship].x) + cell.x - held.at.x;
+    const long long targetY = static_cast<long long>(board.ships[held.ship].y) + cell.y - held.at.y;
+    if (InsideGrid(targetX, targetY) &&
+        CanPlaceShip(board, held.ship, static_cast<std::int32_t>(targetX), static_cast<std::int32_t>(targetY))) {
+        SetShipPos(board, held.ship, static_cast<std::int32_t>(targetX), static_cast<std::int32_t>(targetY));
+        held.at = cell;
+    }
+    StampShip(board, held.ship);
+    // A refused step is shown too: the same board, painted again.
+    ShowOwnBoard(board);
+}
+
+void Game::PutDown()
+{
+    input_.held.active = false;
+}
+
+// A ship held goes on being held: turning it keeps its holder's cell.
+void Game::Turn(Cell cell)
+{
+    if (state_.phase != MatchPhase::Placing)
+        return;
+    Board& board = state_.boards[state_.currentPlayer];
+    const std::uint8_t ship = ShipAt(cell.x, cell.y, board);
     if (ship == 0)
         return;
     EraseShip(board, ship);
-    if (button == MouseButton::Right) {
-        if (CanRotateShip(board, ship))
-            RotateShip(board, ship);
-    } else {
-        drag_ = {true, ship, x, y};
-    }
+    if (CanRotateShip(board, ship))
+        RotateShip(board, ship);
     StampShip(board, ship);
     ShowOwnBoard(board);
 }
 
-// Every button marks and unmarks alike.
-void Game::PressWhileAiming(std::int32_t x, std::int32_t y)
+void Game::ToggleMark(Cell cell)
 {
-    if (!InsideGrid(x, y))
+    if (state_.phase != MatchPhase::Aiming || !InsideGrid(cell.x, cell.y))
         return;
-    if (state_.currentPlayer != 1 && state_.vsComputer)
+    if (state_.ComputersTurn())
         return; // the computer is marking its salvo
-    std::uint8_t& cell = state_.view[x][y];
-    if (cell == CellWater) {
+    std::uint8_t& mark = state_.view[cell.x][cell.y];
+    if (mark == CellWater) {
         if (state_.shotsLeft == 0)
             return;
-        cell = CellMark;
+        mark = CellMark;
         --state_.shotsLeft;
-    } else if (cell == CellMark) {
-        cell = CellWater;
+    } else if (mark == CellMark) {
+        mark = CellWater;
         ++state_.shotsLeft;
     } else {
         return;
     }
     ShowShotsLeft();
     port_.RepaintBoard();
-}
-
-void Game::BoardMoved(std::int32_t x, std::int32_t y)
-{
-    // A drag left over from a finished placing must never move a ship on a
-    // board that is out of view.
-    if (!drag_.active || state_.phase != MatchPhase::Placing)
-        return;
-    if (x == drag_.x && y == drag_.y)
-        return;
-    Board& board = state_.boards[state_.currentPlayer];
-    const std::uint8_t ship = drag_.ship;
-    EraseShip(board, ship);
-    // Wide arithmetic: the pointer cell is at most a few cells off the grid,
-    // but the origin must never overflow whatever the caller passes.
-    const long long targetX = static_cast<long long>(board.ships[ship].x) + x - drag_.x;
-    const long long targetY = static_cast<long long>(board.ships[ship].y) + y - drag_.y;
-    if (InsideGrid(targetX, targetY) &&
-        CanPlaceShip(board, ship, static_cast<std::int32_t>(targetX), static_cast<std::int32_t>(targetY))) {
-        SetShipPos(board, ship, static_cast<std::int32_t>(targetX), static_cast<std::int32_t>(targetY));
-        drag_.x = x;
-        drag_.y = y;
-    }
-    StampShip(board, ship);
-    ShowOwnBoard(board);
-}
-
-void Game::BoardReleased()
-{
-    drag_.active = false;
 }

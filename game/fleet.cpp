@@ -171,7 +171,6 @@ void PlaceDefaultFleet(Board& board)
 
 void PlaceRandomFleet(Board& board, Random& random)
 {
-    random.ReseedFromClock();
     board.grid = {};
     for (std::uint8_t s = 1; s <= ShipCount; ++s) {
         // Always ends: the neighbourhoods of at most 22 earlier decks cannot

@@ -102,6 +102,6 @@ void RotateShip(Board& board, std::uint8_t ship);
 void SetShipPos(Board& board, std::uint8_t ship, std::int32_t x, std::int32_t y);
 ShipPlace MakeShipPlace(std::int32_t x, std::int32_t y, std::uint8_t orientation);
 void PlaceDefaultFleet(Board& board);
-// Reseeds the generator from its clock first, so that a layout follows from
-// the clock reading alone.
+// Draws from the generator as it stands; whoever wants a layout that follows
+// from the clock alone reseeds it first.
 void PlaceRandomFleet(Board& board, Random& random);

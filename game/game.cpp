@@ -20,16 +20,51 @@ constexpr TimerId AllTimers[] = {TimerId::PlacingMessage, TimerId::TurnMessage, 
 Game::Game(GamePort& port, Clock clock)
     : port_(port), random_(std::move(clock))
 {
-}
-
-std::uint32_t Game::ShotDelay() const
-{
-    return port_.TimerInterval(TimerId::ComputerShot);
+    for (TimerId timer : {TimerId::PlacingMessage, TimerId::TurnMessage, TimerId::ComputerTurnMessage})
+        port_.SetTimerInterval(timer, MessageDelayMs);
+    port_.SetTimerInterval(TimerId::ComputerShot, shotDelay_);
 }
 
 void Game::SetShotDelay(std::uint32_t ms)
 {
-    port_.SetTimerInterval(TimerId::ComputerShot, ms);
+    shotDelay_ = ms;
+    port_.SetTimerInterval(TimerId::ComputerShot, shotDelay_);
+}
+
+void Game::Perform(const Action& action)
+{
+    switch (action.kind) {
+    case ActionKind::StartOnePlayer:
+        RequestNewGame(GameMode::OnePlayer);
+        break;
+    case ActionKind::StartTwoPlayers:
+        RequestNewGame(GameMode::TwoPlayers);
+        break;
+    case ActionKind::Exit:
+        RequestExit();
+        break;
+    case ActionKind::Finish:
+        FinishPhase();
+        break;
+    case ActionKind::EndMessage:
+        EndMessage();
+        break;
+    case ActionKind::PickUp:
+        PickUp(action.cell);
+        break;
+    case ActionKind::MoveHeld:
+        MoveHeld(action.cell);
+        break;
+    case ActionKind::PutDown:
+        PutDown();
+        break;
+    case ActionKind::Turn:
+        Turn(action.cell);
+        break;
+    case ActionKind::Mark:
+        ToggleMark(action.cell);
+        break;
+    }
 }
 
 void Game::ShowStartPicture()
@@ -67,11 +102,11 @@ void Game::SwapPlayers()
     std::swap(state_.currentPlayer, state_.otherPlayer);
 }
 
-// A confirmation runs a nested event loop: a drag must not survive it, and
-// the board loses the mouse to the box anyway.
+// A confirmation runs a nested event loop: a held ship must not survive it,
+// and the board loses the mouse to the box anyway.
 bool Game::Ask(const std::string& question)
 {
-    BoardReleased();
+    PutDown();
     return port_.Confirm(question);
 }
 
@@ -81,7 +116,7 @@ void Game::StartNewGame(GameMode mode)
     // placing message stands its full time.
     for (TimerId timer : AllTimers)
         port_.StopTimer(timer);
-    BoardReleased();
+    PutDown();
     // A match abandoned while placing or aiming left "Закончить" and the
     // counter in view; a new match starts as bare as one from the start picture.
     port_.SetCounterVisible(false);
@@ -97,23 +132,13 @@ void Game::StartNewGame(GameMode mode)
     port_.StartTimer(TimerId::PlacingMessage);
 }
 
-void Game::NewGameClicked(GameMode mode)
+void Game::RequestNewGame(GameMode mode)
 {
     if (!state_.active || Ask(AskNewGame))
         StartNewGame(mode);
 }
 
-void Game::OnePlayerClicked()
-{
-    NewGameClicked(GameMode::OnePlayer);
-}
-
-void Game::TwoPlayersClicked()
-{
-    NewGameClicked(GameMode::TwoPlayers);
-}
-
-void Game::ExitClicked()
+void Game::RequestExit()
 {
     if (!state_.active || Ask(AskExit))
         port_.CloseMainWindow();
@@ -139,12 +164,14 @@ void Game::FinishPhase()
 
 void Game::EndPlacing()
 {
-    BoardReleased(); // the fleet just placed must not move once it is out of view
+    PutDown(); // the fleet just placed must not move once it is out of view
     if (state_.currentPlayer == 2 || state_.vsComputer) {
-        if (state_.vsComputer)
+        if (state_.vsComputer) {
+            random_.ReseedFromClock(); // a layout follows from the clock reading alone
             PlaceRandomFleet(state_.boards[state_.otherPlayer], random_);
-        else
+        } else {
             SwapPlayers();
+        }
         state_.phase = MatchPhase::Message;
         ShowPhaseMessage(TurnMessage(state_.currentPlayer));
         port_.SetFinishVisible(false);
@@ -186,11 +213,11 @@ void Game::EndResults()
     state_.phase = MatchPhase::Message;
     SwapPlayers();
     ShowPhaseMessage(TurnMessage(state_.currentPlayer));
-    const bool computerNext = state_.currentPlayer == 2 && state_.vsComputer;
-    port_.StartTimer(computerNext ? TimerId::ComputerTurnMessage : TimerId::TurnMessage);
+    port_.StartTimer(state_.ComputersTurn() ? TimerId::ComputerTurnMessage : TimerId::TurnMessage);
 }
 
-void Game::MessageClicked()
+// Ends the message that stands at once, as its timer would.
+void Game::EndMessage()
 {
     for (TimerId timer : AllTimers)
         if (port_.TimerRunning(timer)) {
@@ -227,37 +254,37 @@ void Game::BeginPlacing()
     port_.SetBoardHint(HintPlacing);
 }
 
-void Game::BeginHumanAiming()
+// What a human's and the computer's aiming share: the message gone, the
+// salvo as large as the shooter's intact decks, the target's hits and misses.
+void Game::BeginAiming(TimerId message)
 {
     port_.SetMessageVisible(false);
-    port_.StopTimer(TimerId::TurnMessage);
+    port_.StopTimer(message);
     state_.shotsLeft = static_cast<std::uint8_t>(CountIntactDecks(state_.boards[state_.currentPlayer]));
     ShowShotsLeft();
     port_.SetCounterVisible(true);
-    port_.SetFinishVisible(true);
     ShowShotResults(state_.boards[state_.otherPlayer]);
-    state_.phase = MatchPhase::Aiming;
-    port_.SetBoardHint(HintAiming);
     port_.RepaintBoard();
+    state_.phase = MatchPhase::Aiming;
+}
+
+void Game::BeginHumanAiming()
+{
+    BeginAiming(TimerId::TurnMessage);
+    port_.SetFinishVisible(true);
+    port_.SetBoardHint(HintAiming);
 }
 
 void Game::BeginComputerAiming()
 {
-    port_.SetMessageVisible(false);
-    port_.StopTimer(TimerId::ComputerTurnMessage);
-    state_.shotsLeft = static_cast<std::uint8_t>(CountIntactDecks(state_.boards[state_.currentPlayer]));
-    ShowShotsLeft();
-    port_.SetCounterVisible(true);
-    ShowShotResults(state_.boards[state_.otherPlayer]);
-    port_.RepaintBoard();
-    state_.phase = MatchPhase::Aiming;
+    BeginAiming(TimerId::ComputerTurnMessage);
     port_.SetBoardHint(HintComputer);
     port_.StartTimer(TimerId::ComputerShot);
 }
 
 bool Game::ComputerIsAiming() const
 {
-    return state_.phase == MatchPhase::Aiming && state_.vsComputer && state_.currentPlayer == 2;
+    return state_.phase == MatchPhase::Aiming && state_.ComputersTurn();
 }
 
 void Game::ComputerSalvoTick()

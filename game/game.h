@@ -1,14 +1,17 @@
-// One match of Залпоград, driven by the window's events: both boards, the
-// view the board shows, the phase, the players, the salvo being marked, the
-// ship held by the mouse, the computer's skill and the generator. A Game owns
-// all of its state; it reaches the window only through its port.
+// One match of Залпоград: both boards, the view the board shows, the phase,
+// the players, the salvo being marked, the ship held by a player's input, the
+// computer's skill and delay, and the generator. A Game owns all of its state,
+// takes a player's input as actions through Perform and time through
+// TimerFired, and reaches the window only through its port.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "action.h"
 #include "computer.h"
 #include "fleet.h"
+#include "options.h"
 #include "port.h"
 #include "random.h"
 
@@ -22,8 +25,6 @@ enum class MatchPhase : std::uint8_t {
 
 enum class GameMode : std::uint8_t { OnePlayer, TwoPlayers };
 
-enum class MouseButton : std::uint8_t { Left, Right, Middle };
-
 // The match variables and the view; a new Game holds their start values.
 struct MatchState {
     MatchPhase phase = MatchPhase::Idle;
@@ -35,15 +36,23 @@ struct MatchState {
     OneBased<Board, 2> boards;
     CellGrid view{}; // what the board view draws
 
+    // The side whose turn it is is the computer, which marks and fires on its own.
+    bool ComputersTurn() const { return vsComputer && currentPlayer == 2; }
+
     friend bool operator==(const MatchState&, const MatchState&) = default;
 };
 
-// A ship held by the mouse while its fleet is placed.
-struct ShipDrag {
+// A ship taken hold of while its fleet is placed.
+struct HeldShip {
     bool active = false;
     std::uint8_t ship = 0;
-    std::int32_t x = 0; // the cell the pointer was on when the ship last moved
-    std::int32_t y = 0;
+    Cell at; // the holder's cell (the pointer's) when the ship last moved
+};
+
+// What a player's input holds beside the match: not part of the match, but
+// kept here so that every front end shares it and tests reach it headless.
+struct InputState {
+    HeldShip held;
 };
 
 class Game {
@@ -52,21 +61,8 @@ public:
     // every random fleet and every computer shot.
     explicit Game(GamePort& port, Clock clock = SystemClockMsOfDay);
 
-    // The side buttons, Esc, and a click on the message panel.
-    void OnePlayerClicked();
-    void TwoPlayersClicked();
-    void ExitClicked();
-    // "Закончить": placing done, salvo fired, results seen. The computer's
-    // last tick calls it too, so that its salvo resolves as a human's does.
-    void FinishPhase();
-    void MessageClicked();
-
-    // The board view's mouse, in cells; (-1, -1) is a position on no cell.
-    void BoardPressed(MouseButton button, std::int32_t x, std::int32_t y);
-    void BoardMoved(std::int32_t x, std::int32_t y);
-    // Any button's release, wherever it happens. Also called whenever a box or
-    // dialog takes the mouse, so that no drag outlives that moment.
-    void BoardReleased();
+    // A player's action; one that the moment does not take changes nothing.
+    void Perform(const Action& action);
 
     // A tick of one of the port's timers.
     void TimerFired(TimerId timer);
@@ -77,21 +73,23 @@ public:
     // The options; both hold for the rest of the run.
     SkillLevel Level() const { return level_; }
     void SetLevel(SkillLevel level) { level_ = level; }
-    // The computer's shot timer's interval: a new delay takes over a running
-    // salvo at once.
-    std::uint32_t ShotDelay() const;
+    // The delay between the computer's shots; the options dialog brings it
+    // within MinShotDelayMs … MaxShotDelayMs. A new delay takes over a running
+    // salvo at once: the next shot comes one new delay from now.
+    std::uint32_t ShotDelay() const { return shotDelay_; }
     void SetShotDelay(std::uint32_t ms);
 
     const MatchState& State() const { return state_; }
     const CellGrid& View() const { return state_.view; }
-    const ShipDrag& Drag() const { return drag_; }
+    const InputState& Input() const { return input_; }
 
     // For tests that set a position up by hand; the window never calls it.
     MatchState& StateForTesting() { return state_; }
 
 private:
     void StartNewGame(GameMode mode);
-    void NewGameClicked(GameMode mode);
+    void RequestNewGame(GameMode mode);
+    void RequestExit();
     bool Ask(const std::string& question);
 
     void ShowOwnBoard(const Board& board);
@@ -100,22 +98,31 @@ private:
     void ShowShotsLeft();
     void SwapPlayers();
 
+    // "Закончить". The computer's last tick calls it too, so that its salvo
+    // resolves as a human's does.
+    void FinishPhase();
     void EndPlacing();
     void FireSalvo();
     void EndResults();
+    void EndMessage();
 
     void BeginPlacing();
+    void BeginAiming(TimerId message);
     void BeginHumanAiming();
     void BeginComputerAiming();
     void ComputerSalvoTick();
     bool ComputerIsAiming() const;
 
-    void PressWhilePlacing(MouseButton button, std::int32_t x, std::int32_t y);
-    void PressWhileAiming(std::int32_t x, std::int32_t y);
+    void PickUp(Cell cell);
+    void MoveHeld(Cell cell);
+    void PutDown();
+    void Turn(Cell cell);
+    void ToggleMark(Cell cell);
 
     GamePort& port_;
     Random random_;
     MatchState state_;
-    ShipDrag drag_;
-    SkillLevel level_ = SkillLevel::Student;
+    InputState input_;
+    SkillLevel level_ = DefaultSkillLevel;
+    std::uint32_t shotDelay_ = DefaultShotDelayMs;
 };

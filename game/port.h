@@ -16,8 +16,7 @@ enum class TimerId : std::uint8_t {
     ComputerShot,        // marks one shot of the computer's salvo a tick
 };
 
-inline constexpr std::uint32_t MessageDelayMs = 3000;        // the three message timers
-inline constexpr std::uint32_t ComputerDelayAtStartMs = 300; // the shot timer at start-up
+inline constexpr std::uint32_t MessageDelayMs = 3000; // the three message timers
 
 class GamePort {
 public:
@@ -37,10 +36,10 @@ public:
     virtual void CloseMainWindow() = 0;
 
     // Starting a running timer changes nothing; a different interval on a
-    // running timer restarts its count. Ticks repeat until stopped.
+    // running timer restarts its count. Ticks repeat until stopped. The game
+    // sets every interval before it starts a timer.
     virtual void StartTimer(TimerId timer) = 0;
     virtual void StopTimer(TimerId timer) = 0;
     virtual bool TimerRunning(TimerId timer) const = 0;
-    virtual std::uint32_t TimerInterval(TimerId timer) const = 0;
     virtual void SetTimerInterval(TimerId timer, std::uint32_t ms) = 0;
 };

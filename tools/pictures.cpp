@@ -614,24 +614,6 @@ bool WriteAssets(const std::vector<Asset>& all, const QString& dir)
     return true;
 }
 
-QImage BoardView(const CellGrid& grid, const QImage& sea1x, const std::vector<QImage>& cells1x)
-{
-    constexpr int Pitch = CellSize + 1;
-    QImage img(GridSize * Pitch, GridSize * Pitch, QImage::Format_RGB888);
-    img.fill(QColor(0xC0, 0xC0, 0xC0));
-    QPainter p(&img);
-    for (int x = 0; x < GridSize; ++x)
-        for (int y = 0; y < GridSize; ++y) {
-            const int c = grid[x][y];
-            const QPoint at(x * Pitch, y * Pitch);
-            if (c == CellWater)
-                p.drawImage(at, sea1x, QRect(x * CellSize, y * CellSize, CellSize, CellSize));
-            else if (c >= CellDeck && c <= CellMiss)
-                p.drawImage(at, cells1x[c - 1]);
-        }
-    return img;
-}
-
 QImage ContactSheet(const std::vector<Asset>& all, const CellGrid& splash)
 {
     auto find = [&](const QString& name) {
@@ -642,7 +624,7 @@ QImage ContactSheet(const std::vector<Asset>& all, const CellGrid& splash)
     };
     auto x4 = [](const QImage& img) { return img.scaled(img.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation); };
     const QImage seaImg = find("sea.png");
-    const std::vector<QImage> cells{find("deck.png"), find("hit.png"), find("mark.png"), find("miss.png")};
+    const std::array<QImage, 4> cells{find("deck.png"), find("hit.png"), find("mark.png"), find("miss.png")};
     const std::vector<QImage> cells2{find("deck@2x.png"), find("hit@2x.png"), find("mark@2x.png"), find("miss@2x.png")};
 
     // Row 1: the sea; the start picture on the board view; the sea's top-left
@@ -651,20 +633,22 @@ QImage ContactSheet(const std::vector<Asset>& all, const CellGrid& splash)
     // physical size; the icons at every size and the 32 at 4x; the about
     // picture at 1x and 4x. Background: the window's colour.
     constexpr int M = 12;
-    QImage sheet(M + 400 + M + 420 + M + 400 + M + 96 + M, M + 420 + M + 464 + M, QImage::Format_RGB888);
+    QImage sheet(M + 400 + M + BoardSide + M + 400 + M + 96 + M, M + BoardSide + M + 464 + M, QImage::Format_RGB888);
     sheet.fill(QColor(0x7E, 0xAA, 0xFA));
     QPainter p(&sheet);
 
     int x = M;
     p.drawImage(x, M, seaImg);
     x += 400 + M;
-    p.drawImage(x, M, BoardView(splash, seaImg, cells));
-    x += 420 + M;
+    p.translate(x, M);
+    BoardPainter(seaImg, cells).Paint(p, splash, QRect(0, 0, BoardSide, BoardSide));
+    p.resetTransform();
+    x += BoardSide + M;
     p.drawImage(x, M, x4(seaImg.copy(0, 0, 100, 100)));
     x += 400 + M;
     p.drawImage(x, M, seaImg.copy(20, 0, 20, 20).scaled(96, 420, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 
-    const int y = M + 420 + M;
+    const int y = M + BoardSide + M;
     for (int i = 0; i < 4; ++i) {
         const int cx = M + i * (80 + M);
         p.drawImage(cx, y, cells[i]);

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "board_painter.h"
 #include "fleet.h"
 
 namespace pictures {
@@ -17,8 +18,7 @@ namespace pictures {
 // The four cell images, in the order of the cell codes: deck, hit, mark, miss.
 enum class CellImage { Deck, Hit, Mark, Miss };
 
-inline constexpr int SeaSize = 400; // pixels at scale 1
-inline constexpr int CellSize = 20;
+inline constexpr int SeaSize = BoardCells * CellSize; // pixels at scale 1: a piece for every cell
 inline constexpr int AboutWidth = 89;
 inline constexpr int AboutHeight = 111;
 
@@ -52,11 +52,7 @@ inline constexpr int AboutJpegQuality = 90;
 // Writes every asset into dir (which must exist); false on a write error.
 bool WriteAssets(const std::vector<Asset>& all, const QString& dir);
 
-// The board view as it draws grid: 20 x 20 cells at a pitch of 21 pixels,
-// a silver line right of and below each cell.
-QImage BoardView(const CellGrid& grid, const QImage& sea1x, const std::vector<QImage>& cells1x);
-
-// Every picture at 1x and 4x, and the start picture on the board view.
+// Every picture at 1x and 4x, and the start picture painted as the window paints it.
 QImage ContactSheet(const std::vector<Asset>& all, const CellGrid& splash);
 
 } // namespace pictures

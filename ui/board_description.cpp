@@ -9,14 +9,9 @@ QString FromStd(const std::string& text)
     return QString::fromStdString(text);
 }
 
-bool ComputerIsCurrent(const MatchState& state)
-{
-    return state.vsComputer && state.currentPlayer == 2;
-}
-
 QString Shooter(const MatchState& state)
 {
-    return ComputerIsCurrent(state) ? QStringLiteral("компьютера")
+    return state.ComputersTurn() ? QStringLiteral("компьютера")
                                     : QStringLiteral("игрока %1").arg(state.currentPlayer);
 }
 
@@ -34,7 +29,7 @@ QString BoardDescription(const MatchState& state, const QString& message)
             .arg(state.currentPlayer)
             .arg(FromStd(HintPlacing));
     case MatchPhase::Aiming:
-        if (ComputerIsCurrent(state))
+        if (state.ComputersTurn())
             return QStringLiteral("Стреляет компьютер. Осталось выстрелов: %1").arg(state.shotsLeft);
         return QStringLiteral("Стреляет игрок %1. Осталось выстрелов: %2. %3. Залп: кнопка «Закончить»")
             .arg(state.currentPlayer)

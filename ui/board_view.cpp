@@ -1,5 +1,6 @@
 #include "board_view.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -12,7 +13,14 @@
 
 namespace {
 
-const QColor GridLineColor{192, 192, 192}; // silver
+// The board's pictures from the compiled-in assets, dense on a dense screen.
+BoardPainter AssetPainter()
+{
+    const auto load = [](const QString& path) { return LoadPicture(path).toImage(); };
+    return BoardPainter(load(QStringLiteral(":/assets/sea.png")),
+                        {load(QStringLiteral(":/assets/deck.png")), load(QStringLiteral(":/assets/hit.png")),
+                         load(QStringLiteral(":/assets/mark.png")), load(QStringLiteral(":/assets/miss.png"))});
+}
 
 // The mouse position as the pixel it lies in; rounding would put -0.4 on pixel 0.
 QPoint PixelOf(const QMouseEvent* event)
@@ -21,44 +29,27 @@ QPoint PixelOf(const QMouseEvent* event)
     return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
 }
 
-std::optional<MouseButton> GameButton(Qt::MouseButton button)
+Cell ToCell(QPoint cell)
 {
-    switch (button) {
-    case Qt::LeftButton:
-        return MouseButton::Left;
-    case Qt::RightButton:
-        return MouseButton::Right;
-    case Qt::MiddleButton:
-        return MouseButton::Middle;
-    default:
+    return {cell.x(), cell.y()};
+}
+
+// What a press means: a fleet is placed by taking hold of ships and turning
+// them; a salvo is marked by any of the three buttons alike.
+std::optional<Action> PressAction(Qt::MouseButton button, MatchPhase phase, Cell cell)
+{
+    if (button != Qt::LeftButton && button != Qt::RightButton && button != Qt::MiddleButton)
         return std::nullopt;
-    }
+    if (phase != MatchPhase::Placing)
+        return Action{ActionKind::Mark, cell};
+    return Action{button == Qt::RightButton ? ActionKind::Turn : ActionKind::PickUp, cell};
 }
 
 } // namespace
 
-QPoint CellAt(QPoint pixel)
-{
-    if (pixel.x() < 0 || pixel.y() < 0)
-        return {-1, -1};
-    const int x = pixel.x() / CellPitch;
-    const int y = pixel.y() / CellPitch;
-    if (x >= BoardCells || y >= BoardCells)
-        return {-1, -1};
-    return {x, y};
-}
-
-QRect CellRect(int x, int y)
-{
-    return {x * CellPitch, y * CellPitch, CellSize, CellSize};
-}
-
-BoardView::BoardView(const CellGrid& view, QWidget* parent)
+BoardView::BoardView(QWidget* parent)
     : QWidget(parent)
-    , view_(view)
-    , sea_(LoadPicture(QStringLiteral(":/assets/sea.png")))
-    , images_{LoadPicture(QStringLiteral(":/assets/deck.png")), LoadPicture(QStringLiteral(":/assets/hit.png")),
-              LoadPicture(QStringLiteral(":/assets/mark.png")), LoadPicture(QStringLiteral(":/assets/miss.png"))}
+    , painter_(AssetPainter())
 {
     // The system "window" colour of a grid is the background of content, which Qt calls Base.
     setBackgroundRole(QPalette::Base);
@@ -67,67 +58,65 @@ BoardView::BoardView(const CellGrid& view, QWidget* parent)
     setMouseTracking(true);
     // Only a press gives the view the keyboard; Tab finds nothing else to go to.
     setFocusPolicy(Qt::ClickFocus);
+    // The view sees no release outside it of a button that does not hold the
+    // mouse (the middle one): the application's every release is watched.
+    qApp->installEventFilter(this);
 }
 
-void BoardView::DrawCell(QPainter& painter, int x, int y, const QRect& rect) const
+BoardView::~BoardView()
 {
-    const std::uint8_t code = view_[x][y];
-    if (code == CellWater) {
-        // Each water cell shows its own piece of the sea, so all water shows the whole picture.
-        const qreal ratio = sea_.devicePixelRatio();
-        const int tile = x + BoardCells * y;
-        const QRectF source((tile % 20) * CellSize * ratio, (tile / 20) * CellSize * ratio, CellSize * ratio,
-                            CellSize * ratio);
-        painter.drawPixmap(QRectF(rect.topLeft(), QSizeF(CellSize, CellSize)), sea_, source);
-    } else if (code >= CellDeck && code <= CellMiss) {
-        painter.drawPixmap(rect.topLeft(), images_[code - 1]);
-    }
-    // Any other code paints nothing at all.
+    qApp->removeEventFilter(this);
+}
+
+void BoardView::Show(const Game& game)
+{
+    game_ = &game;
+    update();
 }
 
 void BoardView::paintEvent(QPaintEvent* event)
 {
+    // Before it is given a game the board shows nothing: the window is not shown yet.
+    if (!game_)
+        return;
     QPainter painter(this);
-    const QRect dirty = event->rect();
-    for (int x = 0; x < BoardCells; ++x)
-        for (int y = 0; y < BoardCells; ++y) {
-            const QRect cell = CellRect(x, y);
-            if (cell.intersects(dirty))
-                DrawCell(painter, x, y, cell);
-        }
-    for (int i = 0; i < BoardCells; ++i) {
-        const int line = i * CellPitch + CellSize;
-        painter.fillRect(line, 0, 1, BoardCells * CellPitch, GridLineColor);
-        painter.fillRect(0, line, BoardCells * CellPitch, 1, GridLineColor);
-    }
+    painter_.Paint(painter, game_->View(), event->rect());
+}
+
+bool BoardView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && game_)
+        emit Acted({ActionKind::PutDown});
+    return QWidget::eventFilter(watched, event);
 }
 
 void BoardView::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
     setFocus(Qt::MouseFocusReason);
-    const std::optional<MouseButton> button = GameButton(event->button());
-    if (!button)
+    if (!game_)
         return;
-    const QPoint cell = CellAt(PixelOf(event));
-    emit Pressed(*button, cell.x(), cell.y());
+    if (const std::optional<Action> action =
+            PressAction(event->button(), game_->State().phase, ToCell(CellAt(PixelOf(event)))))
+        emit Acted(*action);
 }
 
 void BoardView::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();
+    if (!game_)
+        return;
     // A move with no button held means a release went somewhere we never saw
-    // it (another program's grab, say): the drag is over all the same.
+    // it (another program's grab, say): what was held is let go all the same.
     if (event->buttons() == Qt::NoButton)
-        emit Released();
-    const QPoint cell = CellAt(PixelOf(event));
-    emit Moved(cell.x(), cell.y());
+        emit Acted({ActionKind::PutDown});
+    emit Acted({ActionKind::MoveHeld, ToCell(CellAt(PixelOf(event)))});
 }
 
 void BoardView::mouseReleaseEvent(QMouseEvent* event)
 {
+    // The application-wide watch has let go already.
     event->accept();
-    emit Released();
 }
 
 void BoardView::keyPressEvent(QKeyEvent* event)

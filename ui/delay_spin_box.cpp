@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "computer.h"
+#include "options.h"
 
 DelaySpinBox::DelaySpinBox(QWidget* parent)
     : QAbstractSpinBox(parent)
@@ -15,7 +15,7 @@ DelaySpinBox::DelaySpinBox(QWidget* parent)
 
 void DelaySpinBox::SetValue(int value)
 {
-    SetText(QString::number(std::clamp(value, int(MinComputerDelayMs), int(MaxComputerDelayMs))));
+    SetText(QString::number(std::clamp(value, int(MinShotDelayMs), int(MaxShotDelayMs))));
 }
 
 void DelaySpinBox::SetText(const QString& text)
@@ -48,9 +48,9 @@ QAbstractSpinBox::StepEnabled DelaySpinBox::stepEnabled() const
         return StepNone;
     const int value = ReadValue();
     StepEnabled enabled = StepNone;
-    if (value < int(MaxComputerDelayMs))
+    if (value < int(MaxShotDelayMs))
         enabled |= StepUpEnabled;
-    if (value > int(MinComputerDelayMs))
+    if (value > int(MinShotDelayMs))
         enabled |= StepDownEnabled;
     return enabled;
 }

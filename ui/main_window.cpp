@@ -66,8 +66,6 @@ bool IsShortcutKey(int key)
 MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , port_(*this)
-    , game_(port_)
     , keyStillDown_([](const QKeyEvent& event) { return XKeyIsDown(event.nativeScanCode()); })
 {
     setFixedSize(525, 424);
@@ -78,10 +76,13 @@ MainWindow::MainWindow(QWidget* parent)
     setFont(AppFont());
 
     CreateWidgets();
+    port_ = std::make_unique<QtPort>(QtPort::Widgets{messagePanel_, shotCounter_, finishButton_, board_},
+                                     QtPort::Callbacks{[this](TimerId timer) { TimerFired(timer); },
+                                                       [this] { BeforeModal(); }, [this] { AfterModal(); }});
+    game_ = std::make_unique<Game>(*port_);
+    board_->Show(*game_);
+    ConnectInput();
     SetAccessibleNames();
-    // Every release, wherever it lands, ends a drag: the board does not see a
-    // release outside it for a button that does not hold the mouse.
-    qApp->installEventFilter(this);
 
     setWindowTitle(Caption);
     // The taskbar's text for the window; X keeps it apart from the title.
@@ -97,10 +98,9 @@ MainWindow::MainWindow(QWidget* parent)
     QApplication::setWindowIcon(icon);
 }
 
-MainWindow::~MainWindow()
-{
-    qApp->removeEventFilter(this);
-}
+// The children go before the game and port they were handed; none of them
+// calls on either while it goes.
+MainWindow::~MainWindow() = default;
 
 void MainWindow::CreateWidgets()
 {
@@ -109,14 +109,8 @@ void MainWindow::CreateWidgets()
     boardPanel_->setGeometry(0, 0, 425, 424);
     boardPanel_->SetColor(FormColor);
 
-    board_ = new BoardView(game_.View(), boardPanel_);
+    board_ = new BoardView(boardPanel_);
     board_->setGeometry(2, 2, 421, 420);
-    connect(board_, &BoardView::Pressed, this,
-            [this](MouseButton button, int x, int y) { game_.BoardPressed(button, x, y); });
-    connect(board_, &BoardView::Moved, this, [this](int x, int y) { game_.BoardMoved(x, y); });
-    connect(board_, &BoardView::Released, this, [this] { game_.BoardReleased(); });
-    connect(board_, &BoardView::KeyPressed, this, &MainWindow::TakeKeyPress);
-    connect(board_, &BoardView::KeyReleased, this, &MainWindow::TakeKeyRelease);
 
     messagePanel_ = new BevelPanel(boardPanel_, Bevel::Raised, Bevel::None);
     messagePanel_->setGeometry(119, 180, 185, 41);
@@ -124,7 +118,6 @@ void MainWindow::CreateWidgets()
     messagePanel_->setFont(AppFont(true));
     messagePanel_->SetCaption(QStringLiteral("Игрок 1 расставьте корабли"));
     messagePanel_->hide();
-    connect(messagePanel_, &BevelPanel::Pressed, this, [this] { game_.MessageClicked(); });
 
     sidePanel_ = new BevelPanel(this, Bevel::Lowered, Bevel::Raised);
     sidePanel_->setGeometry(425, 0, 100, 424);
@@ -146,14 +139,44 @@ void MainWindow::CreateWidgets()
     aboutButton_ = new FlatButton(QStringLiteral("О программе"), sidePanel_, 11, 360);
     exitButton_ = new FlatButton(QStringLiteral("Выход"), sidePanel_, 11, 392);
     finishButton_->hide();
+}
 
-    connect(onePlayerButton_, &FlatButton::clicked, this, [this] { game_.OnePlayerClicked(); });
-    connect(twoPlayersButton_, &FlatButton::clicked, this, [this] { game_.TwoPlayersClicked(); });
+void MainWindow::ConnectInput()
+{
+    connect(board_, &BoardView::Acted, this, &MainWindow::Perform);
+    connect(board_, &BoardView::KeyPressed, this, &MainWindow::TakeKeyPress);
+    connect(board_, &BoardView::KeyReleased, this, &MainWindow::TakeKeyRelease);
+    connect(messagePanel_, &BevelPanel::Pressed, this, [this] { Perform({ActionKind::EndMessage}); });
+    const auto act = [this](ActionKind kind) { return [this, kind] { Perform({kind}); }; };
+    connect(onePlayerButton_, &FlatButton::clicked, this, act(ActionKind::StartOnePlayer));
+    connect(twoPlayersButton_, &FlatButton::clicked, this, act(ActionKind::StartTwoPlayers));
     connect(optionsButton_, &FlatButton::clicked, this, &MainWindow::ShowOptions);
     connect(rulesButton_, &FlatButton::clicked, this, &MainWindow::ShowRules);
-    connect(finishButton_, &FlatButton::clicked, this, [this] { game_.FinishPhase(); });
+    connect(finishButton_, &FlatButton::clicked, this, act(ActionKind::Finish));
     connect(aboutButton_, &FlatButton::clicked, this, &MainWindow::ShowAbout);
-    connect(exitButton_, &FlatButton::clicked, this, [this] { game_.ExitClicked(); });
+    connect(exitButton_, &FlatButton::clicked, this, act(ActionKind::Exit));
+}
+
+void MainWindow::Perform(const Action& action)
+{
+    game_->Perform(action);
+    DescribeBoard();
+}
+
+void MainWindow::TimerFired(TimerId timer)
+{
+    game_->TimerFired(timer);
+    DescribeBoard();
+}
+
+// Once a whole event has been handled, never in its middle: a winning salvo
+// passes through its results on the way to the victory, and a screen reader
+// must hear only the victory.
+void MainWindow::DescribeBoard()
+{
+    const QString description = BoardDescription(game_->State(), messagePanel_->Caption());
+    if (board_->accessibleDescription() != description)
+        board_->setAccessibleDescription(description); // announces DescriptionChanged
 }
 
 void MainWindow::SetAccessibleNames()
@@ -162,13 +185,14 @@ void MainWindow::SetAccessibleNames()
     // message panel by its caption (BevelPanel). The board is a picture: it
     // gets a name, and a description that the port keeps up with the phase.
     board_->setAccessibleName(QStringLiteral("Поле"));
-    board_->setAccessibleDescription(BoardDescription(game_.State(), messagePanel_->Caption()));
+    DescribeBoard();
     sidePicture_->setAccessibleName(QStringLiteral("Море"));
 }
 
 void MainWindow::FirstShowing()
 {
-    game_.ShowStartPicture();
+    game_->ShowStartPicture();
+    DescribeBoard();
     PlaceOnScreen();
     board_->setFocus(Qt::ActiveWindowFocusReason);
     activateWindow();
@@ -206,8 +230,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The title bar's close box ends the program at once, match or not;
     // nothing of the game may tick after the window has gone.
-    port_.StopAllTimers();
-    game_.BoardReleased();
+    port_->StopAllTimers();
+    game_->Perform({ActionKind::PutDown});
     event->accept();
 }
 
@@ -220,13 +244,6 @@ void MainWindow::changeEvent(QEvent* event)
         PlaceOnScreen();
     }
     QWidget::changeEvent(event);
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease)
-        game_.BoardReleased();
-    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)
@@ -279,7 +296,7 @@ void MainWindow::ShortcutReleased(int key)
 
 void MainWindow::BeforeModal()
 {
-    game_.BoardReleased();
+    game_->Perform({ActionKind::PutDown});
     pressedKeys_.clear();
 }
 
@@ -343,13 +360,12 @@ void MainWindow::ShowOptions()
     // Loading it again now would undo the choice that closed it.
     if (Running(options))
         return;
-    options->SetLevelIndex(static_cast<int>(game_.Level()));
-    options->SetDelay(game_.ShotDelay());
+    options->SetLevel(game_->Level());
+    options->SetDelay(game_->ShotDelay());
     if (RunModal(options) == OptionsDialog::Ok) {
-        game_.SetShotDelay(DelayFromText(options->DelayText().toStdString()));
-        const int level = options->LevelIndex();
-        if (level >= 0 && level <= 2)
-            game_.SetLevel(static_cast<SkillLevel>(level));
+        game_->SetShotDelay(options->Delay());
+        if (const std::optional<SkillLevel> level = options->Level())
+            game_->SetLevel(*level);
     }
 }
 

@@ -1,13 +1,15 @@
 // The main window: the board view, the side panel with its buttons, picture
 // and shot counter, the message panel over the board, and the three dialogs.
-// It owns the game and maps the window's events (Esc and F1 among them) to
-// the game's handlers.
+// It owns the game and its port, hands the game the player's actions from the
+// board, the buttons and the keys (Esc and F1 among them), and after each
+// whole event tells screen readers what the board now stands for.
 #pragma once
 
 #include <QSet>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 #include "game.h"
 #include "qt_port.h"
@@ -29,9 +31,9 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    Game& Match() { return game_; }
-    const Game& Match() const { return game_; }
-    QtPort& Port() { return port_; }
+    Game& Match() { return *game_; }
+    const Game& Match() const { return *game_; }
+    QtPort& Port() { return *port_; }
 
     BevelPanel* BoardPanel() const { return boardPanel_; }
     BoardView* Board() const { return board_; }
@@ -53,18 +55,11 @@ public:
     OptionsDialog* Options();
     AboutDialog* About();
 
-    // A box or dialog is about to take the input: a drag ends as if released,
-    // and keys pressed so far are not ours to act on when they come up.
-    void BeforeModal();
-    // A box or dialog has closed: the keyboard comes back to the board.
-    void AfterModal();
-
     // Whether the key of a release is still held, as the window system says;
     // tests stand in for an X server that sends repeats unmarked.
     void SetKeyStillDownProbe(std::function<bool(const QKeyEvent&)> probe);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -73,7 +68,17 @@ protected:
 
 private:
     void CreateWidgets();
+    void ConnectInput();
     void SetAccessibleNames();
+    // The one way the window's input reaches the game, and its timers' ticks.
+    void Perform(const Action& action);
+    void TimerFired(TimerId timer);
+    void DescribeBoard();
+    // A box or dialog is about to take the input: a held ship is let go, and
+    // keys pressed so far are not ours to act on when they come up.
+    void BeforeModal();
+    // A box or dialog has closed: the keyboard comes back to the board.
+    void AfterModal();
     void FirstShowing();
     void PlaceOnScreen();
     void TakeKeyPress(QKeyEvent* event);
@@ -84,9 +89,6 @@ private:
     void ShowOptions();
     void ShowRules();
     void ShowAbout();
-
-    QtPort port_;
-    Game game_;
 
     // Children, in creation order, which is their stacking order.
     BevelPanel* boardPanel_ = nullptr;
@@ -105,6 +107,9 @@ private:
     RulesDialog* rules_ = nullptr;
     OptionsDialog* options_ = nullptr;
     AboutDialog* about_ = nullptr;
+    // Made once the widgets they drive exist; the game outlives nothing of the port.
+    std::unique_ptr<QtPort> port_;
+    std::unique_ptr<Game> game_;
     // The dialogs whose exec() is on the stack, innermost last.
     QList<const QDialog*> running_;
 

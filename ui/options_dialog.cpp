@@ -6,13 +6,20 @@
 
 #include <algorithm>
 
-#include "computer.h"
 #include "delay_spin_box.h"
 #include "flat_button.h"
 #include "look.h"
 #include "radio_group.h"
 
 namespace {
+
+QStringList LevelNames()
+{
+    QStringList names;
+    for (const SkillLevelEntry& entry : SkillLevels)
+        names << QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size()));
+    return names;
+}
 
 bool IsEnterOrEsc(const QKeyEvent* event)
 {
@@ -26,8 +33,7 @@ OptionsDialog::OptionsDialog(QWidget* parent)
     : GameDialog(parent, QStringLiteral("Опции игры"), 268, 120)
 {
     // Created in tab order: the group first, the spin edit second.
-    levelGroup_ = new RadioGroup(QStringLiteral(" Сложность "),
-                                 {QStringLiteral("Ребенок"), QStringLiteral("Школьник"), QStringLiteral("Студент")}, this);
+    levelGroup_ = new RadioGroup(QStringLiteral(" Сложность "), LevelNames(), this);
     levelGroup_->setGeometry(8, 8, 89, 74);
     levelGroup_->setAccessibleName(QStringLiteral("Сложность")); // the frame's caption without its padding
 
@@ -65,24 +71,24 @@ void OptionsDialog::showEvent(QShowEvent* event)
     }
 }
 
-void OptionsDialog::SetLevelIndex(int index)
+void OptionsDialog::SetLevel(SkillLevel level)
 {
-    levelGroup_->SetCheckedIndex(index);
+    levelGroup_->SetCheckedIndex(int(LevelIndex(level)));
 }
 
-int OptionsDialog::LevelIndex() const
+std::optional<SkillLevel> OptionsDialog::Level() const
 {
-    return levelGroup_->CheckedIndex();
+    return LevelAt(levelGroup_->CheckedIndex());
 }
 
 void OptionsDialog::SetDelay(std::uint32_t ms)
 {
-    delayEdit_->SetValue(int(std::min<std::uint32_t>(ms, MaxComputerDelayMs)));
+    delayEdit_->SetValue(int(std::min(ms, MaxShotDelayMs)));
 }
 
-QString OptionsDialog::DelayText() const
+std::uint32_t OptionsDialog::Delay() const
 {
-    return delayEdit_->text();
+    return DelayFromText(delayEdit_->text().toStdString());
 }
 
 bool OptionsDialog::AnswerKey(QChar key)

@@ -6,8 +6,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 #include "game_dialog.h"
+#include "options.h"
 
 class DelaySpinBox;
 class FlatButton;
@@ -21,11 +23,12 @@ public:
 
     explicit OptionsDialog(QWidget* parent = nullptr);
 
-    // The checked level, 0 … 2, or -1 for none.
-    void SetLevelIndex(int index);
-    int LevelIndex() const;
+    void SetLevel(SkillLevel level);
+    // Nothing while no level is checked.
+    std::optional<SkillLevel> Level() const;
     void SetDelay(std::uint32_t ms);
-    QString DelayText() const; // exactly as it stands in the spin edit
+    // What the spin edit's text reads as, brought within the delay's limits.
+    std::uint32_t Delay() const;
 
     // Enter (13) clicks OK, Esc (27) clicks Cancel. True when it clicked one,
     // so the key goes no further.

@@ -6,10 +6,7 @@
 #include <QString>
 
 #include "bevel_panel.h"
-#include "board_description.h"
 #include "board_view.h"
-#include "flat_button.h"
-#include "main_window.h"
 
 namespace {
 
@@ -39,84 +36,68 @@ void AnnounceCaption(QWidget* panel)
 
 } // namespace
 
-QtPort::QtPort(MainWindow& window)
-    : window_(window)
+QtPort::QtPort(Widgets widgets, Callbacks callbacks)
+    : widgets_(widgets), callbacks_(std::move(callbacks))
 {
-    const auto make = [this](TimerId id, std::uint32_t ms) {
-        return std::make_unique<GameTimer>(ms, [this, id] { window_.Match().TimerFired(id); });
-    };
-    timers_ = {make(TimerId::PlacingMessage, MessageDelayMs), make(TimerId::TurnMessage, MessageDelayMs),
-               make(TimerId::ComputerTurnMessage, MessageDelayMs), make(TimerId::ComputerShot, ComputerDelayAtStartMs)};
+    // The game gives every timer its interval before it first starts one.
+    for (std::size_t i = 0; i < timers_.size(); ++i) {
+        const auto id = static_cast<TimerId>(i);
+        timers_[i] = std::make_unique<GameTimer>(0, [this, id] { callbacks_.timerFired(id); });
+    }
 }
 
 void QtPort::SetMessageCaption(const std::string& text)
 {
     // The panel's caption is its accessible name; changing it is announced.
-    window_.MessagePanel()->SetCaption(ToQString(text));
-    DescribeBoard();
+    widgets_.messagePanel->SetCaption(ToQString(text));
 }
 
 void QtPort::SetMessageVisible(bool visible)
 {
-    BevelPanel* panel = window_.MessagePanel();
+    BevelPanel* panel = widgets_.messagePanel;
     const bool appears = visible && panel->isHidden();
     panel->setVisible(visible);
     if (appears)
         AnnounceCaption(panel);
-    DescribeBoard();
 }
 
 void QtPort::SetCounterCaption(const std::string& text)
 {
-    window_.ShotCounter()->setText(ToQString(text));
-    window_.ShotCounter()->adjustSize();
-    DescribeBoard();
+    widgets_.shotCounter->setText(ToQString(text));
+    widgets_.shotCounter->adjustSize();
 }
 
 void QtPort::SetCounterVisible(bool visible)
 {
-    window_.ShotCounter()->setVisible(visible);
-    DescribeBoard();
+    widgets_.shotCounter->setVisible(visible);
 }
 
 void QtPort::SetFinishVisible(bool visible)
 {
-    window_.FinishButton()->setVisible(visible);
-    DescribeBoard();
+    widgets_.finishButton->setVisible(visible);
 }
 
 void QtPort::SetBoardHint(const std::string& text)
 {
-    window_.Board()->setToolTip(ToQString(text));
-    DescribeBoard();
+    widgets_.board->setToolTip(ToQString(text));
 }
 
 void QtPort::RepaintBoard()
 {
-    window_.Board()->update();
-    DescribeBoard();
-}
-
-void QtPort::DescribeBoard()
-{
-    // The game calls the port after it has moved to a new phase, so the last
-    // call of every step leaves the description of the step's outcome.
-    const QString description = BoardDescription(window_.Match().State(), window_.MessagePanel()->Caption());
-    if (window_.Board()->accessibleDescription() != description)
-        window_.Board()->setAccessibleDescription(description); // announces DescriptionChanged
+    widgets_.board->update();
 }
 
 bool QtPort::Confirm(const std::string& question)
 {
-    window_.BeforeModal();
-    const bool yes = AskYesNo(&window_, ToQString(question));
-    window_.AfterModal();
+    callbacks_.beforeModal();
+    const bool yes = AskYesNo(widgets_.board->window(), ToQString(question));
+    callbacks_.afterModal();
     return yes;
 }
 
 void QtPort::CloseMainWindow()
 {
-    window_.close();
+    widgets_.board->window()->close();
 }
 
 void QtPort::StartTimer(TimerId timer)
@@ -132,11 +113,6 @@ void QtPort::StopTimer(TimerId timer)
 bool QtPort::TimerRunning(TimerId timer) const
 {
     return Timer(timer).Running();
-}
-
-std::uint32_t QtPort::TimerInterval(TimerId timer) const
-{
-    return Timer(timer).Interval();
 }
 
 void QtPort::SetTimerInterval(TimerId timer, std::uint32_t ms)

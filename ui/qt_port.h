@@ -1,23 +1,40 @@
-// The game's port on Qt: the main window's widgets answer the game's
-// requests, four game timers tick into its TimerFired, and confirmations are
-// Qt message boxes. Screen readers hear of each message as it appears, and
-// the board's description follows the phase.
+// The game's port on Qt: the widgets it is handed answer the game's requests,
+// four game timers tick into a callback, and confirmations are Qt message
+// boxes. Screen readers hear of each message as it appears.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "game_timer.h"
 #include "port.h"
 
-class MainWindow;
+class BevelPanel;
+class BoardView;
+class QLabel;
+class QWidget;
 
 class QtPort final : public GamePort {
 public:
-    // Only keeps the window; its widgets and game are reached when asked for.
-    explicit QtPort(MainWindow& window);
+    // What the port shows and hides; each must outlive the port.
+    struct Widgets {
+        BevelPanel* messagePanel;
+        QLabel* shotCounter;
+        QWidget* finishButton;
+        BoardView* board; // its window is the confirmation boxes' parent, and the one closed
+    };
+    // What the port tells whoever built it.
+    struct Callbacks {
+        std::function<void(TimerId)> timerFired;
+        // Around every confirmation box, which takes the input for as long as it stands.
+        std::function<void()> beforeModal;
+        std::function<void()> afterModal;
+    };
+
+    QtPort(Widgets widgets, Callbacks callbacks);
 
     void SetMessageCaption(const std::string& text) override;
     void SetMessageVisible(bool visible) override;
@@ -31,7 +48,6 @@ public:
     void StartTimer(TimerId timer) override;
     void StopTimer(TimerId timer) override;
     bool TimerRunning(TimerId timer) const override;
-    std::uint32_t TimerInterval(TimerId timer) const override;
     void SetTimerInterval(TimerId timer, std::uint32_t ms) override;
 
     void StopAllTimers();
@@ -39,10 +55,7 @@ public:
     const GameTimer& Timer(TimerId timer) const { return *timers_[static_cast<std::size_t>(timer)]; }
 
 private:
-    // Every request that changes what the window shows may change the phase
-    // the board stands for: its description for screen readers follows here.
-    void DescribeBoard();
-
-    MainWindow& window_;
+    Widgets widgets_;
+    Callbacks callbacks_;
     std::array<std::unique_ptr<GameTimer>, 4> timers_;
 };

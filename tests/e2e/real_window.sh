@@ -3,11 +3,21 @@
 # real X mouse and keys: the window, a two-player start, a ship dragged with the
 # left button and turned with the right, checked on screen grabs at the cells'
 # pixels, and Esc answered Yes in the "Confirm" box, which must end the program
-# with exit code 0. Writes the README's screenshot on the way.
+# with exit code 0. On the way it keeps the window's picture as the README
+# shows it, SHOTS/screenshot.png, and compares it with FILE (the test), or
+# writes it to FILE when every check has passed (the target screenshot).
+#   real_window.sh PROGRAM SHOTS [--compare FILE | --write FILE]
 set -uo pipefail
 
 program=$1
 shots=$2
+mode=${3:-}
+screenshot=${4:-}
+case "$mode" in
+"" | --compare | --write) ;;
+*) echo "usage: $0 PROGRAM SHOTS [--compare FILE | --write FILE]" >&2; exit 2 ;;
+esac
+[ -z "$mode" ] || [ -n "$screenshot" ] || { echo "$0: $mode needs a FILE" >&2; exit 2; }
 mkdir -p "$shots"
 source "$(dirname "$0")/helpers.sh"
 start_xvfb
@@ -27,6 +37,36 @@ grab() { import -silent -window root -crop "525x424+${left}+${top}" +repage "$sh
 pixel() {
   convert "$shots/$1.png" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
 }
+# Whether two pictures have the same pixels. If not, says how many differ,
+# the rectangle they lie in, and the first few with both colours.
+same_picture() { # same_picture PICTURE REFERENCE
+  local size reference_size differing box x y
+  [ -f "$2" ] || { echo "  $2 is missing: cmake --build BUILD --target screenshot makes it"; return 1; }
+  size=$(identify -format '%wx%h' "$1") reference_size=$(identify -format '%wx%h' "$2")
+  [ "$size" = "$reference_size" ] || { echo "  $1 is $size, $2 is $reference_size"; return 1; }
+  differing=$(compare -metric AE "$1" "$2" null: 2>&1)
+  [ "$differing" = 0 ] && return 0
+  echo "  differing pixels: $differing, in window pixels from its top-left corner"
+  # One line with the rectangle round them, then the first five as "x y".
+  {
+    read -r box
+    echo "  they lie within $box"
+    while read -r x y; do
+      echo "  ($x, $y) is #$(convert "$1" -alpha off -format "%[hex:p{$x,$y}]" info:) here, #$(convert "$2" -alpha off -format "%[hex:p{$x,$y}]" info:) in $2"
+    done
+  } < <(convert "$1" "$2" -alpha off -compose difference -composite txt:- |
+        awk -F'[,: ]+' 'BEGIN { n = 0 } NR > 1 && !/#000000 / {
+          if (n < 5) first[n] = $1 " " $2
+          if (!n || $1 < x0) x0 = $1; if (!n || $1 > x1) x1 = $1
+          if (!n || $2 < y0) y0 = $2; if (!n || $2 > y1) y1 = $2
+          n++
+        }
+        END { printf "(%d, %d) ... (%d, %d)\n", x0, y0, x1, y1; for (i = 0; i < n && i < 5; i++) print first[i] }')
+  compare "$1" "$2" "$shots/screenshot-difference.png" 2>/dev/null
+  echo "  the differing pixels in red: $shots/screenshot-difference.png"
+  return 1
+}
+
 # The board's cells are 20 px with a 1 px line, from (2, 2) in the window.
 cell_x() { echo $((2 + 21 * $1)); }
 cell_y() { echo $((2 + 21 * $1)); }
@@ -73,8 +113,10 @@ grab turned
 check "the T stands: decks at (15, 12) and (15, 14)" both_decks turned 15 12 15 14
 check "the T's old bar end (17, 13) is water" is_water turned 17 13
 
-if [ -n "${ZALPOGRAD_SCREENSHOT:-}" ]; then
-  convert "$shots/turned.png" -strip "$ZALPOGRAD_SCREENSHOT" && echo "screenshot written: $ZALPOGRAD_SCREENSHOT"
+# The README's picture: a match being placed, one ship dragged and one turned.
+convert "$shots/turned.png" -strip "$shots/screenshot.png"
+if [ "$mode" = --compare ]; then
+  check "the window looks as $screenshot shows it" same_picture "$shots/screenshot.png" "$screenshot"
 fi
 
 # Esc during the match asks before closing; Return answers the default, Yes.
@@ -86,4 +128,10 @@ if [ -n "$box" ]; then
   xdotool windowfocus --sync "$box" 2>/dev/null
   xdotool key Return
 fi
-finish
+finish || exit 1
+
+# Only from a run that passed every check.
+if [ "$mode" = --write ]; then
+  cp "$shots/screenshot.png" "$screenshot" || { echo "FAIL: cannot write $screenshot"; exit 1; }
+  echo "screenshot written: $screenshot"
+fi

@@ -22,65 +22,56 @@
 
 namespace {
 
-enum class Kind : std::uint8_t {
-    OnePlayer,
-    TwoPlayers,
-    Exit,
-    Finish,
-    MessageClick,
-    Press,
-    Move,
-    Release,
-    Advance,
-    SetLevel,
-    SetDelay,
-};
+// What a window event amounts to: a player's action, time passing, or one of
+// the options set.
+enum class Kind : std::uint8_t { Action, Advance, SetLevel, SetDelay };
 
 // One event of the window. A box that the event opens is answered `yes` after
 // `waitMs` of virtual time, during which due timers fire behind it.
 struct Event {
     Kind kind = Kind::Advance;
-    MouseButton button = MouseButton::Left;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
+    Action action{ActionKind::PutDown};
     std::uint32_t value = 0; // ms to advance, the level, or the delay
     bool yes = false;
     std::uint32_t waitMs = 0;
 };
 
+const char* NameOf(ActionKind kind)
+{
+    switch (kind) {
+    case ActionKind::StartOnePlayer:
+        return "Один игрок";
+    case ActionKind::StartTwoPlayers:
+        return "Два игрока";
+    case ActionKind::Exit:
+        return "Выход";
+    case ActionKind::Finish:
+        return "Закончить";
+    case ActionKind::EndMessage:
+        return "end the message";
+    case ActionKind::PickUp:
+        return "pick up";
+    case ActionKind::MoveHeld:
+        return "move what is held";
+    case ActionKind::PutDown:
+        return "put down";
+    case ActionKind::Turn:
+        return "turn";
+    case ActionKind::Mark:
+        return "mark";
+    }
+    return "?";
+}
+
 std::string Describe(const Event& e)
 {
-    static const char* const buttons[] = {"left", "right", "middle"};
     std::ostringstream out;
-    const auto answer = [&] { out << " (answer " << (e.yes ? "Yes" : "No") << " after " << e.waitMs << " ms)"; };
     switch (e.kind) {
-    case Kind::OnePlayer:
-        out << "Один игрок";
-        answer();
-        break;
-    case Kind::TwoPlayers:
-        out << "Два игрока";
-        answer();
-        break;
-    case Kind::Exit:
-        out << "Выход";
-        answer();
-        break;
-    case Kind::Finish:
-        out << "Закончить";
-        answer();
-        break;
-    case Kind::MessageClick:
-        out << "click on the message";
-        break;
-    case Kind::Press:
-        out << buttons[static_cast<int>(e.button)] << " press at (" << e.x << ", " << e.y << ")";
-        break;
-    case Kind::Move:
-        out << "move to (" << e.x << ", " << e.y << ")";
-        break;
-    case Kind::Release:
-        out << "release";
+    case Kind::Action:
+        out << NameOf(e.action.kind);
+        if (e.action.cell != Cell{-1, -1})
+            out << " at (" << e.action.cell.x << ", " << e.action.cell.y << ")";
+        out << " (a box answered " << (e.yes ? "Yes" : "No") << " after " << e.waitMs << " ms)";
         break;
     case Kind::Advance:
         out << "wait " << e.value << " ms";
@@ -97,9 +88,10 @@ std::string Describe(const Event& e)
 
 // Draws events with weights that let matches run to their end now and then:
 // time passes and "Закончить" comes often, a new match or the exit seldom.
-// It peeks at the match only to choose well: with no match under way a new
-// one is likely, and a shooter often aims at a deck as a sharp player would.
-// A list once drawn replays alone; the peeking never enters it.
+// It peeks at the match only to choose well, as a sharp player would: with no
+// match under way a new one is likely; while placing it mostly takes hold of
+// ships and moves them a cell or two; a shooter often aims at a deck or takes
+// a mark back. A list once drawn replays alone; the peeking never enters it.
 class EventSource {
 public:
     explicit EventSource(std::uint64_t seed)
@@ -110,42 +102,42 @@ public:
         restartWeight_ = restartWeights[Below(3)];
     }
 
-    Event Next(const MatchState& match)
+    Event Next(const Game& game)
     {
+        const MatchState& match = game.State();
         Event e;
         e.yes = Below(2) == 1;
         e.waitMs = Below(3) == 0 ? Below(4001) : 0;
-        if ((match.phase == MatchPhase::Idle || !match.active) && Below(10) == 0) {
-            e.kind = Below(2) ? Kind::OnePlayer : Kind::TwoPlayers;
+        if ((match.phase == MatchPhase::Idle || !match.active) && Below(10) == 0)
+            return Act(e, Below(2) ? ActionKind::StartOnePlayer : ActionKind::StartTwoPlayers);
+        if (match.phase == MatchPhase::Placing && Below(2) == 0 && ActOnFleet(game, e))
             return e;
-        }
-        if (match.phase == MatchPhase::Aiming && Below(4) == 0 && AimAtDeck(match.boards[match.otherPlayer], e))
+        if (match.phase == MatchPhase::Aiming && Below(3) == 0 && AimSharply(match, e))
             return e;
         const int roll = static_cast<int>(Below(1000));
         int edge = 0;
         const auto take = [&](int weight) { return roll < (edge += weight); };
         if (take(restartWeight_))
-            e.kind = Kind::OnePlayer;
-        else if (take(restartWeight_))
-            e.kind = Kind::TwoPlayers;
-        else if (take(3))
-            e.kind = Kind::Exit;
-        else if (take(110))
-            e.kind = Kind::Finish;
-        else if (take(40))
-            e.kind = Kind::MessageClick;
-        else if (take(250)) {
-            e.kind = Kind::Press;
-            e.button = static_cast<MouseButton>(Below(3));
-            Place(e);
-        } else if (take(150)) {
-            e.kind = Kind::Move;
-            Place(e);
-        } else if (take(70))
-            e.kind = Kind::Release;
-        else if (take(15)) {
+            return Act(e, ActionKind::StartOnePlayer);
+        if (take(restartWeight_))
+            return Act(e, ActionKind::StartTwoPlayers);
+        if (take(3))
+            return Act(e, ActionKind::Exit);
+        if (take(110))
+            return Act(e, ActionKind::Finish);
+        if (take(40))
+            return Act(e, ActionKind::EndMessage);
+        if (take(250)) {
+            static constexpr ActionKind onCells[] = {ActionKind::PickUp, ActionKind::Turn, ActionKind::Mark};
+            return Act(e, onCells[Below(3)], AnyCell());
+        }
+        if (take(150))
+            return Act(e, ActionKind::MoveHeld, AnyCell());
+        if (take(70))
+            return Act(e, ActionKind::PutDown);
+        if (take(15)) {
             e.kind = Kind::SetLevel;
-            e.value = Below(3);
+            e.value = Below(static_cast<std::uint32_t>(SkillLevels.size()));
         } else if (take(20)) {
             e.kind = Kind::SetDelay;
             e.value = Below(2) ? 1 + Below(50) : 1 + Below(3000);
@@ -160,36 +152,66 @@ public:
 private:
     std::uint32_t Below(std::uint32_t n) { return static_cast<std::uint32_t>(random_() % n); }
 
-    bool AimAtDeck(const Board& target, Event& e)
+    static Event& Act(Event& e, ActionKind kind, Cell cell = {-1, -1})
     {
-        const std::int32_t decks = CountIntactDecks(target);
-        if (decks == 0)
+        e.kind = Kind::Action;
+        e.action = {kind, cell};
+        return e;
+    }
+
+    // A random cell among those holding `code`; false when there is none.
+    bool PickCell(const CellGrid& grid, std::uint8_t code, Cell& cell)
+    {
+        const int count = invariants::Count(grid, code);
+        if (count == 0)
             return false;
-        std::int32_t pick = static_cast<std::int32_t>(Below(static_cast<std::uint32_t>(decks)));
+        int pick = static_cast<int>(Below(static_cast<std::uint32_t>(count)));
         for (int x = 0; x < GridSize; ++x)
             for (int y = 0; y < GridSize; ++y)
-                if (target.grid[x][y] == CellDeck && pick-- == 0) {
-                    e.kind = Kind::Press;
-                    e.button = static_cast<MouseButton>(Below(3));
-                    e.x = x;
-                    e.y = y;
+                if (grid[x][y] == code && pick-- == 0) {
+                    cell = {x, y};
                     return true;
                 }
         return false;
     }
 
+    // Holding a ship, mostly a short step of it, the way a hand drags; else
+    // a deck taken hold of or turned.
+    bool ActOnFleet(const Game& game, Event& e)
+    {
+        const HeldShip& held = game.Input().held;
+        if (held.active && Below(5) != 0) {
+            const auto step = [this] { return static_cast<std::int32_t>(Below(5)) - 2; };
+            Act(e, ActionKind::MoveHeld, {held.at.x + step(), held.at.y + step()});
+            return true;
+        }
+        Cell deck;
+        if (!PickCell(game.State().view, CellDeck, deck))
+            return false;
+        Act(e, Below(3) == 0 ? ActionKind::Turn : ActionKind::PickUp, deck);
+        return true;
+    }
+
+    // At a deck of the target, or at a mark to take it back.
+    bool AimSharply(const MatchState& match, Event& e)
+    {
+        Cell cell;
+        const bool found = Below(4) == 0 ? PickCell(match.view, CellMark, cell)
+                                         : PickCell(match.boards[match.otherPlayer].grid, CellDeck, cell);
+        if (found)
+            Act(e, ActionKind::Mark, cell);
+        return found;
+    }
+
     // Mostly on the cells or just off them; now and then far away.
-    void Place(Event& e)
+    Cell AnyCell()
     {
         if (Below(100) == 0) {
             static constexpr std::int32_t far[] = {std::numeric_limits<std::int32_t>::min(), -1000, 1000,
                                                    std::numeric_limits<std::int32_t>::max()};
-            e.x = far[Below(4)];
-            e.y = far[Below(4)];
-            return;
+            return {far[Below(4)], far[Below(4)]};
         }
-        e.x = static_cast<std::int32_t>(Below(24)) - 2;
-        e.y = static_cast<std::int32_t>(Below(24)) - 2;
+        return {static_cast<std::int32_t>(Below(24)) - 2, static_cast<std::int32_t>(Below(24)) - 2};
     }
 
     std::mt19937_64 random_;
@@ -217,7 +239,7 @@ public:
     }
 
     bool Closed() const { return port_.closed; }
-    const MatchState& Match() const { return game_.State(); }
+    const Game& Match() const { return game_; }
     const std::optional<std::string>& Failure() const { return failure_; }
 
     // False once a rule is broken.
@@ -225,32 +247,13 @@ public:
     {
         current_ = e;
         switch (e.kind) {
-        case Kind::OnePlayer:
-            game_.OnePlayerClicked();
-            break;
-        case Kind::TwoPlayers:
-            game_.TwoPlayersClicked();
-            break;
-        case Kind::Exit:
-            game_.ExitClicked();
-            break;
-        case Kind::Finish:
-            // A hidden button takes no click.
-            if (port_.finishVisible)
-                game_.FinishPhase();
-            break;
-        case Kind::MessageClick:
-            if (port_.messageVisible)
-                game_.MessageClicked();
-            break;
-        case Kind::Press:
-            game_.BoardPressed(e.button, e.x, e.y);
-            break;
-        case Kind::Move:
-            game_.BoardMoved(e.x, e.y);
-            break;
-        case Kind::Release:
-            game_.BoardReleased();
+        case Kind::Action:
+            // A hidden button or message takes no click.
+            if (e.action.kind == ActionKind::Finish && !port_.finishVisible)
+                break;
+            if (e.action.kind == ActionKind::EndMessage && !port_.messageVisible)
+                break;
+            PerformAndFollowTheDrag(e.action);
             break;
         case Kind::Advance:
             port_.Advance(e.value);
@@ -260,7 +263,7 @@ public:
             break;
         case Kind::SetDelay:
             // The options dialog is modal: the mouse is released before it opens.
-            game_.BoardReleased();
+            game_.Perform({ActionKind::PutDown});
             game_.SetShotDelay(e.value);
             break;
         }
@@ -269,10 +272,55 @@ public:
     }
 
 private:
+    // A ship held by the pointer moves by exactly the pointer's change of
+    // cell since it last moved, which the session follows on its own rather
+    // than reading it back from the game.
+    void PerformAndFollowTheDrag(const Action& action)
+    {
+        const HeldShip before = game_.Input().held;
+        const auto place = [this](std::uint8_t ship) {
+            return game_.State().boards[game_.State().currentPlayer].ships[ship];
+        };
+        const ShipPlace placeBefore = before.active ? place(before.ship) : ShipPlace{};
+        const MatchState& match = game_.State();
+        const bool takesHold = action.kind == ActionKind::PickUp && match.phase == MatchPhase::Placing &&
+                               ShipAt(action.cell.x, action.cell.y, match.boards[match.currentPlayer]) != 0;
+        game_.Perform(action);
+        const HeldShip& after = game_.Input().held;
+        if (takesHold)
+            dragAnchor_ = action.cell;
+        if (action.kind != ActionKind::MoveHeld || !before.active || !after.active)
+            return;
+        const ShipPlace placeAfter = place(after.ship);
+        if (placeAfter == placeBefore)
+            return;
+        const Cell moved{placeAfter.x - placeBefore.x, placeAfter.y - placeBefore.y};
+        const Cell pointer{action.cell.x - dragAnchor_.x, action.cell.y - dragAnchor_.y};
+        if (moved != pointer && !failure_)
+            failure_ = "a dragged ship moved by " + invariants::At(moved.x, moved.y) + " where the pointer moved by " +
+                       invariants::At(pointer.x, pointer.y);
+        dragAnchor_ = action.cell;
+    }
+
+    // Turns alternate: a player who has fired never aims next in the same match.
+    void FollowTheTurns()
+    {
+        const MatchState& match = game_.State();
+        if (match.phase == MatchPhase::Placing)
+            lastShooter_ = 0;
+        if (match.phase == MatchPhase::Results)
+            lastShooter_ = match.currentPlayer;
+        if (match.phase == MatchPhase::Aiming && lastPhase_ != MatchPhase::Aiming &&
+            match.currentPlayer == lastShooter_ && !failure_)
+            failure_ = "player " + std::to_string(lastShooter_) + " aims twice in a row";
+        lastPhase_ = match.phase;
+    }
+
     void Check(const std::string& where)
     {
         if (failure_)
             return;
+        FollowTheTurns();
         port_.ReturnToEventLoop(where);
         if (!port_.staleViews.empty()) {
             failure_ = "the board was left stale " + port_.staleViews.front();
@@ -280,7 +328,8 @@ private:
         }
         if (port_.closed)
             return; // the program has ended; nothing of it is on screen
-        const invariants::Shown shown{port_.counterVisible, port_.counterCaption, port_.finishVisible};
+        const invariants::Shown shown{port_.counterVisible, port_.counterCaption, port_.finishVisible,
+                                      port_.messageVisible, port_.messageCaption, port_.hint};
         if (auto broken = invariants::Broken(game_, port_, shown))
             failure_ = *broken + " (" + where + ")";
     }
@@ -289,6 +338,9 @@ private:
     Game game_;
     Event current_;
     std::optional<std::string> failure_;
+    Cell dragAnchor_;
+    std::uint8_t lastShooter_ = 0;
+    MatchPhase lastPhase_ = MatchPhase::Idle;
 };
 
 // The events up to the first broken rule, or nothing if all hold.

@@ -236,7 +236,7 @@ TEST_F(MatchTest, TwoTicksFromTheSameClockReadingMarkTwoCells)
     game.SetLevel(SkillLevel::Child);
     ToComputerTurn();
     stoppedClock = 4242u;
-    port.Advance(ComputerDelayAtStartMs * 2);
+    port.Advance(DefaultShotDelayMs * 2);
     int marks = 0;
     for (const auto& column : Match().view)
         for (std::uint8_t cell : column)

@@ -3,13 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-FakePort::FakePort()
-{
-    for (TimerId timer : {TimerId::PlacingMessage, TimerId::TurnMessage, TimerId::ComputerTurnMessage})
-        At(timer).interval = MessageDelayMs;
-    At(TimerId::ComputerShot).interval = ComputerDelayAtStartMs;
-}
-
 void FakePort::WatchView(const CellGrid& view)
 {
     view_ = &view;

@@ -53,8 +53,6 @@ public:
     // Each tick, in order: which timer and when.
     std::vector<std::pair<TimerId, std::uint64_t>> ticks;
 
-    FakePort();
-
     void SetMessageCaption(const std::string& text) override { messageCaption = text; }
     void SetMessageVisible(bool visible) override { messageVisible = visible; }
     void SetCounterCaption(const std::string& text) override { counterCaption = text; }
@@ -72,8 +70,8 @@ public:
     void StartTimer(TimerId timer) override;
     void StopTimer(TimerId timer) override;
     bool TimerRunning(TimerId timer) const override;
-    std::uint32_t TimerInterval(TimerId timer) const override;
     void SetTimerInterval(TimerId timer, std::uint32_t ms) override;
+    std::uint32_t TimerInterval(TimerId timer) const;
 
     // Lets ms pass, firing every timer that falls due on the way.
     void Advance(std::uint64_t ms);

@@ -110,10 +110,12 @@ const std::vector<FixedShip> FixedLayout = {
 
 using FleetTest = ::testing::Test;
 
-// A generator whose clock always reads the same.
-Random StoppedAt(std::uint32_t reading)
+// A generator seeded as the game seeds it from a clock that reads `reading`.
+Random SeededAt(std::uint32_t reading)
 {
-    return Random([reading] { return reading; });
+    Random random([reading] { return reading; });
+    random.ReseedFromClock();
+    return random;
 }
 
 // ---------------------------------------------------------------- shape table
@@ -715,7 +717,7 @@ TEST_F(FleetTest, RandomLayoutsKeepTheFleetRules)
 
     for (int i = 0; i < 2000; ++i) {
         const std::uint32_t reading = i == 1999 ? 86'399'999u : ReadingNumber(i);
-        Random random = StoppedAt(reading);
+        Random random = SeededAt(reading);
         PlaceRandomFleet(board, random);
         ASSERT_TRUE(HoldsTheFleetRules(board)) << "clock reading " << reading;
         for (int s = 1; s <= ShipCount; ++s) {
@@ -739,23 +741,29 @@ TEST_F(FleetTest, RandomLayoutsKeepTheFleetRules)
     }
 }
 
-TEST_F(FleetTest, TheSameClockReadingGivesTheSameLayout)
+TEST_F(FleetTest, ALayoutFollowsFromTheGeneratorAlone)
 {
     std::set<std::vector<std::int32_t>> distinct;
     for (std::uint32_t reading : {0u, 1u, 12'345u, 43'200'000u, 86'399'999u}) {
         SCOPED_TRACE(testing::Message() << "clock reading " << reading);
-        Random random = StoppedAt(reading);
+        Random random = SeededAt(reading);
         Board first;
         PlaceRandomFleet(first, random);
 
-        // A different board and a generator already moved on make no difference.
+        // A different board to start from makes no difference.
+        random = SeededAt(reading);
         Board second;
         PlaceDefaultFleet(second);
         second.grid[0][0] = CellMiss;
-        random.Below(20);
-        random.Below(7);
         PlaceRandomFleet(second, random);
         EXPECT_EQ(first, second);
+
+        // The layout draws on from where the generator stands: it is not reseeded.
+        random = SeededAt(reading);
+        random.Below(20);
+        Board moved;
+        PlaceRandomFleet(moved, random);
+        EXPECT_NE(moved, first);
 
         std::vector<std::int32_t> key;
         for (int s = 1; s <= ShipCount; ++s)
@@ -780,7 +788,7 @@ TEST_F(FleetTest, TheFirstShipTakesTheFirstDrawThatFits)
             expected.orientation = static_cast<std::uint8_t>(draws.Below(4));
         } while (!RectangleInside(1, expected.orientation, expected.x, expected.y));
 
-        Random random = StoppedAt(reading);
+        Random random = SeededAt(reading);
         Board board;
         PlaceRandomFleet(board, random);
         EXPECT_EQ(board.ships[1], expected);

@@ -59,11 +59,9 @@ public:
         port.answer = [](const std::string&) { return false; };
     }
 
-    void Click(std::int32_t x, std::int32_t y, MouseButton button = MouseButton::Left)
-    {
-        game.BoardPressed(button, x, y);
-        game.BoardReleased();
-    }
+    // An action on cell (x, y).
+    void Act(ActionKind kind, std::int32_t x, std::int32_t y) { game.Perform({kind, {x, y}}); }
+    void Mark(std::int32_t x, std::int32_t y) { Act(ActionKind::Mark, x, y); }
 
     // Runs the message that stands now to its end on the clock.
     void WaitOutMessage()
@@ -75,7 +73,7 @@ public:
     // From nothing to player 1 placing, in a one- or two-player match.
     void StartAndPlace(int mode)
     {
-        mode == 1 ? game.OnePlayerClicked() : game.TwoPlayersClicked();
+        mode == 1 ? game.Perform({ActionKind::StartOnePlayer}) : game.Perform({ActionKind::StartTwoPlayers});
         WaitOutMessage();
         ASSERT_EQ(Match().phase, MatchPhase::Placing);
     }
@@ -84,11 +82,11 @@ public:
     void ToComputerTurn()
     {
         StartAndPlace(1);
-        game.FinishPhase();
+        game.Perform({ActionKind::Finish});
         WaitOutMessage();
         AnswerYes();
-        game.FinishPhase(); // fire nothing
-        game.FinishPhase(); // results seen
+        game.Perform({ActionKind::Finish}); // fire nothing
+        game.Perform({ActionKind::Finish}); // results seen
         WaitOutMessage();
         port.answer = nullptr;
         port.questions.clear();

@@ -1,6 +1,6 @@
 // What must hold between any two events of a match, whatever came before:
-// sound boards, a salvo that adds up, a view that hides what it must, and
-// timers that fit the phase. Shared by the random abuse of the headless game
+// sound boards, a salvo that adds up, a view that hides what it must, timers
+// that fit the phase, the right texts, and a match that ends when a fleet is sunk. Shared by the random abuse of the headless game
 // and of the real window; each names the first rule broken, or nothing.
 #pragma once
 
@@ -22,6 +22,9 @@ struct Shown {
     bool counterVisible = false;
     std::string counterCaption;
     bool finishVisible = false;
+    bool messageVisible = false;
+    std::string messageCaption;
+    std::string hint;
 };
 
 inline std::string At(int x, int y)
@@ -124,7 +127,23 @@ inline std::optional<std::string> BrokenView(const MatchState& match)
 
 inline bool ComputerAims(const MatchState& match)
 {
-    return match.phase == MatchPhase::Aiming && match.vsComputer && match.currentPlayer == 2;
+    return match.phase == MatchPhase::Aiming && match.ComputersTurn();
+}
+
+// A match goes on exactly while both fleets have an intact deck; once one has
+// none, the other side has won and the victory stands.
+inline std::optional<std::string> BrokenOutcome(const MatchState& match)
+{
+    if (match.phase == MatchPhase::Idle)
+        return std::nullopt;
+    const bool bothAfloat = CountIntactDecks(match.boards[1]) > 0 && CountIntactDecks(match.boards[2]) > 0;
+    if (match.active && !bothAfloat)
+        return std::string("the match goes on after a fleet was sunk");
+    if (!match.active && CountIntactDecks(match.boards[match.otherPlayer]) != 0)
+        return "player " + std::to_string(match.currentPlayer) + " won with the other fleet afloat";
+    if (!match.active && match.phase != MatchPhase::Results)
+        return std::string("a won match left its results");
+    return std::nullopt;
 }
 
 // At most one message timer, and one exactly while a message stands; the
@@ -171,6 +190,31 @@ inline std::optional<std::string> BrokenShown(const MatchState& match, const Sho
     return std::nullopt;
 }
 
+// The message stands exactly while the phase is a message or a victory, with
+// the text its timer or the victory calls for; the board's hint fits whoever
+// places or aims.
+inline std::optional<std::string> BrokenTexts(const MatchState& match, const Shown& shown, const GamePort& port)
+{
+    const bool won = match.phase == MatchPhase::Results && !match.active;
+    const bool stands = match.phase == MatchPhase::Message || won;
+    if (shown.messageVisible != stands)
+        return std::string(shown.messageVisible ? "a message stands outside a message or a victory"
+                                                : "no message stands in a message or a victory");
+    std::string expected;
+    if (won)
+        expected = VictoryMessage(match.currentPlayer);
+    else if (match.phase == MatchPhase::Message)
+        expected = port.TimerRunning(TimerId::PlacingMessage) ? PlacingMessage(match.currentPlayer)
+                                                              : TurnMessage(match.currentPlayer);
+    if (stands && shown.messageCaption != expected)
+        return "the message reads \"" + shown.messageCaption + "\" where \"" + expected + "\" belongs";
+    if (match.phase == MatchPhase::Placing && shown.hint != HintPlacing)
+        return "the hint while placing reads \"" + shown.hint + "\"";
+    if (match.phase == MatchPhase::Aiming && shown.hint != (match.ComputersTurn() ? HintComputer : HintAiming))
+        return "the hint while aiming reads \"" + shown.hint + "\"";
+    return std::nullopt;
+}
+
 // The first rule broken by the game as it stands between two events.
 inline std::optional<std::string> Broken(const Game& game, const GamePort& port, const Shown& shown)
 {
@@ -179,11 +223,15 @@ inline std::optional<std::string> Broken(const Game& game, const GamePort& port,
         for (std::uint8_t player = 1; player <= 2; ++player)
             if (auto broken = BrokenBoard(match.boards[player]))
                 return "board " + std::to_string(player) + ": " + *broken;
-    if (game.Drag().active && match.phase != MatchPhase::Placing)
-        return std::string("a drag outlives the placing phase");
+    if (game.Input().held.active && match.phase != MatchPhase::Placing)
+        return std::string("a ship stays held after the placing phase");
+    if (auto broken = BrokenOutcome(match))
+        return broken;
     if (auto broken = BrokenView(match))
         return broken;
     if (auto broken = BrokenTimers(match, port))
+        return broken;
+    if (auto broken = BrokenTexts(match, shown, port))
         return broken;
     return BrokenShown(match, shown, port);
 }

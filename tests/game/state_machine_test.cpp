@@ -43,34 +43,34 @@ struct Phase {
 const std::vector<Phase>& Phases()
 {
     static const std::vector<Phase> phases = {
-        {"PlacingMessage", false, [](MatchTest& t) { t.game.TwoPlayersClicked(); }},
+        {"PlacingMessage", false, [](MatchTest& t) { t.game.Perform({ActionKind::StartTwoPlayers}); }},
         {"Placing", false, [](MatchTest& t) { t.StartAndPlace(2); }},
-        {"SecondPlacingMessage", false, [](MatchTest& t) { t.StartAndPlace(2); t.game.FinishPhase(); }},
+        {"SecondPlacingMessage", false, [](MatchTest& t) { t.StartAndPlace(2); t.game.Perform({ActionKind::Finish}); }},
         {"TurnMessage", true, [](MatchTest& t) {
              t.StartAndPlace(1);
-             t.game.FinishPhase();
+             t.game.Perform({ActionKind::Finish});
          }},
         {"Aiming", true, [](MatchTest& t) {
              t.StartAndPlace(1);
-             t.game.FinishPhase();
+             t.game.Perform({ActionKind::Finish});
              t.WaitOutMessage();
-             t.game.BoardPressed(MouseButton::Left, 3, 3);
+             t.Mark(3, 3);
          }},
         {"Results", true, [](MatchTest& t) {
              t.StartAndPlace(1);
-             t.game.FinishPhase();
+             t.game.Perform({ActionKind::Finish});
              t.WaitOutMessage();
              t.AnswerYes();
-             t.game.FinishPhase();
+             t.game.Perform({ActionKind::Finish});
              t.port.answer = nullptr;
          }},
         {"ComputerTurnMessage", true, [](MatchTest& t) {
              t.StartAndPlace(1);
-             t.game.FinishPhase();
+             t.game.Perform({ActionKind::Finish});
              t.WaitOutMessage();
              t.AnswerYes();
-             t.game.FinishPhase(); // fire nothing
-             t.game.FinishPhase(); // results seen
+             t.game.Perform({ActionKind::Finish}); // fire nothing
+             t.game.Perform({ActionKind::Finish}); // results seen
              t.port.answer = nullptr;
          }},
         {"ComputerAiming", true, [](MatchTest& t) {
@@ -96,8 +96,8 @@ TEST_P(EveryPhase, NoLeavesTheMatchExactlyAsItWas)
     const std::uint64_t askedAt = port.now;
     const Snapshot before = Snapshot::Take(*this);
     AnswerNo();
-    for (auto button : {&Game::OnePlayerClicked, &Game::TwoPlayersClicked, &Game::ExitClicked})
-        (game.*button)();
+    for (ActionKind kind : {ActionKind::StartOnePlayer, ActionKind::StartTwoPlayers, ActionKind::Exit})
+        game.Perform({kind});
     EXPECT_EQ(port.questions, (std::vector<std::string>{AskNewGame, AskNewGame, AskExit}));
     EXPECT_TRUE(Snapshot::Take(*this) == before);
     EXPECT_FALSE(port.closed);
@@ -120,7 +120,7 @@ TEST_P(EveryPhase, YesStartsAFreshMatchThatOldTimersLeaveAlone)
         port.Advance(1500);
         return true;
     };
-    versusComputer ? game.TwoPlayersClicked() : game.OnePlayerClicked();
+    game.Perform({versusComputer ? ActionKind::StartTwoPlayers : ActionKind::StartOnePlayer});
     EXPECT_EQ(port.questions, std::vector<std::string>{AskNewGame});
     EXPECT_EQ(Match().phase, MatchPhase::Message);
     EXPECT_TRUE(Match().active);
@@ -151,7 +151,7 @@ TEST_P(EveryPhase, ExitYesClosesTheWindow)
 {
     Reach();
     AnswerYes();
-    game.ExitClicked();
+    game.Perform({ActionKind::Exit});
     EXPECT_EQ(port.questions, std::vector<std::string>{AskExit});
     EXPECT_TRUE(port.closed);
 }
@@ -159,25 +159,25 @@ TEST_P(EveryPhase, ExitYesClosesTheWindow)
 INSTANTIATE_TEST_SUITE_P(Match, EveryPhase, ::testing::Range<std::size_t>(0, Phases().size()),
                          [](const auto& info) { return std::string(Phases()[info.param].name); });
 
-TEST_F(MatchTest, BeforeTheFirstMatchNothingAsksAndTheBoardIgnoresPresses)
+TEST_F(MatchTest, BeforeTheFirstMatchNothingAsksAndTheBoardIgnoresActions)
 {
     const CellGrid view = Match().view;
-    Click(5, 5);
-    game.BoardPressed(MouseButton::Right, 5, 5);
-    game.FinishPhase();
-    game.MessageClicked();
+    for (ActionKind kind : {ActionKind::PickUp, ActionKind::MoveHeld, ActionKind::Turn, ActionKind::Mark})
+        Act(kind, 5, 5);
+    game.Perform({ActionKind::Finish});
+    game.Perform({ActionKind::EndMessage});
     EXPECT_EQ(Match().phase, MatchPhase::Idle);
     EXPECT_EQ(Match().view, view);
     EXPECT_EQ(port.repaints, 0);
     EXPECT_FALSE(port.AnyTimerRunning());
-    game.OnePlayerClicked();
+    game.Perform({ActionKind::StartOnePlayer});
     EXPECT_TRUE(port.questions.empty());
     EXPECT_EQ(Match().phase, MatchPhase::Message);
 }
 
 TEST_F(MatchTest, ExitWithoutAMatchClosesAtOnce)
 {
-    game.ExitClicked();
+    game.Perform({ActionKind::Exit});
     EXPECT_TRUE(port.closed);
     EXPECT_TRUE(port.questions.empty());
 }
@@ -196,7 +196,7 @@ TEST_F(MatchTest, ExitYesAfterTheComputerWonBehindTheBox)
         port.AdvanceUntil([this] { return !Match().active; });
         return true;
     };
-    game.ExitClicked();
+    game.Perform({ActionKind::Exit});
     EXPECT_EQ(port.messageCaption, "Игрок 2 победил");
     EXPECT_TRUE(port.closed);
 }
@@ -208,23 +208,23 @@ TEST_P(MessageClick, EndsTheMessageOnceAndOnlyOnce)
 {
     const int which = GetParam();
     if (which == 0) {
-        game.OnePlayerClicked();
+        game.Perform({ActionKind::StartOnePlayer});
     } else if (which == 1) {
         StartAndPlace(1);
-        game.FinishPhase();
+        game.Perform({ActionKind::Finish});
     } else {
         StartAndPlace(1);
-        game.FinishPhase();
+        game.Perform({ActionKind::Finish});
         WaitOutMessage();
         AnswerYes();
-        game.FinishPhase();
-        game.FinishPhase();
+        game.Perform({ActionKind::Finish});
+        game.Perform({ActionKind::Finish});
     }
     const auto timer = static_cast<TimerId>(which);
     ASSERT_TRUE(port.TimerRunning(timer));
     port.Advance(1000);
     const std::size_t ticks = port.ticks.size();
-    game.MessageClicked();
+    game.Perform({ActionKind::EndMessage});
     EXPECT_FALSE(port.messageVisible);
     EXPECT_FALSE(port.TimerRunning(timer));
     const MatchPhase next = which == 0 ? MatchPhase::Placing : MatchPhase::Aiming;
@@ -245,29 +245,27 @@ INSTANTIATE_TEST_SUITE_P(Match, MessageClick, ::testing::Values(0, 1, 2), [](con
 TEST_F(MatchTest, MarkingCountsShotsDownAndUp)
 {
     StartAndPlace(2);
-    game.FinishPhase();
-    game.MessageClicked();
-    game.FinishPhase();
-    game.MessageClicked();
+    game.Perform({ActionKind::Finish});
+    game.Perform({ActionKind::EndMessage});
+    game.Perform({ActionKind::Finish});
+    game.Perform({ActionKind::EndMessage});
     ASSERT_EQ(Match().phase, MatchPhase::Aiming);
     SetUpMatch().shotsLeft = 3;
     struct Step {
         std::int32_t x, y;
-        MouseButton button;
         std::uint8_t cell;
         int shots;
     };
     const Step steps[] = {
-        {0, 0, MouseButton::Left, CellMark, 2},   {0, 1, MouseButton::Right, CellMark, 1},
-        {0, 2, MouseButton::Middle, CellMark, 0}, {0, 3, MouseButton::Left, CellWater, 0}, // no shots left
-        {0, 1, MouseButton::Left, CellWater, 1},  {0, 1, MouseButton::Left, CellMark, 0},
-        {-1, -1, MouseButton::Left, CellWater, 0}, // on no cell
+        {0, 0, CellMark, 2},  {0, 1, CellMark, 1},   {0, 2, CellMark, 0}, {0, 3, CellWater, 0}, // no shots left
+        {0, 1, CellWater, 1}, {0, 1, CellMark, 0},
+        {-1, -1, CellWater, 0}, // on no cell
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::to_string(step.x) + "," + std::to_string(step.y));
         const int repaints = port.repaints;
         const CellGrid before = Match().view;
-        Click(step.x, step.y, step.button);
+        Mark(step.x, step.y);
         if (step.x >= 0) {
             EXPECT_EQ(Match().view[step.x][step.y], step.cell);
         }
@@ -281,10 +279,10 @@ TEST_F(MatchTest, MarkingCountsShotsDownAndUp)
     // Cells shot at before take no mark.
     SetUpMatch().view[5][5] = CellHit;
     SetUpMatch().view[6][6] = CellMiss;
-    Click(0, 0);
+    Mark(0, 0);
     ASSERT_EQ(Match().shotsLeft, 1);
-    Click(5, 5);
-    Click(6, 6);
+    Mark(5, 5);
+    Mark(6, 6);
     EXPECT_EQ(Match().view[5][5], CellHit);
     EXPECT_EQ(Match().view[6][6], CellMiss);
     EXPECT_EQ(Match().shotsLeft, 1);
@@ -293,26 +291,26 @@ TEST_F(MatchTest, MarkingCountsShotsDownAndUp)
 TEST_F(MatchTest, FireNoKeepsTheMarksAndYesWithNoMarksStillMovesOn)
 {
     StartAndPlace(1);
-    game.FinishPhase();
+    game.Perform({ActionKind::Finish});
     WaitOutMessage();
-    Click(4, 4);
+    Mark(4, 4);
     AnswerNo();
-    game.FinishPhase();
+    game.Perform({ActionKind::Finish});
     EXPECT_EQ(port.questions, std::vector<std::string>{AskFire});
     EXPECT_EQ(Match().phase, MatchPhase::Aiming);
     EXPECT_EQ(Match().view[4][4], CellMark);
     EXPECT_EQ(Match().shotsLeft, 23);
     EXPECT_TRUE(port.counterVisible);
 
-    Click(4, 4);
+    Mark(4, 4);
     const Board target = Match().boards[2];
     AnswerYes();
-    game.FinishPhase();
+    game.Perform({ActionKind::Finish});
     EXPECT_EQ(Match().phase, MatchPhase::Results);
     EXPECT_EQ(Match().boards[2], target);
     EXPECT_FALSE(port.counterVisible);
     EXPECT_TRUE(port.finishVisible);
-    game.FinishPhase();
+    game.Perform({ActionKind::Finish});
     EXPECT_EQ(Match().phase, MatchPhase::Message);
     EXPECT_EQ(Match().currentPlayer, 2);
 }
@@ -325,19 +323,19 @@ TEST_F(MatchTest, ComputerSalvoCountsDownAndEndsOneDelayAfterItsLastMark)
     EXPECT_EQ(port.counterCaption, CounterCaption(salvo));
     EXPECT_TRUE(port.counterVisible);
     for (int shot = 1; shot <= salvo; ++shot) {
-        port.Advance(ComputerDelayAtStartMs);
+        port.Advance(DefaultShotDelayMs);
         EXPECT_EQ(Match().shotsLeft, salvo - shot);
         EXPECT_EQ(port.counterCaption, CounterCaption(salvo - shot));
         EXPECT_FALSE(port.finishVisible);
-        Click(10, 10); // the human's clicks change nothing now
+        Mark(10, 10); // the human's clicks change nothing now
         EXPECT_EQ(Match().shotsLeft, salvo - shot);
     }
     EXPECT_EQ(Match().phase, MatchPhase::Aiming) << "the last mark stays in view for one delay";
-    port.Advance(ComputerDelayAtStartMs - 1);
+    port.Advance(DefaultShotDelayMs - 1);
     EXPECT_EQ(Match().phase, MatchPhase::Aiming);
     port.Advance(1);
     EXPECT_EQ(Match().phase, MatchPhase::Results);
-    EXPECT_EQ(port.now - began, (salvo + 1) * std::uint64_t{ComputerDelayAtStartMs});
+    EXPECT_EQ(port.now - began, (salvo + 1) * std::uint64_t{DefaultShotDelayMs});
     EXPECT_FALSE(port.TimerRunning(TimerId::ComputerShot));
     EXPECT_TRUE(port.finishVisible);
     EXPECT_TRUE(port.questions.empty());
@@ -351,61 +349,62 @@ TEST_F(MatchTest, ANewDelayMidSalvoRestartsTheCountAndANewLevelTakesTheNextMark)
     SetUpMatch().boards[1].grid[5][5] = CellHit;
     game.TimerFired(TimerId::ComputerTurnMessage); // the view of this turn shows the hit
     ASSERT_EQ(Match().view[5][5], CellHit);
-    port.Advance(ComputerDelayAtStartMs + 100);
+    port.Advance(DefaultShotDelayMs + 100);
     game.SetLevel(SkillLevel::Pupil);
-    port.SetTimerInterval(TimerId::ComputerShot, 1000);
+    game.SetShotDelay(1000);
     port.Advance(999);
     EXPECT_EQ(Match().shotsLeft, 23);
     port.Advance(1);
     EXPECT_EQ(Match().shotsLeft, 22);
     EXPECT_EQ(Match().view[4][5], CellMark) << "the left neighbour of the hit, at level 1";
-    port.SetTimerInterval(TimerId::ComputerShot, 1000); // the same delay again changes nothing
+    game.SetShotDelay(1000); // the same delay again changes nothing
     port.Advance(1000);
     EXPECT_EQ(Match().shotsLeft, 21);
 }
 
-// A middle-button drag whose release never reached the board must not move
-// a ship of a fleet that is out of view or reveal it.
-TEST_F(MatchTest, ALeftoverDragDiesWithThePlacingPhase)
+// A ship still held when its placing ends (a middle-button drag whose
+// release never reached the board, say) must not move a ship of a fleet that
+// is out of view or reveal it.
+TEST_F(MatchTest, AShipStillHeldIsLetGoWhenThePlacingEnds)
 {
     StartAndPlace(2);
-    game.BoardPressed(MouseButton::Middle, 5, 5);
-    ASSERT_TRUE(game.Drag().active);
-    game.FinishPhase(); // player 1 is done; the release went elsewhere
-    EXPECT_FALSE(game.Drag().active);
+    Act(ActionKind::PickUp, 5, 5);
+    ASSERT_TRUE(game.Input().held.active);
+    game.Perform({ActionKind::Finish}); // player 1 is done; the release went elsewhere
+    EXPECT_FALSE(game.Input().held.active);
     const Board one = Match().boards[1];
-    game.BoardMoved(9, 9); // over player 2's placing message
+    game.Perform({ActionKind::MoveHeld, {9, 9}}); // over player 2's placing message
     EXPECT_EQ(Match().view, CellGrid{});
-    game.MessageClicked();
+    game.Perform({ActionKind::EndMessage});
     ASSERT_EQ(Match().phase, MatchPhase::Placing);
     ASSERT_EQ(Match().currentPlayer, 2);
-    game.BoardMoved(9, 9);
+    game.Perform({ActionKind::MoveHeld, {9, 9}});
     EXPECT_EQ(Match().boards[1], one);
     EXPECT_EQ(Match().view, Match().boards[2].grid);
-    // Likewise a confirmation box ends a drag.
-    game.BoardPressed(MouseButton::Left, 5, 5);
+    // Likewise a confirmation box lets go of a held ship.
+    Act(ActionKind::PickUp, 5, 5);
     AnswerNo();
-    game.OnePlayerClicked();
-    EXPECT_FALSE(game.Drag().active);
+    game.Perform({ActionKind::StartOnePlayer});
+    EXPECT_FALSE(game.Input().held.active);
     const Board two = Match().boards[2];
-    game.BoardMoved(6, 8);
+    game.Perform({ActionKind::MoveHeld, {6, 8}});
     EXPECT_EQ(Match().boards[2], two);
 }
 
-TEST_F(MatchTest, APressOutsidePlacingNeverStartsADrag)
+TEST_F(MatchTest, NothingIsPickedUpOutsidePlacing)
 {
     StartAndPlace(1);
-    game.FinishPhase();
+    game.Perform({ActionKind::Finish});
     AnswerYes();
-    // Turn message, aiming, results: a press on a deck's cell never grabs.
+    // Turn message, aiming, results: a deck's cell is never taken hold of.
     for (MatchPhase expected : {MatchPhase::Message, MatchPhase::Aiming, MatchPhase::Results}) {
         ASSERT_EQ(Match().phase, expected);
-        game.BoardPressed(MouseButton::Left, 5, 5);
-        EXPECT_FALSE(game.Drag().active) << "state " << Match().phase;
+        Act(ActionKind::PickUp, 5, 5);
+        EXPECT_FALSE(game.Input().held.active) << "state " << Match().phase;
         if (Match().phase == MatchPhase::Message)
-            game.MessageClicked();
+            game.Perform({ActionKind::EndMessage});
         else
-            game.FinishPhase();
+            game.Perform({ActionKind::Finish});
     }
 }
 

@@ -7,8 +7,8 @@
 namespace {
 
 using Tick = std::pair<TimerId, std::uint64_t>;
-constexpr TimerId T1 = TimerId::PlacingMessage; // 3000 ms
-constexpr TimerId T4 = TimerId::ComputerShot; // 300 ms
+constexpr TimerId T1 = TimerId::PlacingMessage;
+constexpr TimerId T4 = TimerId::ComputerShot;
 
 // Ticks go nowhere but the clock's own record, unless a case stops a timer
 // from its handler as the game's one-shot timers do.
@@ -16,6 +16,8 @@ class VirtualClock : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        port.SetTimerInterval(T1, 3000);
+        port.SetTimerInterval(T4, 300);
         port.dispatch = [this](TimerId timer) {
             if (timer == T1)
                 port.StopTimer(T1);

@@ -19,14 +19,14 @@ protected:
     {
         game.SetLevel(static_cast<SkillLevel>(GetParam()));
         AnswerYes();
-        game.OnePlayerClicked();
+        game.Perform({ActionKind::StartOnePlayer});
         EXPECT_TRUE(port.questions.empty()) << "no match was under way";
         EXPECT_EQ(port.messageCaption, "Игрок 1 расставьте корабли");
         WaitOutMessage();
         EXPECT_EQ(port.hint, HintPlacing);
         EXPECT_TRUE(port.finishVisible);
         const Board computerBefore = Match().boards[2];
-        game.FinishPhase();
+        game.Perform({ActionKind::Finish});
         EXPECT_NE(Match().boards[2], computerBefore) << "the computer's fleet is laid anew at random";
         EXPECT_EQ(CountIntactDecks(Match().boards[2]), FleetDecks);
         EXPECT_EQ(port.messageCaption, "Игрок 1 делайте ваш ход");
@@ -41,11 +41,11 @@ protected:
             EXPECT_TRUE(port.finishVisible);
             EXPECT_EQ(port.hint, HintAiming);
             const Board target = Match().boards[2];
-            game.FinishPhase(); // every shot unmarked: asks, and Yes fires nothing
+            game.Perform({ActionKind::Finish}); // every shot unmarked: asks, and Yes fires nothing
             EXPECT_EQ(port.questions.back(), AskFire);
             EXPECT_EQ(Match().phase, MatchPhase::Results);
             EXPECT_EQ(Match().boards[2], target);
-            game.FinishPhase();
+            game.Perform({ActionKind::Finish});
             EXPECT_EQ(port.messageCaption, "Игрок 2 делайте ваш ход");
             EXPECT_TRUE(port.TimerRunning(TimerId::ComputerTurnMessage));
 
@@ -66,11 +66,11 @@ protected:
             EXPECT_GE(ticks.size(), 2u);
             if (ticks.size() >= 2) {
                 EXPECT_EQ(ticks.back().first, TimerId::ComputerShot);
-                EXPECT_EQ(ticks.back().second - ticks[ticks.size() - 2].second, ComputerDelayAtStartMs);
+                EXPECT_EQ(ticks.back().second - ticks[ticks.size() - 2].second, DefaultShotDelayMs);
             }
             if (Match().active) {
                 EXPECT_TRUE(port.finishVisible);
-                game.FinishPhase();
+                game.Perform({ActionKind::Finish});
                 EXPECT_TRUE(port.TimerRunning(TimerId::TurnMessage));
             }
         }
@@ -129,13 +129,18 @@ TEST_P(OnePlayerMatch, SameClockReadingsReplayTheSameMatch)
     replayPort.dispatch = [&replay](TimerId timer) { replay.TimerFired(timer); };
     replayPort.answer = [](const std::string&) { return true; };
     replay.SetLevel(static_cast<SkillLevel>(GetParam()));
-    replay.OnePlayerClicked();
-    replayPort.AdvanceUntil([&replay] { return replay.State().phase == MatchPhase::Placing; });
-    replay.FinishPhase();
-    while (replay.State().active) {
+    replay.Perform({ActionKind::StartOnePlayer});
+    ASSERT_TRUE(replayPort.AdvanceUntil([&replay] { return replay.State().phase == MatchPhase::Placing; }));
+    replay.Perform({ActionKind::Finish});
+    // The human fires nothing, so every salvo of the computer tries 24 fresh
+    // cells and 17 of them try the whole sea: a longer match has gone wrong
+    // and must fail, not hang. Each round is two steps: the human's empty
+    // salvo, then the computer's.
+    for (int step = 0; replay.State().active; ++step) {
+        ASSERT_LT(step, 100) << "the replay never ends";
         replayPort.AdvanceUntil([&replay] { return replay.State().phase == MatchPhase::Results; });
         if (replay.State().active)
-            replay.FinishPhase();
+            replay.Perform({ActionKind::Finish});
     }
     EXPECT_EQ(replayPort.ticks, first.ticks);
     EXPECT_EQ(replay.State().boards[1], first.humanBoard);
@@ -161,14 +166,14 @@ public:
     {
         const MatchState& match = game_.State();
         if (match.phase == MatchPhase::Idle) {
-            game_.OnePlayerClicked();
+            game_.Perform({ActionKind::StartOnePlayer});
             return true;
         }
         if (!match.active)
             return false;
         const bool humanAims = match.phase == MatchPhase::Aiming && match.currentPlayer == 1;
         if (match.phase == MatchPhase::Placing || match.phase == MatchPhase::Results || humanAims) {
-            game_.FinishPhase();
+            game_.Perform({ActionKind::Finish});
             return true;
         }
         const std::size_t ticks = port_.ticks.size();
@@ -211,24 +216,24 @@ TEST_F(MatchTest, TwoPlayersPlayToVictory)
 {
     StartAndPlace(2);
     EXPECT_EQ(Match().view, Match().boards[1].grid);
-    game.BoardPressed(MouseButton::Left, 2, 17); // ship 6
-    game.BoardMoved(10, 17);
-    game.BoardReleased();
+    Act(ActionKind::PickUp, 2, 17); // ship 6
+    game.Perform({ActionKind::MoveHeld, {10, 17}});
+    game.Perform({ActionKind::PutDown});
     EXPECT_EQ(Match().boards[1].ships[6], MakeShipPlace(10, 17, 1));
 
-    game.FinishPhase();
+    game.Perform({ActionKind::Finish});
     EXPECT_EQ(Match().currentPlayer, 2);
     EXPECT_EQ(port.messageCaption, "Игрок 2 расставьте корабли");
     EXPECT_EQ(Match().view, CellGrid{}) << "player 1's fleet is out of view";
     EXPECT_TRUE(port.finishVisible);
-    game.FinishPhase(); // in view but does nothing during the message
+    game.Perform({ActionKind::Finish}); // in view but does nothing during the message
     EXPECT_EQ(Match().phase, MatchPhase::Message);
     EXPECT_EQ(Match().currentPlayer, 2);
-    game.MessageClicked();
+    game.Perform({ActionKind::EndMessage});
     EXPECT_EQ(Match().phase, MatchPhase::Placing);
     EXPECT_EQ(Match().view, Match().boards[2].grid);
 
-    game.FinishPhase();
+    game.Perform({ActionKind::Finish});
     EXPECT_EQ(Match().currentPlayer, 1);
     EXPECT_EQ(port.messageCaption, "Игрок 1 делайте ваш ход");
     EXPECT_FALSE(port.finishVisible);
@@ -246,34 +251,34 @@ TEST_F(MatchTest, TwoPlayersPlayToVictory)
     shots.emplace_back(19, 19);
     ASSERT_EQ(shots.size(), 24u);
     for (auto [x, y] : shots)
-        Click(x, y);
+        Mark(x, y);
     EXPECT_EQ(Match().shotsLeft, 0);
     EXPECT_EQ(port.counterCaption, "Осталось: 0");
-    game.FinishPhase();
+    game.Perform({ActionKind::Finish});
     EXPECT_TRUE(port.questions.empty()) << "every shot was marked";
     EXPECT_EQ(CountIntactDecks(Match().boards[2]), 2);
     EXPECT_EQ(Match().view[0][0], CellMiss);
     EXPECT_EQ(Match().view[5][5], CellHit);
 
-    game.FinishPhase();
+    game.Perform({ActionKind::Finish});
     EXPECT_EQ(Match().currentPlayer, 2);
     EXPECT_TRUE(port.TimerRunning(TimerId::TurnMessage));
     EXPECT_FALSE(port.TimerRunning(TimerId::ComputerTurnMessage));
     WaitOutMessage();
     EXPECT_EQ(Match().shotsLeft, 2) << "player 2 has two intact decks left";
-    Click(10, 17, MouseButton::Right); // ship 6 of player 1, moved there while placing
+    Mark(10, 17); // ship 6 of player 1, moved there while placing
     AnswerYes();
-    game.FinishPhase();
+    game.Perform({ActionKind::Finish});
     EXPECT_EQ(port.questions, std::vector<std::string>{AskFire});
     EXPECT_EQ(Match().boards[1].grid[10][17], CellHit);
-    game.FinishPhase();
+    game.Perform({ActionKind::Finish});
 
     WaitOutMessage();
     EXPECT_EQ(Match().currentPlayer, 1);
     EXPECT_EQ(Match().shotsLeft, 23);
-    Click(2, 17);
-    Click(3, 18);
-    game.FinishPhase();
+    Mark(2, 17);
+    Mark(3, 18);
+    game.Perform({ActionKind::Finish});
     EXPECT_FALSE(Match().active);
     EXPECT_EQ(port.messageCaption, "Игрок 1 победил");
     EXPECT_TRUE(port.messageVisible);
@@ -283,11 +288,11 @@ TEST_F(MatchTest, TwoPlayersPlayToVictory)
     EXPECT_EQ(Match().view[19][19], CellMiss);
 
     // Only a new match or the exit leads on, both unasked.
-    game.MessageClicked();
-    Click(4, 4);
+    game.Perform({ActionKind::EndMessage});
+    Mark(4, 4);
     EXPECT_EQ(Match().phase, MatchPhase::Results);
     EXPECT_EQ(Match().view[4][4], CellWater);
-    game.ExitClicked();
+    game.Perform({ActionKind::Exit});
     EXPECT_TRUE(port.closed);
     EXPECT_EQ(port.questions, (std::vector<std::string>{AskFire, AskFire}));
 }

@@ -16,10 +16,12 @@
 
 #include "measure.h"
 #include "pictures.h"
+#include "splash.h"
 
 namespace {
 
 const QString AssetsDir = QStringLiteral(ASSETS_DIR);
+const QString ContactSheetFile = QStringLiteral(CONTACT_SHEET);
 
 QImage Load(const QString& name)
 {
@@ -168,6 +170,12 @@ private slots:
             QVERIFY2(fresh.convertToFormat(QImage::Format_RGB32) == committed.convertToFormat(QImage::Format_RGB32),
                      qPrintable(a.name + " differs from a fresh run of picgen; run the target regenerate-pictures"));
         }
+        // The review sheet as well: its board comes from the window's own painter.
+        const QImage sheet(ContactSheetFile);
+        QVERIFY2(!sheet.isNull(), qPrintable(ContactSheetFile));
+        QVERIFY2(pictures::ContactSheet(all, SplashGrid).convertToFormat(QImage::Format_RGB32)
+                     == sheet.convertToFormat(QImage::Format_RGB32),
+                 "docs/contact-sheet.png differs from a fresh run of picgen; run the target regenerate-pictures");
     }
 
     void sea()

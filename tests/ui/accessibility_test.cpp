@@ -86,7 +86,7 @@ private:
     // the real widgets, and hands every step to `at` once it has settled.
     void PlayMatch(const std::function<void(const Step&)>& at)
     {
-        Port().SetTimerInterval(TimerId::ComputerShot, 60000); // the computer waits to be looked at
+        Window()->Match().SetShotDelay(60000); // the computer waits to be looked at
         QList<QPoint> decks; // the computer's, known once its fleet is laid out
         const auto click = [](QAbstractButton* button) { return [button] { button->click(); }; };
         const auto finish = click(Window()->FinishButton());
@@ -117,7 +117,7 @@ private:
             {finish, {"the computer's turn message", "Игрок 2 делайте ваш ход"}},
             {ClickMessage, {"the computer aiming", "Стреляет компьютер. Осталось выстрелов: 1"}},
             {[] {
-                 Port().SetTimerInterval(TimerId::ComputerShot, 1);
+                 Window()->Match().SetShotDelay(1);
                  QTRY_COMPARE(State().phase, MatchPhase::Results);
              },
              {"the computer's results", "Результаты залпа компьютера. Дальше: кнопка «Закончить»"}},

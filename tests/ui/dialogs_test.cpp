@@ -67,12 +67,12 @@ struct Settings {
 
 int RunOptions(OptionsDialog& form, Settings& settings, const std::function<void()>& action)
 {
-    form.SetLevelIndex(settings.difficulty);
+    form.LevelGroup()->SetCheckedIndex(settings.difficulty);
     form.SetDelay(settings.delay);
     const int result = ExecWith(form, action);
     if (result == 1) {
-        settings.delay = DelayFromText(form.DelayText().toStdString());
-        settings.difficulty = form.LevelIndex();
+        settings.delay = form.Delay();
+        settings.difficulty = form.LevelGroup()->CheckedIndex();
     }
     return result;
 }
@@ -301,13 +301,13 @@ void DialogsTest::optionsExchange()
     Settings settings;
     const int result = RunOptions(*options_, settings, [&] {
         // Loaded from the settings, as at the first opening.
-        QCOMPARE(options_->LevelIndex(), 2);
+        QCOMPARE(options_->LevelGroup()->CheckedIndex(), 2);
         QVERIFY(options_->LevelGroup()->Item(2)->isChecked());
-        QCOMPARE(options_->DelayText(), QString("300"));
+        QCOMPARE(options_->DelayEdit()->text(), QString("300"));
 
         QTest::mouseClick(options_->LevelGroup()->Item(level), Qt::LeftButton);
         TypeDelay(*options_, typed);
-        QCOMPARE(options_->DelayText(), typed);
+        QCOMPARE(options_->DelayEdit()->text(), typed);
         QTest::mouseClick(options_->OkButton(), Qt::LeftButton);
     });
     QCOMPARE(result, 1);
@@ -325,7 +325,7 @@ void DialogsTest::optionsKeepsTheTextAsTyped()
         ExecWith(*options_, [&] {
             TypeDelay(*options_, typed);
             QTest::mouseClick(options_->LevelGroup()->Item(0), Qt::LeftButton);
-            seen = options_->DelayText();
+            seen = options_->DelayEdit()->text();
             options_->OkButton()->click();
         });
         QCOMPARE(seen, typed);
@@ -392,8 +392,8 @@ void DialogsTest::optionsEnding()
 
     // The next opening shows what is stored, not what was left in the dialog.
     RunOptions(*options_, settings, [&] {
-        QCOMPARE(options_->LevelIndex(), expected.difficulty);
-        QCOMPARE(options_->DelayText(), QString::number(expected.delay));
+        QCOMPARE(options_->LevelGroup()->CheckedIndex(), expected.difficulty);
+        QCOMPARE(options_->DelayEdit()->text(), QString::number(expected.delay));
         options_->CancelButton()->click();
     });
 }
@@ -416,7 +416,7 @@ void DialogsTest::optionsEnterAndEscOnRadioButton()
         QCOMPARE(options_->focusWidget(), options_->LevelGroup()->Item(1));
         Press(*options_, key);
         QVERIFY(options_->isVisible());
-        QCOMPARE(options_->LevelIndex(), 1);
+        QCOMPARE(options_->LevelGroup()->CheckedIndex(), 1);
         QTest::mouseClick(options_->OkButton(), Qt::LeftButton);
     });
     QCOMPARE(result, 1);
@@ -429,7 +429,7 @@ void DialogsTest::optionsTabOrder()
     // A dialog never shown before: the focus starts in the radio group, at its
     // selection, and Tab goes between the group and the spin edit only.
     OptionsDialog form(mainWindow_);
-    form.SetLevelIndex(2);
+    form.LevelGroup()->SetCheckedIndex(2);
     form.SetDelay(300);
     ExecWith(form, [&] {
         QCOMPARE(form.focusWidget(), form.LevelGroup()->Item(2));
@@ -442,7 +442,7 @@ void DialogsTest::optionsTabOrder()
         // Arrows inside the group move the selection and the tab stop with it.
         Press(form, Qt::Key_Backtab);
         Press(form, Qt::Key_Up);
-        QCOMPARE(form.LevelIndex(), 1);
+        QCOMPARE(form.LevelGroup()->CheckedIndex(), 1);
         Press(form, Qt::Key_Tab);
         Press(form, Qt::Key_Tab);
         QCOMPARE(form.focusWidget(), form.LevelGroup()->Item(1));
@@ -549,7 +549,7 @@ void DialogsTest::spinEditStepsWithinRange()
         TypeDelay(*options_, start);
         for (int i = 0; i < presses; ++i)
             Press(*options_, key);
-        QCOMPARE(options_->DelayText(), after);
+        QCOMPARE(options_->DelayEdit()->text(), after);
         options_->CancelButton()->click();
     });
 }

@@ -203,7 +203,7 @@ private slots:
         };
         for (auto [timer, interval] : timers) {
             QVERIFY(!Port().TimerRunning(timer));
-            QCOMPARE(Port().TimerInterval(timer), interval);
+            QCOMPARE(Port().Timer(timer).Interval(), interval);
         }
         // Centred across the screen, its top edge 30 pixels below the screen's.
         const QRect available = Window()->screen()->availableGeometry();

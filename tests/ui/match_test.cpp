@@ -50,7 +50,7 @@ class MatchTest : public ProgramTest {
 private slots:
     void onePlayerMatch()
     {
-        Port().SetTimerInterval(TimerId::ComputerShot, 1); // the computer's salvo, quickly
+        Window()->Match().SetShotDelay(1); // the computer's salvo, quickly
 
         Window()->OnePlayerButton()->click(); // no match under way: nothing to confirm
         QCOMPARE(State().phase, MatchPhase::Message);
@@ -337,8 +337,8 @@ private slots:
         int shownLevel = -1;
         QString shownDelay;
         const auto seen = WhenModal([&](QWidget*) {
-            shownLevel = Window()->Options()->LevelIndex();
-            shownDelay = Window()->Options()->DelayText();
+            shownLevel = Window()->Options()->LevelGroup()->CheckedIndex();
+            shownDelay = Window()->Options()->DelayEdit()->text();
             Window()->Options()->DelayEdit()->SetText(typed);
             Window()->Options()->LevelGroup()->Item(level)->click();
             QTest::mouseClick(ok ? Window()->Options()->OkButton() : Window()->Options()->CancelButton(), Qt::LeftButton);
@@ -347,7 +347,7 @@ private slots:
         QCOMPARE(seen->window.data(), static_cast<QWidget*>(Window()->Options()));
         QCOMPARE(shownLevel, 2);
         QCOMPARE(shownDelay, QStringLiteral("300"));
-        QCOMPARE(Port().TimerInterval(TimerId::ComputerShot), delay);
+        QCOMPARE(Port().Timer(TimerId::ComputerShot).Interval(), delay);
         QCOMPARE(int(Window()->Match().Level()), difficulty);
     }
 
@@ -379,7 +379,7 @@ private slots:
         });
         Window()->OptionsButton()->click();
         QVERIFY(seen->answered);
-        QCOMPARE(Port().TimerInterval(TimerId::ComputerShot), std::uint32_t{1});
+        QCOMPARE(Port().Timer(TimerId::ComputerShot).Interval(), std::uint32_t{1});
         QTRY_COMPARE(State().phase, MatchPhase::Results);
     }
 
@@ -387,7 +387,7 @@ private:
     // A one-player match up to the computer's first salvo, just begun.
     void ReachComputerTurn(std::uint32_t computerDelay)
     {
-        Port().SetTimerInterval(TimerId::ComputerShot, computerDelay);
+        Window()->Match().SetShotDelay(computerDelay);
         Window()->OnePlayerButton()->click();
         ClickMessage();
         Window()->FinishButton()->click();

@@ -9,11 +9,11 @@ namespace {
 constexpr int Interval = 400;
 constexpr int Elapsed = 300; // the count has visibly run once the next tick is this close
 
-enum class Action { Start, SetSame, SetLonger, SetShorter };
+enum class TimerStep { Start, SetSame, SetLonger, SetShorter };
 
 } // namespace
 
-Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(TimerStep)
 
 class QtPortTest : public QObject {
     Q_OBJECT
@@ -24,18 +24,18 @@ private slots:
     // What a running timer's count does when it is started or given an interval.
     void runningTimer_data()
     {
-        QTest::addColumn<Action>("action");
+        QTest::addColumn<TimerStep>("action");
         QTest::addColumn<bool>("begunAfresh");
         QTest::addColumn<int>("interval");
-        QTest::newRow("start again") << Action::Start << false << Interval;
-        QTest::newRow("the same interval") << Action::SetSame << false << Interval;
-        QTest::newRow("a longer interval") << Action::SetLonger << true << 2000;
-        QTest::newRow("a shorter interval") << Action::SetShorter << true << 350;
+        QTest::newRow("start again") << TimerStep::Start << false << Interval;
+        QTest::newRow("the same interval") << TimerStep::SetSame << false << Interval;
+        QTest::newRow("a longer interval") << TimerStep::SetLonger << true << 2000;
+        QTest::newRow("a shorter interval") << TimerStep::SetShorter << true << 350;
     }
 
     void runningTimer()
     {
-        QFETCH(Action, action);
+        QFETCH(TimerStep, action);
         QFETCH(bool, begunAfresh);
         QFETCH(int, interval);
         int ticks = 0;
@@ -45,14 +45,14 @@ private slots:
         QTRY_VERIFY(timer.RemainingMs() <= Elapsed);
         QCOMPARE(ticks, 0);
         switch (action) {
-        case Action::Start:
+        case TimerStep::Start:
             timer.Start();
             break;
-        case Action::SetSame:
+        case TimerStep::SetSame:
             timer.SetInterval(Interval);
             break;
-        case Action::SetLonger:
-        case Action::SetShorter:
+        case TimerStep::SetLonger:
+        case TimerStep::SetShorter:
             timer.SetInterval(std::uint32_t(interval));
             break;
         }

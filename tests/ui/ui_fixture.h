@@ -69,7 +69,7 @@ inline MatchState& SetUpState()
 
 inline bool Dragging()
 {
-    return Window()->Match().Drag().active;
+    return Window()->Match().Input().held.active;
 }
 
 // The buttons of the side panel, from the top down.

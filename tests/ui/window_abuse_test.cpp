@@ -31,8 +31,9 @@ quint64 FromEnvironment(const char* name, quint64 fallback)
 
 invariants::Shown ShownBy(MainWindow* window)
 {
-    return {!window->ShotCounter()->isHidden(), window->ShotCounter()->text().toStdString(),
-            !window->FinishButton()->isHidden()};
+    return {!window->ShotCounter()->isHidden(),   window->ShotCounter()->text().toStdString(),
+            !window->FinishButton()->isHidden(),  !window->MessagePanel()->isHidden(),
+            window->MessagePanel()->Caption().toStdString(), window->Board()->toolTip().toStdString()};
 }
 
 constexpr Qt::Key Keys[] = {Qt::Key_Escape, Qt::Key_F1,   Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space,
@@ -68,11 +69,11 @@ public:
                 ++restarts_;
                 EndProgram();
                 StartProgram();
-                Window()->Port().SetTimerInterval(TimerId::ComputerShot, 1);
+                Window()->Match().SetShotDelay(1);
             }
             // The options dialog may have set any delay; matches need the quick one.
-            if (Window()->Port().TimerInterval(TimerId::ComputerShot) != 1)
-                Window()->Port().SetTimerInterval(TimerId::ComputerShot, 1);
+            if (Window()->Port().Timer(TimerId::ComputerShot).Interval() != 1)
+                Window()->Match().SetShotDelay(1);
             Count();
             Act(Window()->windowHandle(), Window());
             Check();
@@ -247,7 +248,7 @@ private slots:
     {
         const quint64 seed = FromEnvironment("ZALPOGRAD_WINDOW_ABUSE_SEED", 20'261'216);
         const auto events = static_cast<int>(FromEnvironment("ZALPOGRAD_WINDOW_ABUSE_EVENTS", 20'000));
-        Port().SetTimerInterval(TimerId::ComputerShot, 1);
+        Window()->Match().SetShotDelay(1);
         Abuser abuser(seed, events);
         abuser.Run();
         QVERIFY2(!abuser.Failure(), qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(

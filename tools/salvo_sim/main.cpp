@@ -73,36 +73,58 @@ std::string Percent(double rate)
     return text;
 }
 
+// A shooter that marks no untried cell would never end a game: the tables
+// would mean nothing, so the run stops with the reason.
+[[noreturn]] void Unfinished(const std::string& what)
+{
+    std::fprintf(stderr, "salvo-sim: %s did not end within %d salvos: a shooter marks cells already tried\n",
+                 what.c_str(), MaxSalvos);
+    std::exit(1);
+}
+
 std::string Interval(const Proportion& p)
 {
     return Percent(p.low) + " … " + Percent(p.high);
 }
 
-std::string Name(ShooterKind kind)
+std::string Name(Shooter shooter)
 {
-    return std::string(ShooterName(kind));
+    return std::string(ShooterName(shooter));
 }
-
-constexpr ShooterKind Levels[] = {ShooterKind::Child, ShooterKind::Pupil, ShooterKind::Student};
 
 void PrintSinking(const Options& options)
 {
     std::printf("Salvos to sink a random fleet, 24 shots a salvo and nobody firing back (%d fleets a level):\n\n",
                 options.games);
     std::printf("| level | mean | median | 90th percentile |\n|---|---:|---:|---:|\n");
-    for (ShooterKind level : Levels) {
+    for (const SkillLevelEntry& level : SkillLevels) {
+        const Shooter shooter{level.level};
         const auto salvos = PlayAll<int>(options.games, options.threads, [&](int i) {
-            return SalvosToSink(level, GameSeed(options.seed, 0, int(level), i));
+            return SalvosToSink(shooter, GameSeed(options.seed, 0, int(LevelIndex(level.level)), i));
         });
+        if (std::find(salvos.begin(), salvos.end(), -1) != salvos.end())
+            Unfinished("a sinking by " + Name(shooter));
         const Spread spread = SpreadOf(salvos);
-        std::printf("| %s | %.2f | %.1f | %.0f |\n", Name(level).c_str(), spread.mean, spread.median, spread.p90);
+        std::printf("| %s | %.2f | %.1f | %.0f |\n", Name(shooter).c_str(), spread.mean, spread.median, spread.p90);
     }
 }
 
 struct Pairing {
-    ShooterKind a;
-    ShooterKind b;
+    Shooter a;
+    Shooter b;
 };
+
+// Each level against every weaker one, then each against the uniform yardstick.
+std::vector<Pairing> Pairings()
+{
+    std::vector<Pairing> pairings;
+    for (std::size_t a = 1; a < SkillLevels.size(); ++a)
+        for (std::size_t b = 0; b < a; ++b)
+            pairings.push_back({{SkillLevels[a].level}, {SkillLevels[b].level}});
+    for (const SkillLevelEntry& level : SkillLevels)
+        pairings.push_back({{level.level}, UniformShooter});
+    return pairings;
+}
 
 struct Tally {
     long aWins = 0;
@@ -123,6 +145,8 @@ Tally PlayPairing(const Options& options, const Pairing& pairing, int row)
     for (int i = 0; i < options.games; ++i) {
         const DuelResult& duel = duels[std::size_t(i)];
         const bool aFirst = i % 2 == 0;
+        if (duel.winner < 0)
+            Unfinished("a duel of " + Name(pairing.a) + " and " + Name(pairing.b));
         tally.aWins += (duel.winner == 0) == aFirst;
         tally.firstWins += duel.winner == 0;
         tally.salvos.push_back(duel.salvos);
@@ -133,11 +157,7 @@ Tally PlayPairing(const Options& options, const Pairing& pairing, int row)
 
 void PrintDuels(const Options& options)
 {
-    const std::vector<Pairing> pairings{
-        {ShooterKind::Pupil, ShooterKind::Child},     {ShooterKind::Student, ShooterKind::Child},
-        {ShooterKind::Student, ShooterKind::Pupil},   {ShooterKind::Child, ShooterKind::Uniform},
-        {ShooterKind::Pupil, ShooterKind::Uniform},   {ShooterKind::Student, ShooterKind::Uniform},
-    };
+    const std::vector<Pairing> pairings = Pairings();
     std::printf("\nDuels, %d games a pairing, the first shooter alternated; 95 %% Wilson intervals:\n\n",
                 options.games);
     std::printf("| A | B | A wins | 95 %% CI | first shooter wins | 95 %% CI | salvos a game (mean) |\n"

@@ -19,14 +19,15 @@ std::uint64_t Mix(std::uint64_t x)
 constexpr std::uint64_t MsPerDay = 86'400'000;
 
 struct Side {
-    ShooterKind kind;
+    Shooter shooter;
     Random random;
     Board board;
 };
 
-Side MakeSide(ShooterKind kind, std::uint64_t seed)
+Side MakeSide(Shooter shooter, std::uint64_t seed)
 {
-    Side side{kind, Random(SeededClock(seed)), {}};
+    Side side{shooter, Random(SeededClock(seed)), {}};
+    side.random.ReseedFromClock(); // as the game lays the computer's fleet
     PlaceRandomFleet(side.board, side.random);
     return side;
 }
@@ -35,7 +36,7 @@ Side MakeSide(ShooterKind kind, std::uint64_t seed)
 bool FireSalvo(Side& shooter, Board& target, int shots)
 {
     CellGrid view = ShotResultsOf(target);
-    MarkSalvo(shooter.kind, view, target, shots, shooter.random);
+    MarkSalvo(shooter.shooter, view, target, shots, shooter.random);
     ApplySalvo(view, target);
     return CountIntactDecks(target) == 0;
 }
@@ -50,13 +51,11 @@ Clock SeededClock(std::uint64_t seed)
     };
 }
 
-DuelResult PlayDuel(ShooterKind first, ShooterKind second, std::uint64_t seed)
+DuelResult PlayDuel(Shooter first, Shooter second, std::uint64_t seed)
 {
     std::array<Side, 2> sides{MakeSide(first, Mix(seed ^ 0xF1)), MakeSide(second, Mix(seed ^ 0xF2))};
     DuelResult result;
-    // Every salvo marks at least one untried cell and the target's intact
-    // decks always read untried, so the game ends within 800 salvos.
-    for (int turn = 0;; turn = 1 - turn) {
+    for (int turn = 0; result.salvos < MaxSalvos; turn = 1 - turn) {
         Side& shooter = sides[turn];
         Board& target = sides[1 - turn].board;
         ++result.salvos;
@@ -65,16 +64,19 @@ DuelResult PlayDuel(ShooterKind first, ShooterKind second, std::uint64_t seed)
             return result;
         }
     }
+    result.winner = -1;
+    return result;
 }
 
-int SalvosToSink(ShooterKind shooter, std::uint64_t seed)
+int SalvosToSink(Shooter shooter, std::uint64_t seed)
 {
     Side side{shooter, Random(SeededClock(Mix(seed ^ 0x5A))), {}};
     Random layout(SeededClock(Mix(seed ^ 0xB0)));
+    layout.ReseedFromClock();
     Board target;
     PlaceRandomFleet(target, layout);
-    int salvos = 1;
-    while (!FireSalvo(side, target, FleetDecks))
-        ++salvos;
-    return salvos;
+    for (int salvos = 1; salvos <= MaxSalvos / 2; ++salvos)
+        if (FireSalvo(side, target, FleetDecks))
+            return salvos;
+    return -1;
 }

@@ -11,19 +11,19 @@
 
 namespace {
 
-constexpr std::array<ShooterKind, 4> Kinds{ShooterKind::Child, ShooterKind::Pupil, ShooterKind::Student,
-                                           ShooterKind::Uniform};
+constexpr std::array<Shooter, 4> Kinds{Shooter{SkillLevel::Child}, Shooter{SkillLevel::Pupil},
+                                       Shooter{SkillLevel::Student}, UniformShooter};
 
 TEST(SalvoSim, TheSameSeedPlaysTheSameGameAndAnotherSeedOthers)
 {
     int differing = 0;
     for (std::uint64_t seed = 0; seed < 20; ++seed) {
-        const DuelResult once = PlayDuel(ShooterKind::Student, ShooterKind::Uniform, seed);
-        const DuelResult again = PlayDuel(ShooterKind::Student, ShooterKind::Uniform, seed);
+        const DuelResult once = PlayDuel(Shooter{SkillLevel::Student}, UniformShooter, seed);
+        const DuelResult again = PlayDuel(Shooter{SkillLevel::Student}, UniformShooter, seed);
         EXPECT_EQ(once.winner, again.winner) << "seed " << seed;
         EXPECT_EQ(once.salvos, again.salvos) << "seed " << seed;
-        EXPECT_EQ(SalvosToSink(ShooterKind::Pupil, seed), SalvosToSink(ShooterKind::Pupil, seed)) << "seed " << seed;
-        differing += once.salvos != PlayDuel(ShooterKind::Student, ShooterKind::Uniform, seed + 1000).salvos;
+        EXPECT_EQ(SalvosToSink(Shooter{SkillLevel::Pupil}, seed), SalvosToSink(Shooter{SkillLevel::Pupil}, seed)) << "seed " << seed;
+        differing += once.salvos != PlayDuel(Shooter{SkillLevel::Student}, UniformShooter, seed + 1000).salvos;
     }
     EXPECT_GT(differing, 0);
 }
@@ -46,7 +46,7 @@ TEST(SalvoSim, SeededClocksReadTimesOfDayThatFollowFromTheSeed)
 // 400 cells at 24 shots a salvo: every cell has been shot at after 17 salvos.
 TEST(SalvoSim, EveryShooterSinksAFleetWithinSeventeenSalvos)
 {
-    for (ShooterKind kind : Kinds)
+    for (Shooter kind : Kinds)
         for (std::uint64_t seed = 0; seed < 30; ++seed) {
             const int salvos = SalvosToSink(kind, seed);
             EXPECT_GE(salvos, 1);
@@ -63,7 +63,7 @@ TEST(SalvoSim, ASalvoMarksOnlyUntriedWaterAndStopsWhenNoneIsLeft)
         int shots;
         int marked;
     };
-    for (ShooterKind kind : Kinds)
+    for (Shooter kind : Kinds)
         for (const Case& c : {Case{400, 24, 24}, Case{30, 24, 24}, Case{5, 24, 5}, Case{0, 3, 0}}) {
             CellGrid view{};
             int left = c.untried;

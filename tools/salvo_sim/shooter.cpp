@@ -24,30 +24,19 @@ std::optional<Cell> UniformShot(const CellGrid& view, Random& random)
 
 } // namespace
 
-std::string_view ShooterName(ShooterKind kind)
+std::string_view ShooterName(Shooter shooter)
 {
-    switch (kind) {
-    case ShooterKind::Child:
-        return "Ребенок";
-    case ShooterKind::Pupil:
-        return "Школьник";
-    case ShooterKind::Student:
-        return "Студент";
-    case ShooterKind::Uniform:
-        return "random";
-    }
-    return "?";
+    return shooter.level ? LevelName(*shooter.level) : "random";
 }
 
-int MarkSalvo(ShooterKind kind, CellGrid& view, const Board& target, int shots, Random& random)
+int MarkSalvo(Shooter shooter, CellGrid& view, const Board& target, int shots, Random& random)
 {
     int marked = 0;
     for (; marked < shots; ++marked) {
         // The game reseeds at every tick of the computer's salvo; so does the simulator.
         random.ReseedFromClock();
-        const std::optional<Cell> shot = kind == ShooterKind::Uniform
-                                             ? UniformShot(view, random)
-                                             : ChooseComputerShot(view, target, static_cast<SkillLevel>(kind), random);
+        const std::optional<Cell> shot = shooter.level ? ChooseComputerShot(view, target, *shooter.level, random)
+                                                       : UniformShot(view, random);
         if (!shot)
             break;
         view[shot->x][shot->y] = CellMark;

@@ -3,20 +3,25 @@
 // untried cell with equal chance, as a yardstick.
 #pragma once
 
-#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "computer.h"
 #include "fleet.h"
+#include "options.h"
 
 class Random;
 
-enum class ShooterKind : std::uint8_t { Child, Pupil, Student, Uniform };
+struct Shooter {
+    std::optional<SkillLevel> level; // none: the uniform yardstick
+};
 
-std::string_view ShooterName(ShooterKind kind);
+inline constexpr Shooter UniformShooter{};
+
+std::string_view ShooterName(Shooter shooter);
 
 // Marks up to `shots` cells of `view` (the shooter's view of `target`) as
 // the game's computer does, one choice per tick with a reseed from the clock
 // before each. Returns how many cells it marked: fewer only when no untried
 // water is left.
-int MarkSalvo(ShooterKind kind, CellGrid& view, const Board& target, int shots, Random& random);
+int MarkSalvo(Shooter shooter, CellGrid& view, const Board& target, int shots, Random& random);
