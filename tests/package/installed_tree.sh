@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# installed_tree.sh PREFIX APP_ID VERSION WORKDIR
-# Checks an installed tree (PREFIX holds bin/ and share/) file by file, then
-# starts the program the way a desktop does: the command of the desktop
-# entry's Exec line, found on a PATH that leads with PREFIX/bin, on a private
-# Xvfb. The window must appear under its title and close on Esc, with exit
-# code 0 and nothing written to the console.
+# installed_tree.sh PREFIX APP_ID VERSION WORKDIR [PROGRAM_DIR]
+# Checks an installed tree (PREFIX holds PROGRAM_DIR, bin by default or games
+# in the Debian package, and share/) file by file, then starts the program the
+# way a desktop does: the command of the desktop entry's Exec line, found on a
+# PATH that leads with PREFIX/PROGRAM_DIR, on a private Xvfb. The window must
+# appear under its title and close on Esc, with exit code 0 and nothing
+# written to the console.
 set -uo pipefail
 
 prefix=$1
 app_id=$2
 version=$3
 work=$4
+program_dir=$prefix/${5:-bin}
 rm -rf "$work"
 mkdir -p "$work"
 failures=0
@@ -23,10 +25,18 @@ check() { # check DESCRIPTION COMMAND...
 
 desktop=$prefix/share/applications/$app_id.desktop
 metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
-check "the program is executable" test -x "$prefix/bin/zalpograd"
+check "the program is executable" test -x "$program_dir/zalpograd"
 check "the desktop entry is in place" test -f "$desktop"
 check "the AppStream metadata is in place" test -f "$metainfo"
 check "the licence note is in place" grep -q '^License: GPL-3.0-or-later' "$prefix/share/doc/zalpograd/copyright"
+check "the changelog's newest entry is version $version" \
+  grep -q "^zalpograd ($version) " <(gzip -dc "$prefix/share/doc/zalpograd/changelog.gz" 2>/dev/null | head -n 1)
+check "the protocol is described" grep -q '^# The Залпоград network protocol' "$prefix/share/doc/zalpograd/protocol.md"
+manual=$(gzip -dc "$prefix/share/man/man6/zalpograd.6.gz" 2>/dev/null)
+check "the manual page is of version $version" grep -q "^\.TH ZALPOGRAD 6 .*zalpograd $version" <<<"$manual"
+for option in host join help version; do
+  check "the manual page documents --$option" grep -qF -- "\\-\\-$option" <<<"$manual"
+done
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 for size in 16 32 48 64 128 256; do
   png=$prefix/share/icons/hicolor/${size}x${size}/apps/$icon.png
@@ -43,7 +53,7 @@ check "the metadata's binary is the program" grep -q '<binary>zalpograd</binary>
 # The Exec line's command, without the field codes a launcher would expand.
 exec_line=$(sed -n 's/^Exec=//p' "$desktop" | head -n 1)
 read -r -a command <<<"${exec_line//%[fFuUik]/}"
-check "Exec names a program of the tree (${command[0]:-nothing})" test -x "$prefix/bin/${command[0]:-none}"
+check "Exec names a program of the tree (${command[0]:-nothing})" test -x "$program_dir/${command[0]:-none}"
 
 source "$(dirname "$0")/../private_xvfb.sh"
 game=""
@@ -59,7 +69,7 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
-(cd "$work" && PATH="$prefix/bin:$PATH" exec "${command[@]}") >"$work/game.out" 2>&1 &
+(cd "$work" && PATH="$program_dir:$PATH" exec "${command[@]}") >"$work/game.out" 2>&1 &
 game=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Залпоград$' | head -n 1)
 check "the window appears" test -n "$window"
