@@ -11,15 +11,9 @@
 
 #include "fleet.h"
 #include "match_link.h"
+#include "remote_opponent.h" // ShotResult, SalvoResults
 #include "violation.h"
 #include "wire.h"
-
-struct ShotResult {
-    Cell cell;
-    bool hit = false;
-    friend bool operator==(const ShotResult&, const ShotResult&) = default;
-};
-using SalvoResults = std::vector<ShotResult>;
 
 // What the opponent did. Each call comes after the session's own state has
 // moved on, so a handler may issue the next command at once; it must not

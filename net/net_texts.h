@@ -1,6 +1,7 @@
 // Every text a network match shows the player, in the message panel's measure:
 // at most two lines, each within the panel's width in the window's bold font.
-// A line break is written out, as the panel does not wrap.
+// A line break is written out, as the panel does not wrap. The two a match
+// shows while it waits for the opponent are the game's own (texts.h).
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,6 @@
 inline const std::string NetWaitingForOpponent = "Ждём соперника";
 inline const std::string NetTellAddress = "Сообщите сопернику адрес:";
 inline const std::string NetConnecting = "Соединяемся с соперником";
-inline const std::string NetWaitingForFleet = "Ждём, пока соперник\nрасставит корабли";
-inline const std::string NetOpponentsTurn = "Ходит соперник";
 inline const std::string NetOpponentLeft = "Соперник покинул игру";
 inline const std::string NetConnectionLost = "Связь с соперником\nпотеряна";
 inline const std::string NetConnectFailed = "Не удалось соединиться\nс соперником";

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "net_texts.h"
+#include "texts.h"
 
 namespace {
 
@@ -29,10 +30,10 @@ QFont PanelFont()
 
 std::vector<std::string> AllTexts()
 {
-    std::vector<std::string> texts = {NetWaitingForOpponent, NetTellAddress,  NetConnecting,
-                                      NetWaitingForFleet,    NetOpponentsTurn, NetOpponentLeft,
-                                      NetConnectionLost,     NetConnectFailed, NetNoAnswer,
-                                      NetHostBusy,           NetNotOurGame,    NetPortUnavailable(65535),
+    std::vector<std::string> texts = {NetWaitingForOpponent,  NetTellAddress,       NetConnecting,
+                                      WaitingForFleetMessage, OpponentsTurnMessage, NetOpponentLeft,
+                                      NetConnectionLost,      NetConnectFailed,     NetNoAnswer,
+                                      NetHostBusy,            NetNotOurGame,        NetPortUnavailable(65535),
                                       NetVersionMismatch(12, 1)};
     for (int v = 0; v <= int(Violation::RefusedReveal); ++v)
         texts.push_back(NetRulesBroken(Violation(v)));
