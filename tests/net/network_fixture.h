@@ -64,6 +64,7 @@ public:
     GameSide joiner{2};
 
     NetworkPair() = default;
+    virtual ~NetworkPair() = default;
     NetworkPair(const NetworkPair&) = delete;
     NetworkPair& operator=(const NetworkPair&) = delete;
 
@@ -88,7 +89,7 @@ public:
     }
 
     // Both sides back in their event loops: every rule must hold.
-    void Check(const std::string& where)
+    virtual void Check(const std::string& where)
     {
         for (GameSide* side : {&host, &joiner}) {
             side->port.ReturnToEventLoop(where);
