@@ -61,6 +61,46 @@ CommandLine Error(const QString& text)
     return result;
 }
 
+// Qt's own options, which the application object takes out of the command
+// line, with one dash or two: those that take the next argument as their
+// value, and those that stand alone. The program reads its options before
+// it makes the application object, so that --help and a mistake need no
+// display, and passes these over.
+bool IsQtOption(const QString& argument, bool& takesValue)
+{
+    static const QStringList withValue = {
+        QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+        QStringLiteral("plugin"),   QStringLiteral("qwindowgeometry"),    QStringLiteral("geometry"),
+        QStringLiteral("qwindowtitle"), QStringLiteral("title"),          QStringLiteral("qwindowicon"),
+        QStringLiteral("icon"),     QStringLiteral("session"),            QStringLiteral("display"),
+        QStringLiteral("name"),     QStringLiteral("style"),              QStringLiteral("stylesheet")};
+    static const QStringList alone = {QStringLiteral("reverse"), QStringLiteral("testability"),
+                                      QStringLiteral("widgetcount"), QStringLiteral("nograb"),
+                                      QStringLiteral("dograb"), QStringLiteral("sync"), QStringLiteral("qmljsdebugger")};
+    if (!argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-") || argument == QLatin1String("--"))
+        return false;
+    QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+    const qsizetype equals = name.indexOf(QLatin1Char('='));
+    if (equals >= 0)
+        name.truncate(equals);
+    takesValue = equals < 0 && withValue.contains(name);
+    return withValue.contains(name) || alone.contains(name);
+}
+
+QStringList WithoutQtOptions(const QStringList& arguments)
+{
+    QStringList rest;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        bool takesValue = false;
+        if (i > 0 && IsQtOption(arguments[i], takesValue)) {
+            i += takesValue ? 1 : 0;
+            continue;
+        }
+        rest << arguments[i];
+    }
+    return rest;
+}
+
 // --host=PORT and --join=ADDRESS as two arguments, as the parser takes a value
 // only after an option that always has one.
 QStringList SplitAttachedValues(const QStringList& arguments)
@@ -145,13 +185,21 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& versio
                                                 "where the host waits."),
                                  QStringLiteral("[--host [PORT] | --join [HOST[:PORT]]]"));
 
-    if (!parser.parse(SplitAttachedValues(arguments)))
+    if (!parser.parse(SplitAttachedValues(WithoutQtOptions(arguments))))
         return Error(parser.errorText());
 
     CommandLine result;
     if (parser.isSet(help)) {
         result.mode = LaunchMode::Print;
         result.output = parser.helpText();
+        // The parser names the program by the path it was started from, or a
+        // placeholder before the application object exists: the name it is
+        // known by reads better, as in the manual page.
+        const QString usage = QStringLiteral("Usage: ");
+        if (result.output.startsWith(usage)) {
+            const qsizetype end = result.output.indexOf(QLatin1Char(' '), usage.size());
+            result.output.replace(usage.size(), end - usage.size(), ProgramName);
+        }
         return result;
     }
     if (parser.isSet(showVersion)) {

@@ -36,6 +36,7 @@ struct CommandLine {
     int exitCode = 0;
 };
 
-// `arguments` as QCoreApplication::arguments() gives them, the program first,
-// after Qt has taken its own options.
+// `arguments` as main() gets them or as QCoreApplication::arguments() gives
+// them, the program first; Qt's own options (-platform, -style and the like)
+// are passed over, whether Qt has taken them out yet or not.
 CommandLine ParseCommandLine(const QStringList& arguments, const QString& version);

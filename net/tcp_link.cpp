@@ -1,5 +1,6 @@
 #include "tcp_link.h"
 
+#include <QEventLoop>
 #include <QTcpSocket>
 
 #include "wire.h"
@@ -10,7 +11,34 @@ namespace {
 // connection: a peer that reads nothing must not keep a socket open.
 constexpr int CloseGraceMs = 5000;
 
+// Sockets of closed links whose last bytes are still leaving. One process,
+// one count: the program's end waits for them, whichever link they were.
+int closingSockets = 0;
+
 } // namespace
+
+void FlushClosedLinks(int ms)
+{
+    if (closingSockets == 0)
+        return;
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop] {
+        if (closingSockets == 0)
+            loop.quit();
+    });
+    deadline.start(ms);
+    poll.start(10);
+    loop.exec();
+}
+
+int ClosingLinks()
+{
+    return closingSockets;
+}
 
 TcpLink::TcpLink(QTcpSocket* socket, Side side, LinkTimings timings, QObject* parent)
     : QObject(parent), socket_(socket), side_(side), timings_(timings),
@@ -95,6 +123,8 @@ void TcpLink::Close()
         return;
     }
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    ++closingSockets;
+    connect(socket, &QObject::destroyed, [] { --closingSockets; });
     QTimer::singleShot(CloseGraceMs, socket, [socket] {
         socket->abort();
         socket->deleteLater();

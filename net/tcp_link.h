@@ -19,6 +19,13 @@
 
 class QTcpSocket;
 
+// A closed link's socket goes on alone until what was sent has left, at most
+// a few seconds. At the program's end, this runs the event loop until every
+// such socket is done, or `ms` have passed.
+void FlushClosedLinks(int ms);
+// How many closed links are still sending.
+int ClosingLinks();
+
 // Milliseconds. The silence limit spans four missed keepalives, so that a
 // busy network is not taken for a dead one.
 struct LinkTimings {

@@ -59,6 +59,15 @@ public:
     // tests stand in for an X server that sends repeats unmarked.
     void SetKeyStillDownProbe(std::function<bool(const QKeyEvent&)> probe);
 
+    // Tells screen readers what the board now stands for. The window does it
+    // after each event of its own; whoever moves the game from outside (a
+    // network opponent) does it after each of theirs.
+    void DescribeBoard();
+    // Runs a dialog over the window: a held ship is let go first, and the
+    // keyboard comes back to the board after. Its result, or Rejected when it
+    // is already running.
+    int RunModal(QDialog* dialog);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -73,7 +82,6 @@ private:
     // The one way the window's input reaches the game, and its timers' ticks.
     void Perform(const Action& action);
     void TimerFired(TimerId timer);
-    void DescribeBoard();
     // A box or dialog is about to take the input: a held ship is let go, and
     // keys pressed so far are not ours to act on when they come up.
     void BeforeModal();
@@ -85,7 +93,6 @@ private:
     void TakeKeyRelease(QKeyEvent* event);
     void ShortcutReleased(int key);
     bool Running(const QDialog* dialog) const;
-    int RunModal(QDialog* dialog);
     void ShowOptions();
     void ShowRules();
     void ShowAbout();

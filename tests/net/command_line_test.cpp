@@ -63,6 +63,10 @@ TEST(CommandLine, NamesTheModeAndItsAddress)
              Case{{"--join", "[::1]:4003"}, LaunchMode::Join, 4003, "::1"},
              Case{{"--join=example.org"}, LaunchMode::Join, DefaultPort, "example.org"},
              Case{{"--join", "10.0.0.2:4004"}, LaunchMode::Join, 4004, "10.0.0.2"},
+             // Qt's own options, read before Qt has taken them out.
+             Case{{"-platform", "offscreen"}, LaunchMode::Local, 0, ""},
+             Case{{"--style=Fusion", "--host", "-reverse"}, LaunchMode::Host, DefaultPort, ""},
+             Case{{"--join", "-display", ":1", "example.org"}, LaunchMode::Join, DefaultPort, "example.org"},
          }) {
         const CommandLine line = Parse(c.args);
         const std::string what = c.args.join(' ').toStdString();
@@ -79,6 +83,7 @@ TEST(CommandLine, HelpAndVersionPrintAndEnd)
     const CommandLine help = Parse({"--help"});
     EXPECT_EQ(help.mode, LaunchMode::Print);
     EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.output.startsWith(QLatin1String("Usage: zalpograd [options]"))) << help.output.toStdString();
     for (const char* part : {"--host", "--join", "--version", "HOST[:PORT]", "[ADDRESS]:PORT", "20200"})
         EXPECT_TRUE(help.output.contains(QLatin1String(part))) << part << "\n" << help.output.toStdString();
     EXPECT_EQ(Parse({"-h", "--bogus-ignored?"}).mode, LaunchMode::Error) << "an unknown option is never ignored";
