@@ -72,10 +72,10 @@ NetworkMatch::NetworkMatch(MainWindow& window) : window_(window)
 
 NetworkMatch::~NetworkMatch() = default;
 
-void NetworkMatch::Host(quint16 port)
+void NetworkMatch::Host(quint16 port, const QList<QHostAddress>& addresses)
 {
     host_ = std::make_unique<MatchHost>();
-    if (!host_->Listen(port)) {
+    if (!host_->Listen(port, addresses)) {
         qCDebug(NetworkLog) << "cannot listen on port" << port << host_->ErrorText();
         host_.reset();
         ShowNotice(FromStd(NetPortUnavailable(port)));

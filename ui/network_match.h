@@ -5,6 +5,8 @@
 // plays the match through the window's game, which shows the rest itself.
 #pragma once
 
+#include <QHostAddress>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -25,8 +27,9 @@ public:
     explicit NetworkMatch(MainWindow& window);
     ~NetworkMatch() override;
 
-    // Waits for one opponent on `port` (0: any free one).
-    void Host(quint16 port);
+    // Waits for one opponent on `port` (0: any free one), on every interface
+    // unless told which addresses.
+    void Host(quint16 port, const QList<QHostAddress>& addresses = {});
     void Join(const QString& host, quint16 port);
     // Asks for the address first; a cancelled dialog leaves the window as
     // the plain program starts.

@@ -15,28 +15,12 @@
 
 #include "match_host.h"
 #include "match_joiner.h"
+#include "run_until.h"
 #include "session_fixture.h"
 
 namespace {
 
 const QList<QHostAddress> Loopback = {QHostAddress::LocalHost, QHostAddress::LocalHostIPv6};
-
-// Runs the event loop until `done` or `ms` have passed; whether it was done.
-bool RunUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QTimer tick;
-    tick.start(5);
-    while (!done() && clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return done();
-}
-
-void RunFor(int ms)
-{
-    RunUntil([] { return false; }, ms);
-}
 
 // A network side with its session, made when its link is ready.
 struct NetSide {
