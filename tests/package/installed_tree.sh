@@ -3,7 +3,8 @@
 # Checks an installed tree (PREFIX holds PROGRAM_DIR, bin by default or games
 # in the Debian package, and share/) file by file, then starts the program the
 # way a desktop does: the command of the desktop entry's Exec line, found on a
-# PATH that leads with PREFIX/PROGRAM_DIR, on a private Xvfb. The window must
+# PATH that leads with PREFIX/PROGRAM_DIR, on a private Xvfb. The entry's two
+# network actions must run the same program with --host and --join. The window must
 # appear under its title and close on Esc, with exit code 0 and nothing
 # written to the console.
 set -uo pipefail
@@ -54,6 +55,14 @@ check "the metadata's binary is the program" grep -q '<binary>zalpograd</binary>
 exec_line=$(sed -n 's/^Exec=//p' "$desktop" | head -n 1)
 read -r -a command <<<"${exec_line//%[fFuUik]/}"
 check "Exec names a program of the tree (${command[0]:-nothing})" test -x "$program_dir/${command[0]:-none}"
+# The two network actions of the entry, each the program with its option.
+check "the entry offers its two actions" grep -qx 'Actions=host;join;' "$desktop"
+for action in "host|Создать игру по сети|--host" "join|Присоединиться к игре по сети|--join"; do
+  IFS='|' read -r id name option <<<"$action"
+  section=$(sed -n "/^\[Desktop Action $id\]/,/^\[/p" "$desktop")
+  check "the action $id is named \"$name\"" grep -qxF "Name=$name" <<<"$section"
+  check "the action $id runs the program with $option" grep -qxF "Exec=${command[0]:-zalpograd} $option" <<<"$section"
+done
 
 source "$(dirname "$0")/../private_xvfb.sh"
 game=""
