@@ -10,7 +10,7 @@
 
 #include "command_line.h"
 #include "main_window.h"
-#include "network_match.h"
+#include "network_play.h"
 #include "platform_choice.h"
 #include "x11.h"
 
@@ -62,17 +62,24 @@ int main(int argc, char* argv[])
     // One look on every desktop: the flat buttons and bevels are drawn to match it.
     QApplication::setStyle(QStringLiteral("Fusion"));
     MainWindow window;
-    // Nothing of the network is made for the plain program.
-    std::unique_ptr<NetworkMatch> network;
-    if (commandLine.mode == LaunchMode::Host || commandLine.mode == LaunchMode::Join)
-        network = std::make_unique<NetworkMatch>(window);
+    // Nothing of the network is loaded for the plain program.
+    std::unique_ptr<NetworkPlay> network;
+    if (commandLine.mode == LaunchMode::Host || commandLine.mode == LaunchMode::Join) {
+        QString error;
+        network = LoadNetworkPlay(window, error);
+        if (!network) {
+            std::fputs(("zalpograd: network play cannot start: " + error + QLatin1Char('\n')).toLocal8Bit().constData(),
+                       stderr);
+            return 1;
+        }
+    }
     window.show();
     if (commandLine.mode == LaunchMode::Host) {
         network->Host(commandLine.port);
     } else if (commandLine.mode == LaunchMode::Join) {
         if (commandLine.joinHost.isEmpty())
             // Once the window is up, so that the dialog has it to stand over.
-            QTimer::singleShot(0, network.get(), &NetworkMatch::AskAndJoin);
+            QTimer::singleShot(0, &window, [&network] { network->AskAndJoin(); });
         else
             network->Join(commandLine.joinHost, commandLine.port);
     }

@@ -1,11 +1,11 @@
 #include "command_line.h"
 
 #include <QCommandLineParser>
-#include <QHostAddress>
 #include <QRegularExpression>
 #include <QUrl>
 
-#include "wire.h"
+#include <arpa/inet.h>
+#include <netinet/in.h>
 
 namespace {
 
@@ -23,18 +23,48 @@ std::optional<std::uint16_t> ParsePort(const QString& text)
     return std::uint16_t(port);
 }
 
+// Printable ASCII, which every address is: the C library reads up to a NUL,
+// so text with one inside must never reach it.
+std::optional<QByteArray> Ascii(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() <= 0x20 || c.unicode() >= 0x7f)
+            return std::nullopt;
+    return text.toLatin1();
+}
+
+// The address parsers of the C library: the command line is read before the
+// program knows whether it will play over a network, so it keeps to Qt Core.
+bool IsIPv4(const QString& text)
+{
+    const auto ascii = Ascii(text);
+    in_addr address{};
+    return ascii && inet_pton(AF_INET, ascii->constData(), &address) == 1;
+}
+
+// An IPv6 address, with or without a scope (fe80::1%eth0).
 bool IsIPv6(const QString& text)
 {
-    QHostAddress address;
-    return address.setAddress(text) && address.protocol() == QAbstractSocket::IPv6Protocol;
+    const auto ascii = Ascii(text);
+    if (!ascii)
+        return false;
+    const qsizetype percent = ascii->indexOf('%');
+    if (percent == 0 || percent == ascii->size() - 1)
+        return false;
+    if (percent > 0) {
+        static const QRegularExpression scope(QStringLiteral("^[A-Za-z0-9._-]+$"));
+        if (!scope.match(text.mid(percent + 1)).hasMatch())
+            return false;
+    }
+    in6_addr address{};
+    return inet_pton(AF_INET6, (percent < 0 ? *ascii : ascii->left(percent)).constData(), &address) == 1;
 }
 
 // An IPv4 address, or a host name (international names in their ASCII form).
 bool IsHostName(const QString& text)
 {
-    QHostAddress address;
-    if (address.setAddress(text))
-        return address.protocol() == QAbstractSocket::IPv4Protocol;
+    if (IsIPv4(text))
+        return true;
     const QByteArray ace = QUrl::toAce(text);
     if (ace.isEmpty() || ace.size() > 253)
         return false;

@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <optional>
 
+// The TCP port a host listens on unless told another; set in CMakeLists.txt.
+inline constexpr std::uint16_t DefaultPort = ZALPOGRAD_DEFAULT_PORT;
+
 struct JoinAddress {
     QString host; // a name, an IPv4 address or an IPv6 address (without brackets)
     std::uint16_t port = 0;

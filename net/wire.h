@@ -15,8 +15,6 @@
 
 inline constexpr char ProtocolMagic[] = "ZALPOGRAD";
 inline constexpr std::uint64_t ProtocolVersion = 1;
-// The TCP port a host listens on unless told another; set in CMakeLists.txt.
-inline constexpr std::uint16_t DefaultPort = ZALPOGRAD_DEFAULT_PORT;
 
 inline constexpr int CellCount = GridSize * GridSize;
 inline constexpr int SaltSize = 16;   // 128 bits

@@ -23,6 +23,7 @@ install(FILES ${packaging_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # Immediate binding, as Debian's hardened builds link: the program's own
 # few hundred symbols cost a fraction of a millisecond at start.
 target_link_options(zalpograd PRIVATE -Wl,-z,relro,-z,now)
+target_link_options(zalpograd_network PRIVATE -Wl,-z,relro,-z,now)
 
 # The package alone puts the program in /usr/games and carries the lintian
 # overrides; see deb_staging.cmake.in.

@@ -72,7 +72,12 @@ NetworkMatch::NetworkMatch(MainWindow& window) : window_(window)
 
 NetworkMatch::~NetworkMatch() = default;
 
-void NetworkMatch::Host(quint16 port, const QList<QHostAddress>& addresses)
+void NetworkMatch::Host(quint16 port)
+{
+    HostOn(port, {});
+}
+
+void NetworkMatch::HostOn(quint16 port, const QList<QHostAddress>& addresses)
 {
     host_ = std::make_unique<MatchHost>();
     if (!host_->Listen(port, addresses)) {

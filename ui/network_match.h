@@ -3,6 +3,7 @@
 // asking for the address when none was given), says what it is doing in a
 // notice of the message panel's look over the board, and once the link is up
 // plays the match through the window's game, which shows the rest itself.
+// It lives in the network module, which the program loads only when asked.
 #pragma once
 
 #include <QHostAddress>
@@ -12,6 +13,8 @@
 
 #include <memory>
 
+#include "network_play.h"
+
 class BevelPanel;
 class MainWindow;
 class MatchHost;
@@ -20,24 +23,21 @@ class QLabel;
 class SessionOpponent;
 class TcpLink;
 
-class NetworkMatch final : public QObject {
+class NetworkMatch final : public QObject, public NetworkPlay {
     Q_OBJECT
 public:
     // The window must outlive this.
     explicit NetworkMatch(MainWindow& window);
     ~NetworkMatch() override;
 
-    // Waits for one opponent on `port` (0: any free one), on every interface
-    // unless told which addresses.
-    void Host(quint16 port, const QList<QHostAddress>& addresses = {});
-    void Join(const QString& host, quint16 port);
-    // Asks for the address first; a cancelled dialog leaves the window as
-    // the plain program starts.
-    void AskAndJoin();
+    // NetworkPlay
+    void Host(quint16 port) override;
+    void Join(const QString& host, quint16 port) override;
+    void AskAndJoin() override;
+    void Close(int ms) override;
 
-    // The program is ending: lets go of the link, then waits at most `ms` for
-    // what was sent to leave, so that the opponent hears that we left.
-    void Close(int ms);
+    // Waits for one opponent on `port` (0: any free one) at these addresses only.
+    void HostOn(quint16 port, const QList<QHostAddress>& addresses);
 
     // Where a host listens, once it does; 0 before.
     quint16 Port() const;

@@ -51,7 +51,7 @@ private:
 void NetworkWindowTest::hostShowsWhereToJoin()
 {
     NetworkMatch network(*Window());
-    network.Host(0, Loopback);
+    network.HostOn(0, Loopback);
     QVERIFY(network.Port() != 0);
     const QStringList lines = network.Notice().split(QLatin1Char('\n'));
     QVERIFY2(lines.size() >= 3, qPrintable(network.Notice()));
@@ -78,7 +78,7 @@ void NetworkWindowTest::hostShowsWhereToJoin()
 void NetworkWindowTest::aMatchAtOneScreenEndsTheWaiting()
 {
     NetworkMatch network(*Window());
-    network.Host(0, Loopback);
+    network.HostOn(0, Loopback);
     const quint16 port = network.Port();
     Window()->OnePlayerButton()->click();
     QVERIFY(State().active);
@@ -95,7 +95,7 @@ void NetworkWindowTest::Pair(std::unique_ptr<MainWindow>& joinerWindow, std::uni
                              std::unique_ptr<NetworkMatch>& joiner)
 {
     host = std::make_unique<NetworkMatch>(*Window());
-    host->Host(0, Loopback);
+    host->HostOn(0, Loopback);
     joinerWindow = std::make_unique<MainWindow>();
     joinerWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(joinerWindow.get()));
@@ -171,7 +171,7 @@ void NetworkWindowTest::aPortInUseIsSaid()
     QTcpServer taken;
     QVERIFY(taken.listen(QHostAddress::LocalHost));
     NetworkMatch network(*Window());
-    network.Host(taken.serverPort(), {QHostAddress::LocalHost});
+    network.HostOn(taken.serverPort(), {QHostAddress::LocalHost});
     QCOMPARE(network.Notice(), Text(NetPortUnavailable(taken.serverPort())));
     QCOMPARE(network.NoticePanel()->geometry(), QRect(119, 180, 185, 41)); // where the message panel stands
     Window()->TwoPlayersButton()->click();
