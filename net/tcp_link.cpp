@@ -56,6 +56,9 @@ TcpLink::TcpLink(QTcpSocket* socket, Side side, LinkTimings timings, QObject* pa
     keepaliveTimer_.setInterval(timings.keepaliveMs);
     connect(&keepaliveTimer_, &QTimer::timeout, this, [this] { SendFrame(EncodeMessage(KeepaliveMessage{})); });
     silenceTimer_.setSingleShot(true);
+    // A coarse timer may fire a twentieth early or late: the silence limit is
+    // a promise both ways, to a slow network and to the player waiting.
+    silenceTimer_.setTimerType(Qt::PreciseTimer);
     silenceTimer_.setInterval(timings.silenceMs);
     connect(&silenceTimer_, &QTimer::timeout, this, [this] { End(LinkEnd::Silent); });
 
