@@ -57,15 +57,7 @@ void JoinDialog::Accept()
 
 bool JoinDialog::AnswerKey(QChar key)
 {
-    if (key == QChar(13)) {
-        okButton_->click();
-        return true;
-    }
-    if (key == QChar(27)) {
-        cancelButton_->click();
-        return true;
-    }
-    return false;
+    return ClickForKey(key, okButton_, cancelButton_);
 }
 
 void JoinDialog::keyPressEvent(QKeyEvent* event)

@@ -78,46 +78,50 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
-(cd "$work" && PATH="$program_dir:$PATH" exec "${command[@]}") >"$work/game.out" 2>&1 &
-game=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Залпоград$' | head -n 1)
+# Starts the entry's command with ARGS, its console going to OUT; sets game
+# and window (empty when none appeared).
+start_from_entry() { # start_from_entry OUT [ARGS...]
+  local out=$1
+  shift
+  (cd "$work" && PATH="$program_dir:$PATH" exec "${command[@]}" "$@") >"$out" 2>&1 &
+  game=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game" --all --name '^Залпоград$' | head -n 1)
+}
+
+# Esc on the window, where no match is under way, ends the program at once;
+# checks that it ends with code 0.
+quit_with_esc() { # quit_with_esc WHAT
+  if [ -n "$window" ]; then
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key --window "$window" Escape
+  fi
+  wait_for_exit "$game"
+  local code=$exit_code
+  [ "$code" = timeout ] || game=""
+  check "Esc ends $1 with exit code 0 (got $code)" test "$code" = 0
+}
+
+start_from_entry "$work/game.out"
 check "the window appears" test -n "$window"
-if [ -n "$window" ]; then
-  # No match is under way, so Esc closes at once.
-  xdotool windowfocus --sync "$window" 2>/dev/null
-  xdotool key --window "$window" Escape
-fi
-wait_for_exit "$game"
-code=$exit_code
-[ "$code" = timeout ] || game=""
-check "Esc ends the program with exit code 0 (got $code)" test "$code" = 0
+quit_with_esc "the program"
 check "the program wrote nothing to the console" test ! -s "$work/game.out"
 
 # The network module, in the program's private folder, is loaded by the
 # installed program when it hosts: it listens on a random high port, or
 # finds that port taken, and says which in the log a test asks for.
 module=$(find "$prefix/lib" -name zalpograd-network.so 2>/dev/null | head -n 1)
-check "the network module is installed under lib/games/zalpograd" test "${module#"$prefix"/}" = lib/games/zalpograd/zalpograd-network.so
+check "the network module is installed under lib/games/zalpograd" \
+  test "${module#"$prefix"/}" = lib/games/zalpograd/zalpograd-network.so
 check "the network module is no program of its own" test -n "$module" -a ! -x "$module"
 port=$((32768 + RANDOM % 20000))
-(cd "$work" && PATH="$program_dir:$PATH" QT_LOGGING_RULES="zalpograd.network.debug=true" \
-   exec "${command[@]}" --host "$port") >"$work/host.out" 2>&1 &
-game=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game" --all --name '^Залпоград$' | head -n 1)
+QT_LOGGING_RULES="zalpograd.network.debug=true" start_from_entry "$work/host.out" --host "$port"
 loaded=no
 for _ in $(seq 50); do
   grep -qE "listening on port $port|cannot listen on port $port" "$work/host.out" && { loaded=yes; break; }
   sleep 0.1
 done
 check "the installed program loads its network module to host" test "$loaded" = yes
-if [ -n "$window" ]; then
-  xdotool windowfocus --sync "$window" 2>/dev/null
-  xdotool key --window "$window" Escape
-fi
-wait_for_exit "$game"
-code=$exit_code
-[ "$code" = timeout ] || game=""
-check "the host that nobody joined ends on Esc with exit code 0 (got $code)" test "$code" = 0
+quit_with_esc "a host that nobody joined"
 
 [ "$failures" = 0 ] && echo "all checks passed" || echo "$failures checks failed"
 [ "$failures" = 0 ]
