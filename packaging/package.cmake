@@ -51,8 +51,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 player arranges six ships, straight, diagonal, one T-shaped and one of two
 offset rows, so that no two touch; then the players fire salvos in turns:
 as many shots as their fleet has intact decks, marked first and fired at
-once. Play against the computer at one of three skill levels, or two
-people on one screen.
+once. Play against the computer at one of three skill levels, two people
+on one screen, or two people over a network, where every answer to a salvo
+is checked against a commitment made before the first shot.
 .
 The game is in Russian. Licence: GPL-3.0-or-later.")
 include(CPack)
