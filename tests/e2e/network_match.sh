@@ -131,10 +131,17 @@ start_pair() { # start_pair NAME [JOIN_ARGS...]
 # window places itself at its first activation, which for a joiner that asked
 # for the address comes when the dialog closes.
 side_by_side() {
-  sleep 0.5
-  xdotool windowmove --sync "$hw" 0 0 2>/dev/null
-  xdotool windowmove --sync "$jw" 499 344 2>/dev/null
+  local _
+  for _ in 1 2 3 4 5; do
+    sleep 0.5
+    at "$hw" 0 0 && at "$jw" 499 344 && return 0
+    xdotool windowmove --sync "$hw" 0 0 2>/dev/null
+    xdotool windowmove --sync "$jw" 499 344 2>/dev/null
+  done
+  fail "the two windows stand side by side"
 }
+# Whether WINDOW's top left corner is at (X, Y).
+at() { xdotool getwindowgeometry "$1" 2>/dev/null | grep -q "Position: $2,$3 "; }
 
 # Both place their fleets as they stand, the joiner first.
 place_both() { # place_both NAME
