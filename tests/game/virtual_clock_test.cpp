@@ -1,75 +1,115 @@
-// The timer rules the match relies on, held by the virtual clock exactly as
-// the window's timers hold them.
+// The timer rules the match relies on, held by the virtual clock: the table
+// in timer_contract.h, which the window's Qt timers are held to as well, and
+// what only a virtual clock does, nested advancing.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 #include "fake_port.h"
+#include "timer_contract.h"
+
+namespace timercontract {
+
+// A case shows as its name in GoogleTest's messages.
+void PrintTo(const TimerCase& timerCase, std::ostream* out)
+{
+    *out << timerCase.name;
+}
+
+} // namespace timercontract
 
 namespace {
 
-using Tick = std::pair<TimerId, std::uint64_t>;
-constexpr TimerId T1 = TimerId::PlacingMessage;
-constexpr TimerId T4 = TimerId::ComputerShot;
+using timercontract::Notes;
+using timercontract::TimerCase;
 
-// Ticks go nowhere but the clock's own record, unless a case stops a timer
-// from its handler as the game's one-shot timers do.
-class VirtualClock : public ::testing::Test {
-protected:
-    void SetUp() override
+class VirtualClockRig : public timercontract::TimerRig {
+public:
+    VirtualClockRig()
     {
-        port.SetTimerInterval(T1, 3000);
-        port.SetTimerInterval(T4, 300);
         port.dispatch = [this](TimerId timer) {
-            if (timer == T1)
-                port.StopTimer(T1);
+            if (onTick)
+                onTick(timer);
         };
     }
+
+    GamePort& Port() override { return port; }
+    std::uint32_t Interval(TimerId timer) const override { return port.TimerInterval(timer); }
+    std::int64_t RemainingMs(TimerId timer) const override
+    {
+        return static_cast<std::int64_t>(port.DueAt(timer)) - static_cast<std::int64_t>(port.now);
+    }
+    bool RunUntilDueWithin(TimerId timer, std::uint32_t ms) override
+    {
+        if (!port.TimerRunning(timer))
+            return false;
+        if (RemainingMs(timer) > ms)
+            port.Advance(static_cast<std::uint64_t>(RemainingMs(timer) - ms));
+        return true;
+    }
+    bool RunUntil(const std::function<bool()>& done) override { return port.AdvanceUntil(done, Bound); }
+    bool AskUntil(const std::function<bool()>& ready) override
+    {
+        bool held = false;
+        port.answer = [&](const std::string&) {
+            held = port.AdvanceUntil(ready, Bound);
+            return false;
+        };
+        port.Confirm("?");
+        port.answer = nullptr;
+        return held;
+    }
+    bool ExactTimes() const override { return true; }
+
     FakePort port;
+
+private:
+    static constexpr std::uint64_t Bound = 60'000;
 };
 
-TEST_F(VirtualClock, StartingARunningTimerChangesNothing)
+class TimerContract : public ::testing::TestWithParam<TimerCase> {};
+
+TEST_P(TimerContract, Holds)
 {
-    port.StartTimer(T1);
-    port.Advance(2000);
-    port.StartTimer(T1);
-    port.Advance(1000);
-    ASSERT_FALSE(port.ticks.empty());
-    EXPECT_EQ(port.ticks.front(), Tick(T1, 3000));
+    VirtualClockRig rig;
+    Notes notes;
+    GetParam().run(rig, notes);
+    for (const std::string& failed : notes.failed)
+        ADD_FAILURE() << failed;
 }
 
-TEST_F(VirtualClock, ADifferentIntervalRestartsTheCountTheSameDoesNot)
+// "ticks repeat until …" as TicksRepeatUntil…, a name GoogleTest takes.
+std::string TestName(const ::testing::TestParamInfo<TimerCase>& info)
 {
-    port.StartTimer(T4); // 300
-    port.Advance(200);
-    port.SetTimerInterval(T4, 300);
-    port.Advance(100);
-    port.SetTimerInterval(T4, 500);
-    port.Advance(1000);
-    port.StopTimer(T4);
-    EXPECT_EQ(port.ticks, (std::vector<Tick>{{T4, 300}, {T4, 800}, {T4, 1300}}));
+    std::string name;
+    bool wordStarts = true;
+    for (const char c : info.param.name) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += wordStarts ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            wordStarts = false;
+        } else {
+            wordStarts = true;
+        }
+    }
+    return name;
 }
 
-TEST_F(VirtualClock, RepeatsUntilStoppedAndFiresTimersDueTogetherInStartOrder)
-{
-    port.SetTimerInterval(T4, 3000);
-    port.StartTimer(T4);
-    port.StartTimer(T1);
-    port.Advance(3000);
-    port.Advance(3000);
-    EXPECT_EQ(port.ticks, (std::vector<Tick>{{T4, 3000}, {T1, 3000}, {T4, 6000}}));
-    EXPECT_FALSE(port.TimerRunning(T1)) << "one-shot by stopping in its handler";
-    EXPECT_TRUE(port.TimerRunning(T4));
-}
+INSTANTIATE_TEST_SUITE_P(VirtualClock, TimerContract, ::testing::ValuesIn(timercontract::Cases()), TestName);
 
-TEST_F(VirtualClock, AdvancingInsideAHandlerRunsLaterTimersFirst)
+TEST(VirtualClock, AdvancingInsideAHandlerRunsLaterTimersFirst)
 {
     // As the nested loop of a modal box lets due timers fire before it returns.
-    port.StartTimer(T1);
-    port.answer = [this](const std::string&) {
+    FakePort port;
+    port.SetTimerInterval(TimerId::PlacingMessage, 3000);
+    port.dispatch = [&port](TimerId timer) { port.StopTimer(timer); };
+    port.StartTimer(TimerId::PlacingMessage);
+    port.answer = [&port](const std::string&) {
         port.Advance(5000);
         return false;
     };
     EXPECT_FALSE(port.Confirm("?"));
-    EXPECT_EQ(port.ticks, (std::vector<Tick>{{T1, 3000}}));
+    EXPECT_EQ(port.ticks, (std::vector<std::pair<TimerId, std::uint64_t>>{{TimerId::PlacingMessage, 3000}}));
     EXPECT_EQ(port.now, 5000u);
     port.Advance(0);
     EXPECT_EQ(port.now, 5000u) << "time never runs backwards";

@@ -222,12 +222,8 @@ private slots:
 
     void changesAreAnnounced()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive() || !qEnvironmentVariableIsSet("ZALPOGRAD_ACCESSIBILITY_BRIDGE"),
-                                 10000);
-        if (!QAccessible::isActive()) {
-            QVERIFY2(!qEnvironmentVariableIsSet("ZALPOGRAD_ACCESSIBILITY_BRIDGE"), "the bridge never became active");
+        if (!AnnouncementsHeard())
             QSKIP("no accessibility bridge on this platform: nothing is announced");
-        }
         HeardSoFar().clear();
         const auto previous = QAccessible::installUpdateHandler(Listen);
         PlayMatch([](const Step& step) {
@@ -243,7 +239,42 @@ private slots:
         QAccessible::installUpdateHandler(previous);
     }
 
+    // A winning salvo passes through its results on the way to the victory,
+    // in one event: a screen reader hears the board described once, as won.
+    void winningSalvoAnnouncesOnlyTheVictory()
+    {
+        if (!AnnouncementsHeard())
+            QSKIP("no accessibility bridge on this platform: nothing is announced");
+        PlayToFirstSalvo();
+        for (const QPoint& deck : CellsOf(State().boards[2], CellDeck))
+            ClickCell(deck.x(), deck.y());
+        QCOMPARE(State().shotsLeft, std::uint8_t{0}); // no question before the salvo
+
+        HeardSoFar().clear();
+        const auto previous = QAccessible::installUpdateHandler(Listen);
+        Window()->FinishButton()->click();
+        QAccessible::installUpdateHandler(previous);
+        QVERIFY(!State().active);
+
+        QStringList described;
+        for (const Heard& heard : HeardSoFar())
+            if (heard.object == Window()->Board() && heard.type == QAccessible::DescriptionChanged)
+                described << heard.description;
+        QVERIFY2(described == QStringList{QString::fromStdString(VictoryMessage(1))},
+                 qPrintable(QStringLiteral("the board was described as: «%1»").arg(described.join("», «"))));
+    }
+
 private:
+    // Whether an update handler hears announcements here: only where Qt's
+    // accessibility is active, which the bridge makes it, in time.
+    static bool AnnouncementsHeard()
+    {
+        const bool bridge = qEnvironmentVariableIsSet("ZALPOGRAD_ACCESSIBILITY_BRIDGE");
+        if (bridge && !QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000))
+            QTest::qFail("the bridge never became active", __FILE__, __LINE__);
+        return QAccessible::isActive();
+    }
+
     // Parts that a control is made of carry no name of their own (the text
     // field inside the spin edit, the viewport and scroll bars of the rules
     // text), and neither do the bare panels that only hold named controls.

@@ -1,15 +1,15 @@
-// The options, rules and about dialogs, driven modally as the main window
-// drives them: real key presses through the dialog's window, real clicks.
+// The options, rules and about dialogs of the real main window, opened by
+// its buttons and answered inside their own loops: real key presses through
+// the dialog's window, real clicks, and what the game keeps after them.
 #include "about_dialog.h"
-#include "computer.h"
 #include "delay_spin_box.h"
 #include "flat_button.h"
 #include "look.h"
 #include "options_dialog.h"
 #include "radio_group.h"
 #include "rules_dialog.h"
+#include "ui_fixture.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,32 +17,44 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QTimer>
 #include <QWindow>
-#include <QtTest>
 
 #include <cstdint>
 #include <functional>
 
+using namespace uitest;
+
 namespace {
 
-// What exec() returns when the action left the dialog open: it is ended by
-// force so that a failing case cannot hang the run.
-constexpr int LeftOpen = -99;
+// What RunDialog returns for a dialog that never ended by itself.
+constexpr int NotEnded = -99;
 
-// Shows the dialog modally and runs `action` inside its loop once it is the
-// active modal window, as Qt's own message-box tests answer their boxes.
-int ExecWith(QDialog& dialog, const std::function<void()>& action)
+// Opens a dialog with its button on the main window and runs `answer`
+// inside the dialog's loop; the result the dialog ended with, as its exec()
+// handed it to the window.
+int RunDialog(SideButton opener, const std::function<void()>& answer)
 {
-    QTimer::singleShot(0, &dialog, [&dialog, &action] {
-        const bool ready = QTest::qWaitFor(
-            [&dialog] { return QApplication::activeModalWidget() == &dialog && dialog.isActiveWindow(); });
-        if (ready)
-            action();
-        if (dialog.isVisible())
-            dialog.done(LeftOpen);
+    QDialog* dialog = opener == SideButton::Options ? static_cast<QDialog*>(Window()->Options())
+                      : opener == SideButton::Rules ? static_cast<QDialog*>(Window()->Rules())
+                                                    : static_cast<QDialog*>(Window()->About());
+    int result = NotEnded;
+    const auto ended = QObject::connect(dialog, &QDialog::finished, [&result](int code) { result = code; });
+    const auto seen = WhenModal([&](QWidget* modal) {
+        if (modal == dialog)
+            answer();
     });
-    return dialog.exec();
+    QTest::mouseClick(ButtonOf(opener), Qt::LeftButton);
+    QObject::disconnect(ended);
+    if (!seen->answered) {
+        StopWatching(seen);
+        QTest::qFail("the dialog did not open", __FILE__, __LINE__);
+    }
+    return result;
+}
+
+int RunOptions(const std::function<void(OptionsDialog&)>& answer)
+{
+    return RunDialog(SideButton::Options, [&] { answer(*Window()->Options()); });
 }
 
 void Press(QDialog& dialog, Qt::Key key)
@@ -59,22 +71,50 @@ void TypeDelay(OptionsDialog& form, const QString& text)
     QTest::keyClicks(form.DelayEdit(), text);
 }
 
-// What the main window keeps; the options exchange below is its "Опции" handler.
+// What the game keeps of the options.
 struct Settings {
-    int difficulty = 2;
-    std::uint32_t delay = 300;
+    int level;
+    std::uint32_t delay;
 };
 
-int RunOptions(OptionsDialog& form, Settings& settings, const std::function<void()>& action)
+Settings Stored()
 {
-    form.LevelGroup()->SetCheckedIndex(settings.difficulty);
-    form.SetDelay(settings.delay);
-    const int result = ExecWith(form, action);
-    if (result == 1) {
-        settings.delay = form.Delay();
-        settings.difficulty = form.LevelGroup()->CheckedIndex();
-    }
-    return result;
+    return {int(LevelIndex(Window()->Match().Level())), Window()->Match().ShotDelay()};
+}
+
+// As an earlier opening of the dialog would have stored them.
+void Store(Settings settings)
+{
+    Window()->Match().SetLevel(*LevelAt(settings.level));
+    Window()->Match().SetShotDelay(settings.delay);
+}
+
+QDialog* DialogNamed(const QString& name)
+{
+    if (name == "options")
+        return Window()->Options();
+    if (name == "rules")
+        return Window()->Rules();
+    return Window()->About();
+}
+
+SideButton OpenerOf(const QString& name)
+{
+    return name == "options" ? SideButton::Options : name == "rules" ? SideButton::Rules : SideButton::About;
+}
+
+QWidget* ControlNamed(const QString& name)
+{
+    OptionsDialog* options = Window()->Options();
+    const std::map<QString, QWidget*> controls{
+        {"options level group", options->LevelGroup()}, {"options delay label", options->DelayLabel()},
+        {"options delay edit", options->DelayEdit()},   {"options unit label", options->UnitLabel()},
+        {"options OK", options->OkButton()},            {"options Cancel", options->CancelButton()},
+        {"rules text", Window()->Rules()->Text()},      {"rules OK", Window()->Rules()->OkButton()},
+        {"about picture", Window()->About()->Picture()}, {"about credits", Window()->About()->Credits()},
+        {"about OK", Window()->About()->OkButton()},
+    };
+    return controls.at(name);
 }
 
 QString CaptionOf(const QWidget* widget)
@@ -97,14 +137,10 @@ enum class How { OkButton, CancelButton, Enter, Esc, KeypadEnter, CloseRequest }
 
 Q_DECLARE_METATYPE(How)
 
-class DialogsTest : public QObject {
+class DialogsTest : public ProgramTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void cleanup();
-
     void windows_data();
     void windows();
     void controls_data();
@@ -139,62 +175,31 @@ private slots:
     void placement();
     void minimisedDialogComesBack_data();
     void minimisedDialogComesBack();
-
-private:
-    QWidget* mainWindow_ = nullptr;
-    RulesDialog* rules_ = nullptr;
-    OptionsDialog* options_ = nullptr;
-    AboutDialog* about_ = nullptr;
 };
-
-void DialogsTest::initTestCase()
-{
-    // A stand-in for the main window, the dialogs' parent as at start-up.
-    mainWindow_ = new QWidget;
-    mainWindow_->setFixedSize(525, 424);
-    mainWindow_->move(120, 60);
-    mainWindow_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(mainWindow_));
-    rules_ = new RulesDialog(mainWindow_);
-    options_ = new OptionsDialog(mainWindow_);
-    about_ = new AboutDialog(mainWindow_);
-}
-
-void DialogsTest::cleanupTestCase()
-{
-    delete mainWindow_;
-}
-
-void DialogsTest::cleanup()
-{
-    QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    const auto windows = QApplication::topLevelWidgets();
-    for (const QWidget* window : windows)
-        QVERIFY2(window == mainWindow_ || !window->isVisible(), qPrintable(window->windowTitle() + " left open"));
-}
 
 void DialogsTest::windows_data()
 {
-    QTest::addColumn<QDialog*>("dialog");
+    QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QSize>("client");
-    QTest::newRow("options") << static_cast<QDialog*>(options_) << "Опции игры" << QSize(268, 120);
-    QTest::newRow("rules") << static_cast<QDialog*>(rules_) << "Правила игры" << QSize(393, 292);
-    QTest::newRow("about") << static_cast<QDialog*>(about_) << "О программе" << QSize(246, 154);
+    QTest::newRow("options") << "options" << "Опции игры" << QSize(268, 120);
+    QTest::newRow("rules") << "rules" << "Правила игры" << QSize(393, 292);
+    QTest::newRow("about") << "about" << "О программе" << QSize(246, 154);
 }
 
 void DialogsTest::windows()
 {
-    QFETCH(QDialog*, dialog);
+    QFETCH(QString, dialog);
     QFETCH(QString, caption);
     QFETCH(QSize, client);
+    QDialog* form = DialogNamed(dialog);
 
-    QCOMPARE(dialog->windowTitle(), caption);
-    QCOMPARE(dialog->size(), client);
-    QCOMPARE(dialog->minimumSize(), client);
-    QCOMPARE(dialog->maximumSize(), client);
+    QCOMPARE(form->windowTitle(), caption);
+    QCOMPARE(form->size(), client);
+    QCOMPARE(form->minimumSize(), client);
+    QCOMPARE(form->maximumSize(), client);
 
-    const Qt::WindowFlags flags = dialog->windowFlags();
+    const Qt::WindowFlags flags = form->windowFlags();
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
     QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
     QVERIFY(flags.testFlag(Qt::WindowTitleHint));
@@ -202,63 +207,56 @@ void DialogsTest::windows()
                                   Qt::WindowMaximizeButtonHint, Qt::WindowContextHelpButtonHint})
         QVERIFY2(!flags.testFlag(button), qPrintable(QString::number(button, 16)));
 
-    QCOMPARE(dialog->grab().toImage().pixelColor(2, 2), FormColor);
+    QCOMPARE(form->grab().toImage().pixelColor(2, 2), FormColor);
     // Every control in the window font, none narrowed to make a text fit.
-    const auto children = dialog->findChildren<QWidget*>();
+    const auto children = form->findChildren<QWidget*>();
     for (const QWidget* child : children)
         QVERIFY2(child->font() == AppFont(), child->metaObject()->className());
 }
 
 void DialogsTest::controls_data()
 {
-    QTest::addColumn<QWidget*>("control");
+    QTest::addColumn<QString>("control");
     QTest::addColumn<QRect>("place");
     QTest::addColumn<QString>("caption");
 
-    QTest::newRow("options level group") << static_cast<QWidget*>(options_->LevelGroup()) << QRect(8, 8, 89, 74)
-                                         << " Сложность ";
-    QTest::newRow("options delay label") << static_cast<QWidget*>(options_->DelayLabel()) << QRect(112, 24, 146, 13)
-                                    << "Задержка хода компьютера:";
-    QTest::newRow("options delay edit") << static_cast<QWidget*>(options_->DelayEdit()) << QRect(112, 44, 81, 22)
-                                       << QString();
-    QTest::newRow("options unit label") << static_cast<QWidget*>(options_->UnitLabel()) << QRect(196, 48, 61, 13)
-                                    << "милисекунд";
-    QTest::newRow("options OK") << static_cast<QWidget*>(options_->OkButton())
-                                            << QRect(53, 90, 80, 25) << CyrillicOk;
-    QTest::newRow("options Cancel") << static_cast<QWidget*>(options_->CancelButton())
-                                            << QRect(137, 90, 80, 25) << "Отмена";
-    QTest::newRow("rules text") << static_cast<QWidget*>(rules_->Text()) << QRect(8, 8, 377, 249) << QString();
-    QTest::newRow("rules OK") << static_cast<QWidget*>(rules_->OkButton())
-                                          << QRect(157, 263, 80, 25) << CyrillicOk;
-    QTest::newRow("about picture") << static_cast<QWidget*>(about_->Picture()) << QRect(8, 8, 89, 111) << QString();
-    QTest::newRow("about credits") << static_cast<QWidget*>(about_->Credits()) << QRect(104, 8, 137, 113)
-                                       << QString();
-    QTest::newRow("about OK") << static_cast<QWidget*>(about_->OkButton()) << QRect(78, 125, 90, 25)
-                                        << CyrillicOk;
+    QTest::newRow("options level group") << "options level group" << QRect(8, 8, 89, 74) << " Сложность ";
+    QTest::newRow("options delay label") << "options delay label" << QRect(112, 24, 146, 13)
+                                         << "Задержка хода компьютера:";
+    QTest::newRow("options delay edit") << "options delay edit" << QRect(112, 44, 81, 22) << QString();
+    QTest::newRow("options unit label") << "options unit label" << QRect(196, 48, 61, 13) << "милисекунд";
+    QTest::newRow("options OK") << "options OK" << QRect(53, 90, 80, 25) << CyrillicOk;
+    QTest::newRow("options Cancel") << "options Cancel" << QRect(137, 90, 80, 25) << "Отмена";
+    QTest::newRow("rules text") << "rules text" << QRect(8, 8, 377, 249) << QString();
+    QTest::newRow("rules OK") << "rules OK" << QRect(157, 263, 80, 25) << CyrillicOk;
+    QTest::newRow("about picture") << "about picture" << QRect(8, 8, 89, 111) << QString();
+    QTest::newRow("about credits") << "about credits" << QRect(104, 8, 137, 113) << QString();
+    QTest::newRow("about OK") << "about OK" << QRect(78, 125, 90, 25) << CyrillicOk;
 }
 
 void DialogsTest::controls()
 {
-    QFETCH(QWidget*, control);
+    QFETCH(QString, control);
     QFETCH(QRect, place);
     QFETCH(QString, caption);
+    const QWidget* widget = ControlNamed(control);
 
-    QCOMPARE(control->geometry(), place);
+    QCOMPARE(widget->geometry(), place);
     if (!caption.isNull()) {
-        QCOMPARE(CaptionOf(control), caption);
-        const int width = QFontMetrics(control->font()).horizontalAdvance(caption);
-        QVERIFY2(width <= control->width(), qPrintable(QString("the caption needs %1 pixels").arg(width)));
+        QCOMPARE(CaptionOf(widget), caption);
+        const int width = QFontMetrics(widget->font()).horizontalAdvance(caption);
+        QVERIFY2(width <= widget->width(), qPrintable(QString("the caption needs %1 pixels").arg(width)));
     }
-    if (qobject_cast<FlatButton*>(control))
-        QCOMPARE(control->focusPolicy(), Qt::NoFocus);
+    if (qobject_cast<const FlatButton*>(widget))
+        QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
 }
 
 void DialogsTest::radioGroupLaysItemsInOneColumn()
 {
-    const RadioGroup* group = options_->LevelGroup();
+    const RadioGroup* group = Window()->Options()->LevelGroup();
     QCOMPARE(group->Count(), 3);
     const QStringList texts{"Ребенок", "Школьник", "Студент"};
-    ExecWith(*options_, [&] {
+    RunOptions([&](OptionsDialog& form) {
         int bottom = group->fontMetrics().height(); // below the frame caption
         for (int i = 0; i < group->Count(); ++i) {
             const QRadioButton* item = group->Item(i);
@@ -270,7 +268,7 @@ void DialogsTest::radioGroupLaysItemsInOneColumn()
             QVERIFY2(item->sizeHint().width() <= item->width(), qPrintable(texts[i]));
             bottom = item->geometry().bottom() + 1;
         }
-        options_->CancelButton()->click();
+        form.CancelButton()->click();
     });
 }
 
@@ -292,27 +290,29 @@ void DialogsTest::optionsExchange_data()
     QTest::newRow("30 digits negative") << 0 << "-123456789012345678901234567890" << 1;
 }
 
+// The first opening shows what a new game holds; OK stores the level and the
+// delay brought within its limits, and the computer's shot timer takes the delay.
 void DialogsTest::optionsExchange()
 {
     QFETCH(int, level);
     QFETCH(QString, typed);
     QFETCH(int, storedDelay);
 
-    Settings settings;
-    const int result = RunOptions(*options_, settings, [&] {
-        // Loaded from the settings, as at the first opening.
-        QCOMPARE(options_->LevelGroup()->CheckedIndex(), 2);
-        QVERIFY(options_->LevelGroup()->Item(2)->isChecked());
-        QCOMPARE(options_->DelayEdit()->text(), QString("300"));
+    const int result = RunOptions([&](OptionsDialog& form) {
+        QCOMPARE(form.LevelGroup()->CheckedIndex(), 2);
+        QVERIFY(form.LevelGroup()->Item(2)->isChecked());
+        QCOMPARE(form.LevelGroup()->Item(2)->text(), QStringLiteral("Студент"));
+        QCOMPARE(form.DelayEdit()->text(), QString("300"));
 
-        QTest::mouseClick(options_->LevelGroup()->Item(level), Qt::LeftButton);
-        TypeDelay(*options_, typed);
-        QCOMPARE(options_->DelayEdit()->text(), typed);
-        QTest::mouseClick(options_->OkButton(), Qt::LeftButton);
+        QTest::mouseClick(form.LevelGroup()->Item(level), Qt::LeftButton);
+        TypeDelay(form, typed);
+        QCOMPARE(form.DelayEdit()->text(), typed);
+        QTest::mouseClick(form.OkButton(), Qt::LeftButton);
     });
-    QCOMPARE(result, 1);
-    QCOMPARE(settings.difficulty, level);
-    QCOMPARE(settings.delay, std::uint32_t(storedDelay));
+    QCOMPARE(result, int(OptionsDialog::Ok));
+    QCOMPARE(Stored().level, level);
+    QCOMPARE(Stored().delay, std::uint32_t(storedDelay));
+    QCOMPARE(Port().Timer(TimerId::ComputerShot).Interval(), std::uint32_t(storedDelay));
 }
 
 void DialogsTest::optionsKeepsTheTextAsTyped()
@@ -322,11 +322,11 @@ void DialogsTest::optionsKeepsTheTextAsTyped()
     for (const QString& typed : {QStringLiteral(" 42 "), QStringLiteral("000000000000000000000000000007"),
                                 QStringLiteral("12abc"), QStringLiteral("+8")}) {
         QString seen;
-        ExecWith(*options_, [&] {
-            TypeDelay(*options_, typed);
-            QTest::mouseClick(options_->LevelGroup()->Item(0), Qt::LeftButton);
-            seen = options_->DelayEdit()->text();
-            options_->OkButton()->click();
+        RunOptions([&](OptionsDialog& form) {
+            TypeDelay(form, typed);
+            QTest::mouseClick(form.LevelGroup()->Item(0), Qt::LeftButton);
+            seen = form.DelayEdit()->text();
+            form.OkButton()->click();
         });
         QCOMPARE(seen, typed);
     }
@@ -354,47 +354,47 @@ void DialogsTest::optionsEnding()
     QFETCH(bool, spinEditFocused);
     QFETCH(int, result);
 
-    Settings settings{1, 1200};
-    const int ended = RunOptions(*options_, settings, [&] {
-        QTest::mouseClick(options_->LevelGroup()->Item(2), Qt::LeftButton);
-        TypeDelay(*options_, "77");
+    Store({1, 1200});
+    const int ended = RunOptions([&](OptionsDialog& form) {
+        QTest::mouseClick(form.LevelGroup()->Item(2), Qt::LeftButton);
+        TypeDelay(form, "77");
         if (!spinEditFocused) {
-            options_->focusWidget()->clearFocus();
-            QCOMPARE(options_->focusWidget(), nullptr);
+            form.focusWidget()->clearFocus();
+            QCOMPARE(form.focusWidget(), nullptr);
         }
         switch (how) {
         case How::OkButton:
-            QTest::mouseClick(options_->OkButton(), Qt::LeftButton);
+            QTest::mouseClick(form.OkButton(), Qt::LeftButton);
             break;
         case How::CancelButton:
-            QTest::mouseClick(options_->CancelButton(), Qt::LeftButton);
+            QTest::mouseClick(form.CancelButton(), Qt::LeftButton);
             break;
         case How::Enter:
-            Press(*options_, Qt::Key_Return);
+            Press(form, Qt::Key_Return);
             break;
         case How::KeypadEnter:
-            Press(*options_, Qt::Key_Enter);
+            Press(form, Qt::Key_Enter);
             break;
         case How::Esc:
-            Press(*options_, Qt::Key_Escape);
+            Press(form, Qt::Key_Escape);
             break;
         case How::CloseRequest:
-            QVERIFY(!options_->close());
-            QVERIFY(options_->isVisible());
-            Press(*options_, Qt::Key_Escape);
+            QVERIFY(!form.close());
+            QVERIFY(form.isVisible());
+            Press(form, Qt::Key_Escape);
             break;
         }
     });
     QCOMPARE(ended, result);
     const Settings expected = result == 1 ? Settings{2, 77} : Settings{1, 1200};
-    QCOMPARE(settings.difficulty, expected.difficulty);
-    QCOMPARE(settings.delay, expected.delay);
+    QCOMPARE(Stored().level, expected.level);
+    QCOMPARE(Stored().delay, expected.delay);
 
     // The next opening shows what is stored, not what was left in the dialog.
-    RunOptions(*options_, settings, [&] {
-        QCOMPARE(options_->LevelGroup()->CheckedIndex(), expected.difficulty);
-        QCOMPARE(options_->DelayEdit()->text(), QString::number(expected.delay));
-        options_->CancelButton()->click();
+    RunOptions([&](OptionsDialog& form) {
+        QCOMPARE(form.LevelGroup()->CheckedIndex(), expected.level);
+        QCOMPARE(form.DelayEdit()->text(), QString::number(expected.delay));
+        form.CancelButton()->click();
     });
 }
 
@@ -410,28 +410,25 @@ void DialogsTest::optionsEnterAndEscOnRadioButton()
 {
     QFETCH(Qt::Key, key);
 
-    Settings settings{0, 500};
-    const int result = RunOptions(*options_, settings, [&] {
-        QTest::mouseClick(options_->LevelGroup()->Item(1), Qt::LeftButton);
-        QCOMPARE(options_->focusWidget(), options_->LevelGroup()->Item(1));
-        Press(*options_, key);
-        QVERIFY(options_->isVisible());
-        QCOMPARE(options_->LevelGroup()->CheckedIndex(), 1);
-        QTest::mouseClick(options_->OkButton(), Qt::LeftButton);
+    Store({0, 500});
+    const int result = RunOptions([&](OptionsDialog& form) {
+        QTest::mouseClick(form.LevelGroup()->Item(1), Qt::LeftButton);
+        QCOMPARE(form.focusWidget(), form.LevelGroup()->Item(1));
+        Press(form, key);
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.LevelGroup()->CheckedIndex(), 1);
+        QTest::mouseClick(form.OkButton(), Qt::LeftButton);
     });
-    QCOMPARE(result, 1);
-    QCOMPARE(settings.difficulty, 1);
-    QCOMPARE(settings.delay, 500u);
+    QCOMPARE(result, int(OptionsDialog::Ok));
+    QCOMPARE(Stored().level, 1);
+    QCOMPARE(Stored().delay, 500u);
 }
 
 void DialogsTest::optionsTabOrder()
 {
-    // A dialog never shown before: the focus starts in the radio group, at its
+    // The dialog's first opening: the focus starts in the radio group, at its
     // selection, and Tab goes between the group and the spin edit only.
-    OptionsDialog form(mainWindow_);
-    form.LevelGroup()->SetCheckedIndex(2);
-    form.SetDelay(300);
-    ExecWith(form, [&] {
+    RunOptions([](OptionsDialog& form) {
         QCOMPARE(form.focusWidget(), form.LevelGroup()->Item(2));
         Press(form, Qt::Key_Tab);
         QCOMPARE(form.focusWidget(), form.DelayEdit());
@@ -455,7 +452,7 @@ void DialogsTest::levelGroupIsEtched()
     // The frame fills the group's place: a dark grey line with a white one a
     // pixel below and right of it, its top line through the caption's middle,
     // broken where the caption stands.
-    RadioGroup* group = options_->LevelGroup();
+    RadioGroup* group = Window()->Options()->LevelGroup();
     const QImage image = group->grab().toImage();
     const int w = group->width(), h = group->height();
     const int line = group->fontMetrics().height() / 2;
@@ -503,22 +500,22 @@ void DialogsTest::optionsOpensWithFocusShownOnTheLevel()
 {
     QFETCH(int, level);
     // Left last time in the spin edit: the next opening starts at the level all the same.
-    Settings settings{1, 300};
-    RunOptions(*options_, settings, [&] {
-        TypeDelay(*options_, "300");
-        options_->CancelButton()->click();
+    Store({1, 300});
+    RunOptions([](OptionsDialog& form) {
+        TypeDelay(form, "300");
+        form.CancelButton()->click();
     });
-    settings.difficulty = level;
-    RunOptions(*options_, settings, [&] {
-        QRadioButton* item = options_->LevelGroup()->Item(level);
-        QCOMPARE(options_->focusWidget(), item);
+    Store({level, 300});
+    RunOptions([&](OptionsDialog& form) {
+        QRadioButton* item = form.LevelGroup()->Item(level);
+        QCOMPARE(form.focusWidget(), item);
         QVERIFY(item->hasFocus());
         // The focus rectangle is drawn: the same button looks different without it.
-        QVERIFY(options_->testAttribute(Qt::WA_KeyboardFocusChange));
+        QVERIFY(form.testAttribute(Qt::WA_KeyboardFocusChange));
         const QImage focused = item->grab().toImage();
-        options_->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        form.setAttribute(Qt::WA_KeyboardFocusChange, false);
         QVERIFY(item->grab().toImage() != focused);
-        options_->CancelButton()->click();
+        form.CancelButton()->click();
     });
 }
 
@@ -545,23 +542,23 @@ void DialogsTest::spinEditStepsWithinRange()
     QFETCH(int, presses);
     QFETCH(QString, after);
 
-    ExecWith(*options_, [&] {
-        TypeDelay(*options_, start);
+    RunOptions([&](OptionsDialog& form) {
+        TypeDelay(form, start);
         for (int i = 0; i < presses; ++i)
-            Press(*options_, key);
-        QCOMPARE(options_->DelayEdit()->text(), after);
-        options_->CancelButton()->click();
+            Press(form, key);
+        QCOMPARE(form.DelayEdit()->text(), after);
+        form.CancelButton()->click();
     });
 }
 
 void DialogsTest::spinEditField()
 {
-    ExecWith(*options_, [&] {
-        TypeDelay(*options_, "1");
+    RunOptions([](OptionsDialog& form) {
+        TypeDelay(form, "1");
         // Right of the text, left of the arrows: the field's own colour.
-        const QImage field = options_->DelayEdit()->grab().toImage();
+        const QImage field = form.DelayEdit()->grab().toImage();
         QCOMPARE(field.pixelColor(45, field.height() / 2), FieldColor);
-        options_->CancelButton()->click();
+        form.CancelButton()->click();
     });
 }
 
@@ -586,7 +583,7 @@ void DialogsTest::rulesText()
         "Победил тот игрок, который первым уничтожит корабли противника. ",
         "Желаю удачи!",
     };
-    QTextEdit* memo = rules_->Text();
+    QTextEdit* memo = Window()->Rules()->Text();
     const QStringList lines = memo->toPlainText().split('\n');
     QCOMPARE(lines.size(), expected.size());
     for (int i = 0; i < lines.size(); ++i) {
@@ -604,13 +601,13 @@ void DialogsTest::rulesText()
     for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
         QVERIFY2(block.blockFormat().alignment() & Qt::AlignHCenter, qPrintable(block.text()));
 
-    ExecWith(*rules_, [&] {
+    RunDialog(SideButton::Rules, [&] {
         // With no scroll bars, the wrapped text must fit the memo whole.
         QVERIFY2(memo->document()->size().height() <= memo->viewport()->height(),
                  qPrintable(QString("%1 > %2").arg(memo->document()->size().height()).arg(memo->viewport()->height())));
         const QImage picture = memo->grab().toImage();
         QCOMPARE(picture.pixelColor(memo->width() - 5, memo->height() - 5), FieldColor);
-        rules_->OkButton()->click();
+        Window()->Rules()->OkButton()->click();
     });
 }
 
@@ -631,24 +628,25 @@ void DialogsTest::rulesClosesOnlyByItsButton()
     QFETCH(How, how);
     QFETCH(bool, memoFocused);
 
-    const int result = ExecWith(*rules_, [&] {
+    RulesDialog* rules = Window()->Rules();
+    const int result = RunDialog(SideButton::Rules, [&] {
         if (memoFocused) {
-            QTest::mouseClick(rules_->Text()->viewport(), Qt::LeftButton);
-            QCOMPARE(rules_->focusWidget(), rules_->Text());
+            QTest::mouseClick(rules->Text()->viewport(), Qt::LeftButton);
+            QCOMPARE(rules->focusWidget(), rules->Text());
         }
         if (how == How::CloseRequest)
-            QVERIFY(!rules_->close());
+            QVERIFY(!rules->close());
         else
-            Press(*rules_, how == How::Esc ? Qt::Key_Escape : Qt::Key_Return);
-        QVERIFY(rules_->isVisible());
-        QTest::mouseClick(rules_->OkButton(), Qt::LeftButton);
+            Press(*rules, how == How::Esc ? Qt::Key_Escape : Qt::Key_Return);
+        QVERIFY(rules->isVisible());
+        QTest::mouseClick(rules->OkButton(), Qt::LeftButton);
     });
     QCOMPARE(result, 1);
 }
 
 void DialogsTest::aboutText()
 {
-    const QLabel* text = about_->Credits();
+    const QLabel* text = Window()->About()->Credits();
     const QStringList lines = text->text().split('\n');
     QCOMPARE(lines.size(), 5);
     QCOMPARE(lines[0], QString("Залпоград. Версия 1.0"));
@@ -665,15 +663,15 @@ void DialogsTest::aboutText()
 
 void DialogsTest::aboutPicture()
 {
+    const QLabel* picture = Window()->About()->Picture();
     if (!QFile::exists(":/assets/about.jpg")) {
-        QVERIFY(about_->Picture()->pixmap().isNull());
+        QVERIFY(picture->pixmap().isNull());
         QSKIP("the about picture is not in the resources yet");
     }
-    const QPixmap picture = about_->Picture()->pixmap();
-    QVERIFY(!picture.isNull());
-    QCOMPARE(picture.size(), QSize(89, 111));
-    QCOMPARE(about_->Picture()->size(), picture.size());
-    QVERIFY(!about_->Picture()->hasScaledContents());
+    QVERIFY(!picture->pixmap().isNull());
+    QCOMPARE(picture->pixmap().size(), QSize(89, 111));
+    QCOMPARE(picture->size(), picture->pixmap().size());
+    QVERIFY(!picture->hasScaledContents());
 }
 
 void DialogsTest::aboutAlwaysEndsWithOne_data()
@@ -690,25 +688,26 @@ void DialogsTest::aboutAlwaysEndsWithOne()
 {
     QFETCH(How, how);
 
-    const int result = ExecWith(*about_, [&] {
-        QCOMPARE(about_->focusWidget(), nullptr);
+    AboutDialog* about = Window()->About();
+    const int result = RunDialog(SideButton::About, [&] {
+        QCOMPARE(about->focusWidget(), nullptr);
         switch (how) {
         case How::OkButton:
-            QTest::mouseClick(about_->OkButton(), Qt::LeftButton);
+            QTest::mouseClick(about->OkButton(), Qt::LeftButton);
             break;
         case How::Enter:
-            Press(*about_, Qt::Key_Return);
+            Press(*about, Qt::Key_Return);
             break;
         case How::KeypadEnter:
-            Press(*about_, Qt::Key_Enter);
+            Press(*about, Qt::Key_Enter);
             break;
         case How::Esc:
-            Press(*about_, Qt::Key_Escape);
+            Press(*about, Qt::Key_Escape);
             break;
         case How::CloseRequest:
-            QVERIFY(!about_->close());
-            QVERIFY(about_->isVisible());
-            Press(*about_, Qt::Key_Escape);
+            QVERIFY(!about->close());
+            QVERIFY(about->isVisible());
+            Press(*about, Qt::Key_Escape);
             break;
         case How::CancelButton:
             break;
@@ -725,30 +724,20 @@ void DialogsTest::placement_data()
     QTest::newRow("about") << "about";
 }
 
+// A fresh window's dialog comes up centred over it; moved, it comes back
+// where it was left, also after the window itself has moved.
 void DialogsTest::placement()
 {
     QFETCH(QString, which);
-
-    // Fresh dialogs: the fixture's have been shown already.
-    std::unique_ptr<QDialog> dialog;
-    std::function<void()> close;
-    if (which == "rules") {
-        auto* form = new RulesDialog(mainWindow_);
-        close = [form] { form->OkButton()->click(); };
-        dialog.reset(form);
-    } else if (which == "options") {
-        auto* form = new OptionsDialog(mainWindow_);
-        close = [form] { form->CancelButton()->click(); };
-        dialog.reset(form);
-    } else {
-        auto* form = new AboutDialog(mainWindow_);
-        close = [form] { form->OkButton()->click(); };
-        dialog.reset(form);
-    }
+    QDialog* dialog = DialogNamed(which);
+    QAbstractButton* closer = which == "rules"     ? Window()->Rules()->OkButton()
+                              : which == "options" ? static_cast<QAbstractButton*>(Window()->Options()->CancelButton())
+                                                   : Window()->About()->OkButton();
+    const auto close = [closer] { closer->click(); };
 
     const QPoint movedTo(30, 20);
-    ExecWith(*dialog, [&] {
-        const QPoint offset = dialog->frameGeometry().center() - mainWindow_->frameGeometry().center();
+    RunDialog(OpenerOf(which), [&] {
+        const QPoint offset = dialog->frameGeometry().center() - Window()->frameGeometry().center();
         QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QString("off centre by %1, %2").arg(offset.x()).arg(offset.y())));
         // Moved as the window manager moves it when the user drags the title bar.
         dialog->windowHandle()->setPosition(movedTo);
@@ -756,33 +745,32 @@ void DialogsTest::placement()
         close();
     });
 
-    const QPoint mainWindowWas = mainWindow_->pos();
-    mainWindow_->move(mainWindowWas + QPoint(40, 30));
-    ExecWith(*dialog, [&] {
+    Window()->move(Window()->pos() + QPoint(40, 30));
+    RunDialog(OpenerOf(which), [&] {
         QCOMPARE(dialog->geometry().topLeft(), movedTo);
         close();
     });
-    mainWindow_->move(mainWindowWas);
 }
 
 void DialogsTest::minimisedDialogComesBack_data()
 {
-    QTest::addColumn<QDialog*>("dialog");
-    QTest::newRow("options") << static_cast<QDialog*>(options_);
-    QTest::newRow("rules") << static_cast<QDialog*>(rules_);
-    QTest::newRow("about") << static_cast<QDialog*>(about_);
+    QTest::addColumn<QString>("which");
+    QTest::newRow("options") << "options";
+    QTest::newRow("rules") << "rules";
+    QTest::newRow("about") << "about";
 }
 
 void DialogsTest::minimisedDialogComesBack()
 {
-    QFETCH(QDialog*, dialog);
+    QFETCH(QString, which);
+    QDialog* dialog = DialogNamed(which);
     // A window manager that offers to minimise a modal dialog minimises its
     // owner with it: both come back, and the dialog stays open.
-    const int result = ExecWith(*dialog, [&] {
-        mainWindow_->setWindowState(Qt::WindowMinimized);
+    const int result = RunDialog(OpenerOf(which), [&] {
+        Window()->setWindowState(Qt::WindowMinimized);
         dialog->setWindowState(Qt::WindowMinimized);
         QTRY_VERIFY(!(dialog->windowState() & Qt::WindowMinimized));
-        QVERIFY(!(mainWindow_->windowState() & Qt::WindowMinimized));
+        QVERIFY(!(Window()->windowState() & Qt::WindowMinimized));
         QVERIFY(dialog->isVisible());
         dialog->done(1);
     });

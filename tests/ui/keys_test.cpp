@@ -149,7 +149,6 @@ private slots:
         else
             (closed == "about" ? Window()->AboutButton() : Window()->OptionsButton())->click();
         QVERIFY(first->answered);
-        QVERIFY(!first->forced);
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(State().active, inMatch);
 

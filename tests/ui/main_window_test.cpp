@@ -308,6 +308,43 @@ private slots:
         QCOMPARE(Window()->Board()->toolTip(), QStringLiteral("Сейчас ходит компьютер"));
     }
 
+    // Only the first showing shows the start picture and places the window.
+    // Shown again, after a minimise or a hide, it keeps the match under way
+    // (whose cells, were the start picture drawn over them, could be fired
+    // at as marks) and the place the user moved it to.
+    void laterShowingsKeepTheMatchAndThePlace_data()
+    {
+        QTest::addColumn<bool>("minimise");
+        QTest::newRow("minimised and restored") << true;
+        QTest::newRow("hidden and shown") << false;
+    }
+
+    void laterShowingsKeepTheMatchAndThePlace()
+    {
+        QFETCH(bool, minimise);
+        PlayToFirstSalvo();
+        ClickCell(0, 0);
+        QCOMPARE(State().phase, MatchPhase::Aiming);
+        QCOMPARE(State().view[0][0], std::uint8_t{CellMark});
+        const MatchState before = State();
+        const QPoint movedTo = Window()->pos() + QPoint(-70, 45);
+        Window()->move(movedTo);
+        QTRY_COMPARE(Window()->pos(), movedTo);
+
+        if (minimise) {
+            Window()->setWindowState(Qt::WindowMinimized);
+            QTRY_VERIFY(Window()->isMinimized());
+            Window()->setWindowState(Qt::WindowNoState);
+        } else {
+            Window()->hide();
+            Window()->show();
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(Window()));
+        QCoreApplication::processEvents();
+        QVERIFY2(State() == before, State().view == SplashGrid ? "the start picture replaced the match" : "");
+        QCOMPARE(Window()->pos(), movedTo);
+    }
+
     // The title bar's close box asks nothing, not even during a match, and
     // stops every timer of the game.
     void closeBoxEndsAtOnce()

@@ -1,107 +1,85 @@
-// The game's timer rules kept by the Qt timer wrapper, and the confirmation
-// box the port shows. The rules are the virtual clock's; the table is the same.
+// The port on Qt: its timers held to the table of timer rules that the
+// virtual clock is held to (timer_contract.h), and the confirmation box it shows.
+#include <QLabel>
+
+#include "timer_contract.h"
 #include "ui_fixture.h"
 
 using namespace uitest;
 
 namespace {
 
-constexpr int Interval = 400;
-constexpr int Elapsed = 300; // the count has visibly run once the next tick is this close
+// The timers of a port built as the window builds it, from widgets of its
+// own; ticks go to the case. Waits run the event loop in real time, bounded.
+class QtTimerRig : public timercontract::TimerRig {
+public:
+    QtTimerRig()
+    {
+        port_ = std::make_unique<QtPort>(
+            QtPort::Widgets{new BevelPanel(&host_), new QLabel(&host_), new QWidget(&host_), new BoardView(&host_)},
+            QtPort::Callbacks{[this](TimerId timer) {
+                                  if (onTick)
+                                      onTick(timer);
+                              },
+                              [] {}, [] {}});
+    }
 
-enum class TimerStep { Start, SetSame, SetLonger, SetShorter };
+    GamePort& Port() override { return *port_; }
+    std::uint32_t Interval(TimerId timer) const override { return port_->Timer(timer).Interval(); }
+    std::int64_t RemainingMs(TimerId timer) const override { return port_->Timer(timer).RemainingMs(); }
+    bool RunUntilDueWithin(TimerId timer, std::uint32_t ms) override
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const int left = port_->Timer(timer).RemainingMs();
+                return left >= 0 && left <= int(ms);
+            },
+            Bound);
+    }
+    bool RunUntil(const std::function<bool()>& done) override { return QTest::qWaitFor(done, Bound); }
+    bool AskUntil(const std::function<bool()>& ready) override
+    {
+        const auto box = WhenModal(AnswerNo(), ready);
+        port_->Confirm("?");
+        return box->answered && ready();
+    }
+    bool ExactTimes() const override { return false; }
+
+private:
+    static constexpr int Bound = 10'000;
+    QWidget host_;
+    std::unique_ptr<QtPort> port_;
+};
 
 } // namespace
-
-Q_DECLARE_METATYPE(TimerStep)
 
 class QtPortTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase() { UseProgramStyle(); }
-
-    // What a running timer's count does when it is started or given an interval.
-    void runningTimer_data()
+    void cleanup()
     {
-        QTest::addColumn<TimerStep>("action");
-        QTest::addColumn<bool>("begunAfresh");
-        QTest::addColumn<int>("interval");
-        QTest::newRow("start again") << TimerStep::Start << false << Interval;
-        QTest::newRow("the same interval") << TimerStep::SetSame << false << Interval;
-        QTest::newRow("a longer interval") << TimerStep::SetLonger << true << 2000;
-        QTest::newRow("a shorter interval") << TimerStep::SetShorter << true << 350;
-    }
-
-    void runningTimer()
-    {
-        QFETCH(TimerStep, action);
-        QFETCH(bool, begunAfresh);
-        QFETCH(int, interval);
-        int ticks = 0;
-        GameTimer timer(Interval, [&] { ++ticks; });
-        timer.Start();
-        QVERIFY(timer.Running());
-        QTRY_VERIFY(timer.RemainingMs() <= Elapsed);
-        QCOMPARE(ticks, 0);
-        switch (action) {
-        case TimerStep::Start:
-            timer.Start();
-            break;
-        case TimerStep::SetSame:
-            timer.SetInterval(Interval);
-            break;
-        case TimerStep::SetLonger:
-        case TimerStep::SetShorter:
-            timer.SetInterval(std::uint32_t(interval));
-            break;
-        }
-        QVERIFY(timer.Running());
-        QCOMPARE(timer.Interval(), std::uint32_t(interval));
-        QCOMPARE(timer.RemainingMs() > Elapsed, begunAfresh);
-    }
-
-    void stoppedTimer()
-    {
-        GameTimer timer(Interval, [] {});
-        QVERIFY(!timer.Running());
-        timer.SetInterval(1000); // a new interval does not start it
-        QVERIFY(!timer.Running());
-        QCOMPARE(timer.Interval(), std::uint32_t{1000});
-        timer.Start();
-        QVERIFY(timer.RemainingMs() > 900); // one full interval from the start
-    }
-
-    // Ticks repeat until the handler stops its timer; a timer beside it that
-    // goes on shows that no tick came after the stop.
-    void ticksRepeatUntilStopped()
-    {
-        int ticks = 0;
-        std::unique_ptr<GameTimer> timer;
-        timer = std::make_unique<GameTimer>(1, [&] {
-            if (++ticks == 3)
-                timer->Stop();
-        });
-        int witness = 0;
-        GameTimer beside(1, [&] { ++witness; });
-        timer->Start();
-        beside.Start();
-        QTRY_VERIFY(witness >= 30);
-        QCOMPARE(ticks, 3);
-        QVERIFY(!timer->Running());
-    }
-
-    void ticksGoOnBehindAModalBox()
-    {
-        QVERIFY(StartProgram());
-        int ticks = 0;
-        GameTimer timer(1, [&] { ++ticks; });
-        timer.Start();
-        const auto box = WhenModal(AnswerNo(), [&] { return ticks >= 5; });
-        QVERIFY(!Port().Confirm("Хотите начать новую партию?"));
-        QVERIFY(!box->gaveUp);
-        QVERIFY(ticks >= 5);
+        EndModalWatches();
         EndProgram();
+    }
+
+    void timerContract_data()
+    {
+        QTest::addColumn<int>("index");
+        const auto cases = timercontract::Cases();
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            QTest::newRow(cases[i].name.c_str()) << int(i);
+    }
+
+    void timerContract()
+    {
+        QFETCH(int, index);
+        QtTimerRig rig;
+        timercontract::Notes notes;
+        timercontract::Cases()[std::size_t(index)].run(rig, notes);
+        for (const std::string& failed : notes.failed)
+            QTest::qFail(failed.c_str(), __FILE__, __LINE__);
     }
 
     void confirmation_data()
@@ -139,8 +117,6 @@ private slots:
         QCOMPARE(box->text, QStringLiteral("Игра не закончена. Выйти?"));
         QCOMPARE(icon, QMessageBox::Question);
         QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No);
-        QVERIFY(!box->forced);
-        EndProgram();
     }
 };
 

@@ -10,8 +10,12 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <QDeadlineTimer>
+
 #include <functional>
 #include <memory>
+#include <source_location>
+#include <vector>
 
 #include "about_dialog.h"
 #include "bevel_panel.h"
@@ -112,6 +116,9 @@ inline QtPort& Port()
     return Window()->Port();
 }
 
+// Ends every wait for a box or dialog that a case left going (below).
+inline void EndModalWatches();
+
 // The frame of a test class that drives the whole program: the program's
 // style, a fresh window for every case, and no window left open after it.
 class ProgramTest : public QObject {
@@ -122,6 +129,7 @@ private slots:
     void init() { QVERIFY(StartProgram()); }
     void cleanup()
     {
+        EndModalWatches();
         EndProgram();
         QVERIFY2(WindowsLeftOpen().isEmpty(), qPrintable(WindowsLeftOpen() + " left open"));
     }
@@ -167,6 +175,18 @@ inline void ClickMessage()
     QTest::mouseClick(Window()->MessagePanel(), Qt::LeftButton);
 }
 
+// A two-player match with the fleets as they start, up to player 1 marking
+// the first salvo.
+inline void PlayToFirstSalvo()
+{
+    Window()->TwoPlayersButton()->click();
+    ClickMessage();
+    Window()->FinishButton()->click();
+    ClickMessage();
+    Window()->FinishButton()->click();
+    ClickMessage();
+}
+
 inline int CountInView(std::uint8_t code)
 {
     int count = 0;
@@ -194,67 +214,121 @@ inline QString MessageCaption()
 // What a modal window looked like when it was answered.
 struct ModalSeen {
     bool answered = false;
-    bool gaveUp = false; // no modal window, or the wait for `ready` ran out
     QString title;
     QString text; // a message box's question
     QPointer<QWidget> window;
-    QPointer<QTimer> poll;
-    bool forced = false; // the answer did not close it, so it was closed by force
 };
 
-// For a case that expects no modal window at all: stops the watch.
-inline void StopWatching(const std::shared_ptr<ModalSeen>& seen)
+// One wait for a box or dialog, and where the case asked for it.
+struct ModalWatch {
+    std::shared_ptr<ModalSeen> seen = std::make_shared<ModalSeen>();
+    QPointer<QTimer> poll;
+    std::source_location asked; // the case's WhenModal, where a failure is reported
+    bool done = false;
+};
+
+inline std::vector<std::shared_ptr<ModalWatch>>& ModalWatches()
 {
-    if (seen->poll) {
-        seen->poll->stop();
-        seen->poll->deleteLater();
+    static std::vector<std::shared_ptr<ModalWatch>> watches;
+    return watches;
+}
+
+// How long a watch waits for its window, and for `ready`, before it gives up.
+inline constexpr int ModalPatienceMs = 10'000;
+
+inline void FailModal(const ModalWatch& watch, const QString& what)
+{
+    QTest::qFail(qPrintable(what), watch.asked.file_name(), int(watch.asked.line()));
+}
+
+inline void EndWatch(ModalWatch& watch)
+{
+    watch.done = true;
+    if (watch.poll) {
+        watch.poll->stop();
+        watch.poll->deleteLater();
     }
 }
 
-// Answers the next modal window from inside its own event loop, once `ready`
-// holds. Nobody could close a forgotten box, so after some thousands of looks
-// it is answered anyway and `gaveUp` is set for the test to report.
+// The one way a case answers a box or dialog: `answer` runs inside the
+// modal window's own loop, once the window is up, active and `ready` holds,
+// as Qt's own message-box tests answer theirs. No case can hang on it:
+// - no window within ModalPatienceMs fails the case, and the wait ends;
+// - `ready` still false then fails the case, and the answer is given anyway;
+// - a window the answer left open is closed at once, and fails the case;
+// - a wait still going when the case ends (see EndModalWatches), or when the
+//   case waits for the next window, fails it.
+// A case that expects no window at all ends the wait with StopWatching.
 inline std::shared_ptr<ModalSeen> WhenModal(std::function<void(QWidget*)> answer,
-                                              std::function<bool()> ready = [] { return true; })
+                                              std::function<bool()> ready = [] { return true; },
+                                              std::source_location where = std::source_location::current())
 {
-    auto seen = std::make_shared<ModalSeen>();
+    // One wait at a time: two could both answer one window, and an earlier
+    // wait's answer may refer to what its case has since left.
+    for (const auto& earlier : ModalWatches())
+        if (!earlier->done) {
+            FailModal(*earlier, QStringLiteral("another box or dialog was awaited before this one came up"));
+            EndWatch(*earlier);
+        }
+    auto watch = std::make_shared<ModalWatch>();
+    watch->asked = where;
+    ModalWatches().push_back(watch);
     auto* poll = new QTimer(qApp);
     poll->setInterval(1);
-    seen->poll = poll;
-    auto looks = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, poll, [=] {
-        const bool patient = ++*looks < 5000;
-        if (seen->answered) {
-            // Still open long after its answer: a failing case must fail, not hang.
-            if (!seen->window || !seen->window->isVisible()) {
-                poll->stop();
-                poll->deleteLater();
-            } else if (!patient) {
-                seen->forced = true;
-                if (auto* dialog = qobject_cast<QDialog*>(seen->window.data()))
-                    dialog->done(0);
-            }
-            return;
-        }
+    watch->poll = poll;
+    auto deadline = std::make_shared<QDeadlineTimer>(ModalPatienceMs);
+    QObject::connect(poll, &QTimer::timeout, poll, [watch, answer, ready, deadline] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (patient && (!modal || !ready()))
+        const bool up = modal && modal->isActiveWindow();
+        if (!deadline->hasExpired() && !(up && ready()))
             return;
-        seen->gaveUp = !patient;
+        EndWatch(*watch);
         if (!modal) {
-            poll->stop();
-            poll->deleteLater();
+            FailModal(*watch, QStringLiteral("no box or dialog came up within %1 ms").arg(ModalPatienceMs));
             return;
         }
-        seen->answered = true;
-        seen->window = modal;
-        seen->title = modal->windowTitle();
+        if (!up || !ready())
+            FailModal(*watch, QStringLiteral("\"%1\" was up %2 ms, and %3: answered all the same")
+                                  .arg(modal->windowTitle())
+                                  .arg(ModalPatienceMs)
+                                  .arg(up ? QStringLiteral("what it waited for never came") : QStringLiteral("never active")));
+        ModalSeen& seen = *watch->seen;
+        seen.answered = true;
+        seen.window = modal;
+        seen.title = modal->windowTitle();
         if (const auto* box = qobject_cast<QMessageBox*>(modal))
-            seen->text = box->text();
-        *looks = 0;
+            seen.text = box->text();
         answer(modal);
+        if (seen.window && seen.window->isVisible()) {
+            FailModal(*watch, QStringLiteral("\"%1\" was left open by its answer: closed by force").arg(seen.title));
+            if (auto* dialog = qobject_cast<QDialog*>(seen.window.data()))
+                dialog->done(0);
+            else
+                seen.window->close();
+        }
     });
     poll->start();
-    return seen;
+    return watch->seen;
+}
+
+// For a case that expects no box or dialog: ends the wait for `seen`.
+inline void StopWatching(const std::shared_ptr<ModalSeen>& seen)
+{
+    for (const auto& watch : ModalWatches())
+        if (watch->seen == seen)
+            EndWatch(*watch);
+}
+
+// At the end of every case: a wait still going fails it, and is ended, so
+// that it cannot answer a window of the next case.
+inline void EndModalWatches()
+{
+    for (const auto& watch : ModalWatches())
+        if (!watch->done) {
+            FailModal(*watch, QStringLiteral("the case ended while a box or dialog was still awaited"));
+            EndWatch(*watch);
+        }
+    ModalWatches().clear();
 }
 
 inline void ClickBoxButton(QWidget* modal, QMessageBox::StandardButton which)

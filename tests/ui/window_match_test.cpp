@@ -44,7 +44,7 @@ QList<QPoint> UntriedWater(const Board& board, int count)
 
 } // namespace
 
-class MatchTest : public ProgramTest {
+class WindowMatchTest : public ProgramTest {
     Q_OBJECT
 
 private slots:
@@ -78,17 +78,7 @@ private slots:
         QCOMPARE(Counter(), QStringLiteral("Осталось: 24"));
         QCOMPARE(Window()->Board()->toolTip(), Text(HintAiming));
         QCOMPARE(CountInView(CellWater), 400); // the computer's decks stay hidden
-
-        // A mark and its removal; the strip right of the last column is no cell.
         const QList<QPoint> decks = CellsOf(State().boards[2], CellDeck);
-        const QPoint water = UntriedWater(State().boards[2], 1).first();
-        ClickCell(water.x(), water.y());
-        QCOMPARE(State().view[water.x()][water.y()], std::uint8_t{CellMark});
-        QCOMPARE(Counter(), QStringLiteral("Осталось: 23"));
-        ClickCell(water.x(), water.y());
-        QCOMPARE(State().view[water.x()][water.y()], std::uint8_t{CellWater});
-        ClickPixel(QPoint(420, 10));
-        QCOMPARE(Counter(), QStringLiteral("Осталось: 24"));
 
         // All decks but one, with a shot to spare: the fire question, No first.
         MarkCells(decks.mid(1));
@@ -118,9 +108,6 @@ private slots:
         QCOMPARE(Counter(), QStringLiteral("Осталось: 1"));
         QVERIFY(Port().TimerRunning(TimerId::ComputerShot));
         QVERIFY(!Window()->FinishButton()->isVisible());
-        const CellGrid beforeClick = State().view;
-        ClickCell(0, 0); // the human's clicks count for nothing now
-        QCOMPARE(State().view, beforeClick);
         QTRY_COMPARE(State().phase, MatchPhase::Results);
         QCOMPARE(State().currentPlayer, std::uint8_t{2});
         QVERIFY(Window()->FinishButton()->isVisible());
@@ -148,12 +135,7 @@ private slots:
         QVERIFY(NoTimerRuns());
         QCOMPARE(CountInView(CellHit), FleetDecks);
 
-        // A won match: clicks lead nowhere, a new match asks nothing.
-        const CellGrid won = State().view;
-        ClickMessage();
-        ClickCell(0, 0);
-        QCOMPARE(State().view, won);
-        QCOMPARE(MessageCaption(), QStringLiteral("Игрок 1 победил"));
+        // A won match: a new match asks nothing.
         box = WhenModal(AnswerNo());
         Window()->TwoPlayersButton()->click();
         StopWatching(box);
@@ -198,7 +180,7 @@ private slots:
         QCOMPARE(CountInView(CellHit), FleetDecks - 1);
         QCOMPARE(CountInView(CellMiss), 1);
 
-        // Player 2 marks with the right and the middle button alike.
+        // Player 2, with the right button.
         Window()->FinishButton()->click();
         QCOMPARE(MessageCaption(), QStringLiteral("Игрок 2 делайте ваш ход"));
         QCOMPARE(CountInView(CellWater), 400);
@@ -209,8 +191,6 @@ private slots:
         const QList<QPoint> decks1 = CellsOf(State().boards[1], CellDeck);
         MarkCells({decks1.first()}, Qt::RightButton);
         QCOMPARE(Counter(), QStringLiteral("Осталось: 0"));
-        MarkCells({decks1.last()}, Qt::MiddleButton); // none left: no mark
-        QCOMPARE(CountInView(CellMark), 1);
         Window()->FinishButton()->click();
         QCOMPARE(CellsOf(State().boards[1], CellHit), QList<QPoint>{decks1.first()});
         QVERIFY(!Port().TimerRunning(TimerId::ComputerShot));
@@ -307,48 +287,9 @@ private slots:
                                     [] { return State().phase == MatchPhase::Results; });
         ButtonOf(button)->click();
         QVERIFY(seen->answered);
-        QVERIFY2(!seen->gaveUp, "the computer's salvo did not end behind the dialog");
         QCOMPARE(State().phase, MatchPhase::Results);
         QVERIFY(Window()->isVisible());
         QVERIFY(Window()->FinishButton()->isVisible());
-    }
-
-    // The options exchange loads the dialog from the game, and stores only on OK.
-    void optionsExchange_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("level");
-        QTest::addColumn<bool>("ok");
-        QTest::addColumn<std::uint32_t>("delay");
-        QTest::addColumn<int>("difficulty");
-        QTest::newRow("OK") << "1200" << 0 << true << std::uint32_t{1200} << 0;
-        QTest::newRow("OK, too long") << "5000" << 1 << true << std::uint32_t{3000} << 1;
-        QTest::newRow("OK, no number") << "abc" << 1 << true << std::uint32_t{1} << 1;
-        QTest::newRow("Cancel") << "1200" << 0 << false << std::uint32_t{300} << 2;
-    }
-
-    void optionsExchange()
-    {
-        QFETCH(QString, typed);
-        QFETCH(int, level);
-        QFETCH(bool, ok);
-        QFETCH(std::uint32_t, delay);
-        QFETCH(int, difficulty);
-        int shownLevel = -1;
-        QString shownDelay;
-        const auto seen = WhenModal([&](QWidget*) {
-            shownLevel = Window()->Options()->LevelGroup()->CheckedIndex();
-            shownDelay = Window()->Options()->DelayEdit()->text();
-            Window()->Options()->DelayEdit()->SetText(typed);
-            Window()->Options()->LevelGroup()->Item(level)->click();
-            QTest::mouseClick(ok ? Window()->Options()->OkButton() : Window()->Options()->CancelButton(), Qt::LeftButton);
-        });
-        Window()->OptionsButton()->click();
-        QCOMPARE(seen->window.data(), static_cast<QWidget*>(Window()->Options()));
-        QCOMPARE(shownLevel, 2);
-        QCOMPARE(shownDelay, QStringLiteral("300"));
-        QCOMPARE(Port().Timer(TimerId::ComputerShot).Interval(), delay);
-        QCOMPARE(int(Window()->Match().Level()), difficulty);
     }
 
     // A click on "Опции" queued behind the OK that closes the dialog comes in
@@ -441,5 +382,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MatchTest)
-#include "match_test.moc"
+QTEST_MAIN(WindowMatchTest)
+#include "window_match_test.moc"
