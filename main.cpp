@@ -1,14 +1,23 @@
-// Залпоград: the application object, the main window with its dialogs and
-// its game, the event loop.
+// Залпоград: the command line, the application object, the main window with
+// its dialogs and its game, a network match when one is asked for, and the
+// event loop.
 #include <QApplication>
+#include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 
+#include "command_line.h"
 #include "main_window.h"
+#include "network_play.h"
 #include "platform_choice.h"
 #include "x11.h"
 
 namespace {
+
+// How long a closing program waits for its last words to a network opponent.
+constexpr int FlushOnExitMs = 3000;
 
 std::optional<std::string> Variable(const char* name)
 {
@@ -27,15 +36,55 @@ void ChoosePlatform()
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
 }
 
+// Read before any application object, so that --help, --version and a
+// mistake need no display; the plain program reads only its own name.
+CommandLine ReadCommandLine(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return ParseCommandLine(arguments, QStringLiteral(ZALPOGRAD_VERSION));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    const CommandLine commandLine = ReadCommandLine(argc, argv);
+    if (commandLine.mode == LaunchMode::Print || commandLine.mode == LaunchMode::Error) {
+        std::FILE* out = commandLine.mode == LaunchMode::Print ? stdout : stderr;
+        std::fputs(commandLine.output.toLocal8Bit().constData(), out);
+        return commandLine.exitCode;
+    }
+
     ChoosePlatform();
     QApplication application(argc, argv);
     // One look on every desktop: the flat buttons and bevels are drawn to match it.
     QApplication::setStyle(QStringLiteral("Fusion"));
     MainWindow window;
+    // Nothing of the network is loaded for the plain program.
+    std::unique_ptr<NetworkPlay> network;
+    if (commandLine.mode == LaunchMode::Host || commandLine.mode == LaunchMode::Join) {
+        QString error;
+        network = LoadNetworkPlay(window, error);
+        if (!network) {
+            std::fputs(("zalpograd: network play cannot start: " + error + QLatin1Char('\n')).toLocal8Bit().constData(),
+                       stderr);
+            return 1;
+        }
+    }
     window.show();
-    return QApplication::exec();
+    if (commandLine.mode == LaunchMode::Host) {
+        network->Host(commandLine.port);
+    } else if (commandLine.mode == LaunchMode::Join) {
+        if (commandLine.joinHost.isEmpty())
+            // Once the window is up, so that the dialog has it to stand over.
+            QTimer::singleShot(0, &window, [&network] { network->AskAndJoin(); });
+        else
+            network->Join(commandLine.joinHost, commandLine.port);
+    }
+    const int code = QApplication::exec();
+    if (network)
+        network->Close(FlushOnExitMs);
+    return code;
 }

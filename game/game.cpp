@@ -149,7 +149,7 @@ bool Game::Ask(const std::string& question)
     return port_.Confirm(question);
 }
 
-void Game::StartNewGame(GameMode mode)
+void Game::ClearForNewMatch()
 {
     // Timers of an abandoned match must not act on this one, and the new
     // placing message stands its full time.
@@ -160,12 +160,20 @@ void Game::StartNewGame(GameMode mode)
     // counter in view; a new match starts as bare as one from the start picture.
     port_.SetCounterVisible(false);
     port_.SetFinishVisible(false);
+}
+
+void Game::StartNewGame(GameMode mode)
+{
+    ClearForNewMatch();
     PlaceDefaultFleet(state_.boards[1]);
     PlaceDefaultFleet(state_.boards[2]);
     state_.active = true;
     state_.vsComputer = mode == GameMode::OnePlayer;
     state_.currentPlayer = 1;
     state_.otherPlayer = 2;
+    state_.localPlayer = 0;
+    state_.opponentPlaced = false;
+    state_.awaited = Awaited::Nothing;
     state_.phase = MatchPhase::Message;
     ShowPhaseMessage(PlacingMessage(state_.currentPlayer));
     port_.StartTimer(TimerId::PlacingMessage);
@@ -173,14 +181,26 @@ void Game::StartNewGame(GameMode mode)
 
 void Game::RequestNewGame(GameMode mode)
 {
-    if (!state_.active || Ask(AskNewGame))
-        StartNewGame(mode);
+    if (state_.active && !Ask(AskNewGame))
+        return;
+    LeaveNetworkMatch();
+    StartNewGame(mode);
 }
 
 void Game::RequestExit()
 {
-    if (!state_.active || Ask(AskExit))
-        port_.CloseMainWindow();
+    if (state_.active && !Ask(AskExit))
+        return;
+    LeaveNetworkMatch();
+    port_.CloseMainWindow();
+}
+
+bool Game::CloseRequested()
+{
+    if (opponent_ && !Ask(AskExit))
+        return false;
+    LeaveNetworkMatch();
+    return true;
 }
 
 void Game::FinishPhase()
@@ -200,6 +220,7 @@ void Game::FinishPhase()
         break;
     case MatchPhase::Idle:
     case MatchPhase::Message:
+    case MatchPhase::Waiting:
         break;
     }
 }
@@ -207,6 +228,17 @@ void Game::FinishPhase()
 void Game::EndPlacing()
 {
     PutDown(); // the fleet just placed must not move once it is out of view
+    if (state_.Networked()) {
+        if (!opponent_)
+            return;
+        port_.SetFinishVisible(false);
+        if (state_.opponentPlaced)
+            BeginBattle();
+        else
+            Await(Awaited::Fleet);
+        opponent_->FleetPlaced(state_.boards[state_.localPlayer]);
+        return;
+    }
     if (state_.currentPlayer == 2 || state_.vsComputer) {
         if (state_.vsComputer) {
             random_.ReseedFromClock(); // a layout follows from the clock reading alone
@@ -234,6 +266,10 @@ void Game::FireSalvo()
     // While the box stood, a new match may have begun: fire only into the salvo it was asked for.
     if (state_.phase != MatchPhase::Aiming)
         return;
+    if (state_.Networked()) {
+        FireOverNetwork();
+        return;
+    }
     Board& target = state_.boards[state_.otherPlayer];
     port_.SetCounterVisible(false);
     const SalvoOutcome outcome = OutcomeOf(state_.view, target);
@@ -253,6 +289,10 @@ void Game::FireSalvo()
 
 void Game::EndResults()
 {
+    if (state_.Networked()) {
+        PassOverNetwork();
+        return;
+    }
     port_.SetFinishVisible(false);
     state_.phase = MatchPhase::Message;
     SwapPlayers();

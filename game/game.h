@@ -2,7 +2,9 @@
 // the players, the salvo being marked, the ship held by a player's input, the
 // computer's skill and delay, and the generator. A Game owns all of its state,
 // takes a player's input as actions through Perform and time through
-// TimerFired, and reaches the window only through its port.
+// TimerFired, and reaches the window only through its port. In a network
+// match the second side is a RemoteOpponent, and what it does comes in
+// through handlers of its own.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include "options.h"
 #include "port.h"
 #include "random.h"
+#include "remote_opponent.h"
 
 enum class MatchPhase : std::uint8_t {
     Idle = 0,    // no match has begun yet
@@ -21,6 +24,20 @@ enum class MatchPhase : std::uint8_t {
     Aiming = 2,  // a player, or the computer, marks a salvo
     Message = 3, // a message stands between two phases
     Results = 4, // the salvo has fallen; the target's sea is in view
+    // A network match waits for the opponent's side, which no timer or click
+    // of ours can hurry: none of the above fits, as a message ends by its
+    // timer or a click, and aiming and results take the player's input.
+    Waiting = 5,
+};
+
+// What a network match waits for while its phase is Waiting.
+enum class Awaited : std::uint8_t {
+    Nothing,
+    Fleet,   // the opponent's fleet; a message says so
+    Answer,  // the answer to our salvo; our marks stay in view
+    Salvo,   // the opponent's salvo; a message says it is the opponent's turn
+    Pass,    // the turn handed back; our fleet with the hits and misses it took stays in view
+    Verdict, // the match is decided: the opponent's fleet shown and checked
 };
 
 enum class GameMode : std::uint8_t { OnePlayer, TwoPlayers };
@@ -33,11 +50,20 @@ struct MatchState {
     std::uint8_t currentPlayer = 0;
     std::uint8_t otherPlayer = 0;
     std::uint8_t shotsLeft = 0; // of the salvo being marked
+    // In a network match the opponent's board is its sea as we have seen
+    // it: hits and misses on water, and no ships.
     OneBased<Board, 2> boards;
     CellGrid view{}; // what the board view draws
+    // A network match: the player at this screen (1 the host, 2 the joiner),
+    // 0 in a match at one screen.
+    std::uint8_t localPlayer = 0;
+    bool opponentPlaced = false;
+    Awaited awaited = Awaited::Nothing;
 
     // The side whose turn it is is the computer, which marks and fires on its own.
     bool ComputersTurn() const { return vsComputer && currentPlayer == 2; }
+    bool Networked() const { return localPlayer != 0; }
+    std::uint8_t RemotePlayer() const { return static_cast<std::uint8_t>(3 - localPlayer); }
 
     friend bool operator==(const MatchState&, const MatchState&) = default;
 };
@@ -84,6 +110,29 @@ public:
     // The title picture, shown once at start-up until the first match.
     void ShowStartPicture();
 
+    // The title bar's close box. A match at one screen lets the window close
+    // at once, as always; a network match under way asks first and tells the
+    // opponent on Yes. True when the window may close.
+    bool CloseRequested();
+
+    // A network match, this screen being `player`: 1 the host, who fires
+    // first, or 2 the joiner. Both place at once. Begun from no match or an
+    // ended one, never over a match under way. The opponent must outlive the
+    // match; it is told to Leave before the game forgets it.
+    void StartNetworkMatch(int player, RemoteOpponent& opponent);
+    // What the opponent's side did, each checked by the network already. One
+    // that does not fit the moment changes nothing.
+    void OpponentPlaced();
+    void OpponentFired(const SalvoResults& results); // on our fleet
+    void SalvoAnswered(const SalvoResults& results); // our salvo's results
+    void OpponentPassed();
+    // The match is decided, the opponent's fleet shown and found true: whoever
+    // fired the last salvo has won.
+    void MatchDecided();
+    // The opponent left, the connection was lost, or the rules were broken:
+    // the match ends with `message`, and the window is free for a new one.
+    void MatchBroken(const std::string& message);
+
     // The options; both hold for the rest of the run.
     SkillLevel Level() const { return level_; }
     void SetLevel(SkillLevel level) { level_ = level; }
@@ -106,6 +155,7 @@ public:
     MatchState& StateForTesting() { return state_; }
 
 private:
+    void ClearForNewMatch();
     void StartNewGame(GameMode mode);
     void RequestNewGame(GameMode mode);
     void RequestExit();
@@ -126,6 +176,12 @@ private:
     void EndMessage();
 
     void BeginPlacing();
+    void BeginBattle();
+    void BeginOurTurn();
+    void Await(Awaited what);
+    void LeaveNetworkMatch();
+    void FireOverNetwork();
+    void PassOverNetwork();
     void BeginAiming(TimerId message);
     void BeginHumanAiming();
     void BeginComputerAiming();
@@ -146,6 +202,7 @@ private:
     void TurnAtCursor();
 
     GamePort& port_;
+    RemoteOpponent* opponent_ = nullptr; // in a network match still under way
     Random random_;
     MatchState state_;
     InputState input_;

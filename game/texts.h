@@ -18,6 +18,11 @@ inline std::string TurnMessage(int player) { return "Игрок " + std::to_stri
 inline std::string VictoryMessage(int player) { return "Игрок " + std::to_string(player) + " победил"; }
 inline std::string CounterCaption(int shots) { return "Осталось: " + std::to_string(shots); }
 
+// A network match, while the opponent's side is awaited. A line break is
+// written out: the message panel does not wrap.
+inline const std::string WaitingForFleetMessage = "Ждём, пока соперник\nрасставит корабли";
+inline const std::string OpponentsTurnMessage = "Ходит соперник";
+
 // What a screen reader hears as a player acts; nothing of it shows on screen.
 inline const std::string SaidPickedUp = "Корабль взят";
 inline const std::string SaidPutDown = "Корабль поставлен";

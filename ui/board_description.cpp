@@ -24,6 +24,25 @@ const QString ViewKeys = QStringLiteral("Стрелки - курсор по по
 
 const QString ColumnLetters = QStringLiteral("АБВГДЕЖЗИКЛМНОПРСТУФ");
 
+// A network match waiting for the opponent: the message where one stands,
+// else what is in view and what comes next.
+QString WaitingDescription(const MatchState& state, const QString& message)
+{
+    switch (state.awaited) {
+    case Awaited::Answer:
+        return QStringLiteral("Залп игрока %1 отправлен. Ждём ответа соперника").arg(state.localPlayer);
+    case Awaited::Pass:
+        return QStringLiteral("Ваш флот после залпа соперника. Ждём, пока соперник передаст ход");
+    case Awaited::Verdict:
+        return QStringLiteral("Все корабли одной стороны потоплены. Ждём, пока соперник покажет свой флот");
+    case Awaited::Fleet:
+    case Awaited::Salvo:
+    case Awaited::Nothing:
+        break;
+    }
+    return message;
+}
+
 } // namespace
 
 QString BoardDescription(const MatchState& state, const QString& message)
@@ -44,6 +63,8 @@ QString BoardDescription(const MatchState& state, const QString& message)
             .arg(state.currentPlayer)
             .arg(state.shotsLeft)
             .arg(FromStd(HintAiming), AimingKeys);
+    case MatchPhase::Waiting:
+        return WaitingDescription(state, message);
     case MatchPhase::Results:
         if (!state.active)
             return FromStd(VictoryMessage(state.currentPlayer)) + QStringLiteral(". ") + NewMatchKeys;

@@ -1,5 +1,6 @@
 #include "game_dialog.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QTimer>
@@ -90,4 +91,13 @@ QChar TypedChar(const QKeyEvent* event)
     default:
         return event->text().isEmpty() ? QChar() : event->text().front();
     }
+}
+
+bool ClickForKey(QChar key, QAbstractButton* ok, QAbstractButton* cancel)
+{
+    QAbstractButton* button = key == QChar(13) ? ok : key == QChar(27) ? cancel : nullptr;
+    if (button == nullptr)
+        return false;
+    button->click();
+    return true;
 }

@@ -28,3 +28,8 @@ private:
 // The character a key press types, as the dialogs' key handlers want it:
 // Enter is 13 and Esc 27 whether or not the platform attaches a text.
 QChar TypedChar(const QKeyEvent* event);
+
+class QAbstractButton;
+
+// Enter (13) clicks `ok`, Esc (27) clicks `cancel`; true when it clicked one.
+bool ClickForKey(QChar key, QAbstractButton* ok, QAbstractButton* cancel);

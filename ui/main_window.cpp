@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
@@ -21,6 +22,10 @@
 #include "options_dialog.h"
 #include "rules_dialog.h"
 #include "x11.h"
+
+// Off unless asked for (QT_LOGGING_RULES="zalpograd.board.debug=true"): each
+// new description of the board, which is a match's whole course in words.
+Q_LOGGING_CATEGORY(BoardLog, "zalpograd.board", QtWarningMsg)
 
 namespace {
 
@@ -200,8 +205,10 @@ void MainWindow::TimerFired(TimerId timer)
 void MainWindow::DescribeBoard()
 {
     const QString description = BoardDescription(game_->State(), messagePanel_->Caption());
-    if (board_->accessibleDescription() != description)
-        board_->setAccessibleDescription(description); // announces DescriptionChanged
+    if (board_->accessibleDescription() == description)
+        return;
+    board_->setAccessibleDescription(description); // announces DescriptionChanged
+    qCDebug(BoardLog).noquote() << QString(description).replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
 void MainWindow::FollowCursor()
@@ -277,8 +284,13 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // The title bar's close box ends the program at once, match or not;
-    // nothing of the game may tick after the window has gone.
+    // The title bar's close box ends a match at one screen at once; a network
+    // match asks first, as its opponent would be left behind.
+    if (!game_->CloseRequested()) {
+        event->ignore();
+        return;
+    }
+    // Nothing of the game may tick after the window has gone.
     port_->StopAllTimers();
     game_->Perform({ActionKind::LetGo});
     event->accept();

@@ -70,6 +70,15 @@ public:
     // tests stand in for an X server that sends repeats unmarked.
     void SetKeyStillDownProbe(std::function<bool(const QKeyEvent&)> probe);
 
+    // Tells screen readers what the board now stands for. The window does it
+    // after each event of its own; whoever moves the game from outside (a
+    // network opponent) does it after each of theirs.
+    void DescribeBoard();
+    // Runs a dialog over the window: a held ship is let go first, and the
+    // keyboard comes back to the board after. Its result, or Rejected when it
+    // is already running.
+    int RunModal(QDialog* dialog);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -89,7 +98,6 @@ private:
     // The one way the window's input reaches the game, and its timers' ticks.
     void Perform(const Action& action);
     void TimerFired(TimerId timer);
-    void DescribeBoard();
     // After a key moved the cursor or brought it into view, the cell it is
     // on takes the accessible focus.
     void FollowCursor();
@@ -108,7 +116,6 @@ private:
     void KeyReleased(WindowKey key);
     void StepCursor(WindowKey arrow);
     bool Running(const QDialog* dialog) const;
-    int RunModal(QDialog* dialog);
     void ShowOptions();
     void ShowRules();
     void ShowAbout();

@@ -93,15 +93,7 @@ std::uint32_t OptionsDialog::Delay() const
 
 bool OptionsDialog::AnswerKey(QChar key)
 {
-    if (key == QChar(13)) {
-        okButton_->click();
-        return true;
-    }
-    if (key == QChar(27)) {
-        cancelButton_->click();
-        return true;
-    }
-    return false;
+    return ClickForKey(key, okButton_, cancelButton_);
 }
 
 bool OptionsDialog::eventFilter(QObject* watched, QEvent* event)

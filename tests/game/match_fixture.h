@@ -17,7 +17,7 @@
 
 inline std::ostream& operator<<(std::ostream& out, MatchPhase phase)
 {
-    static const char* const names[] = {"Idle", "Placing", "Aiming", "Message", "Results"};
+    static const char* const names[] = {"Idle", "Placing", "Aiming", "Message", "Results", "Waiting"};
     return out << names[static_cast<int>(phase)];
 }
 

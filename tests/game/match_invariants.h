@@ -110,6 +110,8 @@ inline std::optional<std::string> BrokenView(const MatchState& match)
         if (view != ShotResultsOf(match.boards[match.otherPlayer]))
             return std::string("the results view is not the target's hits and misses");
         return std::nullopt;
+    case MatchPhase::Waiting:
+        return std::string("a match at one screen waits for an opponent across the network");
     case MatchPhase::Aiming:
         break;
     }

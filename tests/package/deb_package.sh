@@ -2,7 +2,8 @@
 # deb_package.sh BUILD_DIR APP_ID VERSION WORKDIR
 # Makes the Debian package of BUILD_DIR with cpack in a scratch folder, checks
 # its control fields, unpacks it with dpkg-deb and hands the unpacked /usr to
-# installed_tree.sh, which checks the files and starts the program.
+# installed_tree.sh, which checks the files and starts the program from
+# /usr/games. The package stays in WORKDIR/cpack for lintian.sh.
 set -euo pipefail
 
 build=$1
@@ -34,11 +35,13 @@ expect "a Description with a long part" test "$(field Description | wc -l)" -gt 
 depends=$(field Depends)
 echo "Depends: $depends"
 names=$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }')
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6; do
   expect "Depends on $lib" grep -qxF "$lib" <<<"$names"
 done
 
 dpkg-deb -x "$deb" "$work/root"
 expect "the package holds nothing outside /usr" test "$(ls "$work/root")" = usr
-"$here/installed_tree.sh" "$work/root/usr" "$app_id" "$version" "$work/run" || failures=$((failures + 1))
+expect "the program is in /usr/games, as a game's is" test -x "$work/root/usr/games/zalpograd"
+expect "nothing is in /usr/bin" test ! -e "$work/root/usr/bin"
+"$here/installed_tree.sh" "$work/root/usr" "$app_id" "$version" "$work/run" games || failures=$((failures + 1))
 [ "$failures" = 0 ]

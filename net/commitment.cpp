@@ -1,0 +1,70 @@
+#include "commitment.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+
+#include <cstring>
+
+std::vector<Salt> FreshSalts()
+{
+    std::vector<Salt> salts(CellCount);
+    QRandomGenerator* generator = QRandomGenerator::system();
+    for (Salt& salt : salts) {
+        quint32 words[SaltSize / 4];
+        generator->fillRange(words);
+        std::memcpy(salt.data(), words, SaltSize);
+    }
+    return salts;
+}
+
+Digest CellDigest(CellIndex cell, std::uint8_t content, const Salt& salt)
+{
+    char input[SaltSize + 3];
+    std::memcpy(input, salt.data(), SaltSize);
+    input[SaltSize] = char(cell >> 8);
+    input[SaltSize + 1] = char(cell & 0xff);
+    input[SaltSize + 2] = char(content);
+    const QByteArray hash =
+        QCryptographicHash::hash(QByteArrayView(input, sizeof input), QCryptographicHash::Sha256);
+    Digest digest;
+    std::memcpy(digest.data(), hash.constData(), DigestSize);
+    return digest;
+}
+
+std::uint8_t ContentAt(const Board& board, CellIndex cell)
+{
+    const Cell c = CellOf(cell);
+    const std::uint8_t held = board.grid[c.x][c.y];
+    return held == CellDeck || held == CellHit ? ContentDeck : ContentWater;
+}
+
+std::vector<Digest> CommitBoard(const Board& board, const std::vector<Salt>& salts)
+{
+    std::vector<Digest> digests(CellCount);
+    for (int i = 0; i < CellCount; ++i) {
+        const auto cell = CellIndex(i);
+        digests[i] = CellDigest(cell, ContentAt(board, cell), salts[i]);
+    }
+    return digests;
+}
+
+bool OpensTo(const std::vector<Digest>& digests, const Opening& opening)
+{
+    return opening.cell < digests.size() && CellDigest(opening.cell, opening.content, opening.salt) == digests[opening.cell];
+}
+
+std::optional<CellGrid> OpenBoard(const std::vector<Digest>& digests, const std::vector<Salt>& salts)
+{
+    if (digests.size() != std::size_t(CellCount) || salts.size() != std::size_t(CellCount))
+        return std::nullopt;
+    CellGrid grid{};
+    for (int i = 0; i < CellCount; ++i) {
+        const auto cell = CellIndex(i);
+        const Cell c = CellOf(cell);
+        if (CellDigest(cell, ContentDeck, salts[i]) == digests[i])
+            grid[c.x][c.y] = CellDeck;
+        else if (CellDigest(cell, ContentWater, salts[i]) != digests[i])
+            return std::nullopt;
+    }
+    return grid;
+}

@@ -1,0 +1,51 @@
+// The host's side of starting a network match: listens on IPv4 and IPv6 and
+// waits for one opponent. Callers that send garbage or nothing are dropped
+// and the waiting goes on; once an opponent is in, every later caller is
+// refused politely and closed.
+#pragma once
+
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "tcp_link.h"
+
+class QTcpServer;
+
+class MatchHost final : public QObject {
+    Q_OBJECT
+public:
+    explicit MatchHost(LinkTimings timings = {}, QObject* parent = nullptr);
+    ~MatchHost() override;
+
+    // Listens at `port` (0: any free one) on each address; with none given, on
+    // every interface, IPv4 and IPv6 alike. False, with ErrorText(), when not
+    // one address could be opened.
+    bool Listen(quint16 port, const QList<QHostAddress>& addresses = {});
+    quint16 Port() const { return port_; }
+    QString ErrorText() const { return errorText_; }
+
+    // The opponent's link, once it has greeted; the host keeps owning it.
+    TcpLink* Opponent() const { return opponent_; }
+    int PendingCallers() const { return int(pending_.size()); }
+
+    // Callers beyond this many still greeting are cut at once.
+    static constexpr int MaxPendingCallers = 8;
+
+signals:
+    void OpponentArrived(TcpLink* link);
+    // A caller of another protocol version, told so and closed; the waiting goes on.
+    void CallerRejected(HandshakeFailure why, quint64 version);
+
+private:
+    bool ListenOn(const QHostAddress& address);
+    void CallerConnected(QTcpServer* server);
+
+    LinkTimings timings_;
+    QList<QTcpServer*> servers_;
+    QList<TcpLink*> pending_;
+    TcpLink* opponent_ = nullptr;
+    quint16 port_ = 0;
+    QString errorText_;
+};

@@ -1,0 +1,254 @@
+#include "tcp_link.h"
+
+#include <QEventLoop>
+#include <QTcpSocket>
+
+#include "wire.h"
+
+namespace {
+
+// How long a closing link waits for what it sent to leave before it cuts the
+// connection: a peer that reads nothing must not keep a socket open.
+constexpr int CloseGraceMs = 5000;
+
+// Sockets of closed links whose last bytes are still leaving. One process,
+// one count: the program's end waits for them, whichever link they were.
+int closingSockets = 0;
+
+} // namespace
+
+void FlushClosedLinks(int ms)
+{
+    if (closingSockets == 0)
+        return;
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop] {
+        if (closingSockets == 0)
+            loop.quit();
+    });
+    deadline.start(ms);
+    poll.start(10);
+    loop.exec();
+}
+
+int ClosingLinks()
+{
+    return closingSockets;
+}
+
+TcpLink::TcpLink(QTcpSocket* socket, Side side, LinkTimings timings, QObject* parent)
+    : QObject(parent), socket_(socket), side_(side), timings_(timings),
+      chunk_(FrameHeaderSize + MaxFrameSize, Qt::Uninitialized), peerAddress_(socket->peerAddress())
+{
+    socket->setParent(this);
+    // Qt reads no more from the system than this while we have not taken it.
+    socket->setReadBufferSize(FrameHeaderSize + MaxFrameSize);
+    connect(socket, &QTcpSocket::readyRead, this, &TcpLink::ReadAvailable);
+    connect(socket, &QTcpSocket::disconnected, this, &TcpLink::SocketEnded);
+    connect(socket, &QTcpSocket::errorOccurred, this, &TcpLink::SocketEnded);
+
+    handshakeTimer_.setSingleShot(true);
+    connect(&handshakeTimer_, &QTimer::timeout, this, [this] { FailHandshake(HandshakeFailure::NoAnswer); });
+    keepaliveTimer_.setInterval(timings.keepaliveMs);
+    connect(&keepaliveTimer_, &QTimer::timeout, this, [this] { SendFrame(EncodeMessage(KeepaliveMessage{})); });
+    silenceTimer_.setSingleShot(true);
+    // A coarse timer may fire a twentieth early or late: the silence limit is
+    // a promise both ways, to a slow network and to the player waiting.
+    silenceTimer_.setTimerType(Qt::PreciseTimer);
+    silenceTimer_.setInterval(timings.silenceMs);
+    connect(&silenceTimer_, &QTimer::timeout, this, [this] { End(LinkEnd::Silent); });
+
+    handshakeTimer_.start(timings.handshakeMs);
+    if (side_ == Side::Joiner)
+        SendFrame(GreetingPayload());
+    // Bytes may have come before we listened.
+    QMetaObject::invokeMethod(this, &TcpLink::ReadAvailable, Qt::QueuedConnection);
+}
+
+TcpLink::~TcpLink()
+{
+    Close();
+}
+
+void TcpLink::SetReceiver(LinkReceiver* receiver)
+{
+    receiver_ = receiver;
+    // What waited in the socket for a receiver, it now gets; not from within
+    // this call, which a session makes while it is being built.
+    if (receiver && state_ == State::Running)
+        QMetaObject::invokeMethod(this, &TcpLink::ReadAvailable, Qt::QueuedConnection);
+    if (receiver && untoldEnd_)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!receiver_ || !untoldEnd_)
+                    return;
+                LinkReceiver* told = std::exchange(receiver_, nullptr);
+                told->LinkEnded(*std::exchange(untoldEnd_, std::nullopt));
+            },
+            Qt::QueuedConnection);
+}
+
+void TcpLink::Send(const QByteArray& payload)
+{
+    if (state_ == State::Running)
+        SendFrame(payload);
+}
+
+void TcpLink::SendFrame(const QByteArray& payload)
+{
+    if (socket_ && socket_->state() == QAbstractSocket::ConnectedState)
+        socket_->write(FrameOf(payload));
+}
+
+void TcpLink::Close()
+{
+    if (state_ == State::Closed)
+        return;
+    state_ = State::Closed;
+    receiver_ = nullptr;
+    handshakeTimer_.stop();
+    keepaliveTimer_.stop();
+    silenceTimer_.stop();
+    if (!socket_)
+        return;
+    // The socket goes on alone until what was written has left.
+    QTcpSocket* socket = socket_;
+    socket_ = nullptr;
+    socket->disconnect(this);
+    socket->setParent(nullptr);
+    if (socket->state() == QAbstractSocket::UnconnectedState) {
+        socket->deleteLater();
+        return;
+    }
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    ++closingSockets;
+    connect(socket, &QObject::destroyed, [] { --closingSockets; });
+    QTimer::singleShot(CloseGraceMs, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    socket->disconnectFromHost();
+}
+
+void TcpLink::ReadAvailable()
+{
+    // A receiver may close the link, or a signal handler start reading anew,
+    // from within a frame's handling.
+    if (reading_)
+        return;
+    reading_ = true;
+    while (state_ != State::Closed && socket_ && socket_->bytesAvailable() > 0) {
+        if (state_ == State::Running && !receiver_)
+            break;
+        const qsizetype wanted = reader_.Wanted();
+        if (wanted == 0)
+            break;
+        const qint64 got = socket_->read(chunk_.data(), wanted);
+        if (got <= 0)
+            break;
+        reader_.Feed(QByteArrayView(chunk_.constData(), got), [this](const QByteArray& payload) {
+            return FrameArrived(payload);
+        });
+        if (reader_.State() != FrameReader::Status::Ok) {
+            if (state_ == State::Greeting)
+                FailHandshake(HandshakeFailure::Stranger);
+            else
+                End(LinkEnd::BadFrame);
+        }
+    }
+    reading_ = false;
+}
+
+bool TcpLink::FrameArrived(const QByteArray& payload)
+{
+    if (state_ == State::Greeting) {
+        GreetingArrived(payload);
+        // The match's first frames wait in the socket for its receiver.
+        return false;
+    }
+    if (state_ != State::Running || !receiver_)
+        return false;
+    silenceTimer_.start();
+    receiver_->MessageReceived(payload);
+    return state_ == State::Running && receiver_;
+}
+
+void TcpLink::GreetingArrived(const QByteArray& payload)
+{
+    const Greeting greeting = ReadGreeting(payload);
+    switch (greeting.verdict) {
+    case GreetingVerdict::Welcome:
+        if (side_ == Side::Host) {
+            if (admit_ && !admit_()) {
+                SendFrame(BusyPayload());
+                FailHandshake(HandshakeFailure::Busy);
+                return;
+            }
+            SendFrame(GreetingPayload());
+        }
+        StartRunning();
+        return;
+    case GreetingVerdict::VersionMismatch:
+        // Ours in return, so that the other side can name the mismatch as well.
+        if (side_ == Side::Host)
+            SendFrame(GreetingPayload());
+        FailHandshake(HandshakeFailure::VersionMismatch, greeting.version);
+        return;
+    case GreetingVerdict::Busy:
+        FailHandshake(side_ == Side::Joiner ? HandshakeFailure::Busy : HandshakeFailure::Stranger);
+        return;
+    case GreetingVerdict::Stranger:
+        FailHandshake(HandshakeFailure::Stranger);
+        return;
+    }
+}
+
+void TcpLink::StartRunning()
+{
+    state_ = State::Running;
+    handshakeTimer_.stop();
+    keepaliveTimer_.start();
+    silenceTimer_.start();
+    emit HandshakeDone();
+}
+
+void TcpLink::SocketEnded()
+{
+    if (state_ == State::Closed)
+        return;
+    if (state_ == State::Greeting) {
+        ReadAvailable(); // a refusal may be the last thing that came
+        if (state_ == State::Greeting)
+            FailHandshake(HandshakeFailure::Closed);
+        return;
+    }
+    if (receiver_)
+        ReadAvailable();
+    if (state_ == State::Running)
+        End(reader_.MidFrame() ? LinkEnd::BadFrame : LinkEnd::Closed);
+}
+
+void TcpLink::FailHandshake(HandshakeFailure why, quint64 version)
+{
+    if (state_ != State::Greeting)
+        return;
+    Close();
+    emit HandshakeFailed(why, version);
+}
+
+void TcpLink::End(LinkEnd why)
+{
+    if (state_ != State::Running)
+        return;
+    LinkReceiver* receiver = receiver_;
+    Close();
+    if (receiver)
+        receiver->LinkEnded(why);
+    else
+        untoldEnd_ = why;
+}

@@ -1,0 +1,89 @@
+// A MatchLink over one TCP connection: frames with the size limit, the
+// greeting, a keepalive every two seconds and a watch on silence, so that a
+// lost peer is noticed within ten seconds even while nobody moves. Reads never
+// block and never take more from the socket than the frame under way needs.
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+#include "frame_reader.h"
+#include "handshake.h"
+#include "match_link.h"
+
+class QTcpSocket;
+
+// A closed link's socket goes on alone until what was sent has left, at most
+// a few seconds. At the program's end, this runs the event loop until every
+// such socket is done, or `ms` have passed.
+void FlushClosedLinks(int ms);
+// How many closed links are still sending.
+int ClosingLinks();
+
+// Milliseconds. The silence limit spans four missed keepalives, so that a
+// busy network is not taken for a dead one.
+struct LinkTimings {
+    int keepaliveMs = 2000;
+    int silenceMs = 9000;
+    int handshakeMs = 5000;
+    int connectMs = 10000;
+};
+
+class TcpLink final : public QObject, public MatchLink {
+    Q_OBJECT
+public:
+    // The joiner greets first; the host answers a caller's greeting with its
+    // own when `admit` says yes, and with a refusal when it says no.
+    enum class Side : std::uint8_t { Host, Joiner };
+
+    // Takes a connected socket over as a child.
+    TcpLink(QTcpSocket* socket, Side side, LinkTimings timings, QObject* parent = nullptr);
+    ~TcpLink() override;
+
+    void SetAdmission(std::function<bool()> admit) { admit_ = std::move(admit); }
+    bool HandshakeComplete() const { return state_ == State::Running; }
+    QHostAddress PeerAddress() const { return peerAddress_; }
+
+    // MatchLink
+    void SetReceiver(LinkReceiver* receiver) override;
+    void Send(const QByteArray& payload) override;
+    void Close() override;
+
+signals:
+    void HandshakeDone();
+    // `version` is the peer's when it greeted with another one.
+    void HandshakeFailed(HandshakeFailure why, quint64 version);
+
+private:
+    enum class State : std::uint8_t { Greeting, Running, Closed };
+
+    void ReadAvailable();
+    bool FrameArrived(const QByteArray& payload);
+    void GreetingArrived(const QByteArray& payload);
+    void StartRunning();
+    void SocketEnded();
+    void FailHandshake(HandshakeFailure why, quint64 version = 0);
+    void End(LinkEnd why);
+    void SendFrame(const QByteArray& payload);
+
+    QPointer<QTcpSocket> socket_;
+    const Side side_;
+    const LinkTimings timings_;
+    State state_ = State::Greeting;
+    std::function<bool()> admit_;
+    LinkReceiver* receiver_ = nullptr;
+    FrameReader reader_;
+    QByteArray chunk_;
+    QHostAddress peerAddress_;
+    QTimer handshakeTimer_;
+    QTimer keepaliveTimer_;
+    QTimer silenceTimer_;
+    bool reading_ = false;
+    std::optional<LinkEnd> untoldEnd_; // the link ended before a receiver was set
+};

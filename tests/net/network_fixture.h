@@ -1,0 +1,176 @@
+// Two games playing one network match, headless: each side a Game on its own
+// fake window and virtual clock, with a SessionOpponent over a link. In
+// memory, every frame is delivered by the test as an event of its own, so a
+// match replays exactly; the network invariants are checked after each.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fake_port.h"
+#include "game.h"
+#include "memory_link.h"
+#include "network_invariants.h"
+#include "session_opponent.h"
+
+// One side of the match: a window and its game, and once connected, its opponent.
+struct GameSide {
+    explicit GameSide(int player) : player(player)
+    {
+        port.dispatch = [this](TimerId timer) { game.TimerFired(timer); };
+        port.WatchView(game.View());
+        game.ShowStartPicture(); // as the window does when it first shows
+        port.ReturnToEventLoop("at start");
+    }
+
+    void Connect(MatchLink& link, std::function<void()> afterEvent)
+    {
+        opponent = std::make_unique<SessionOpponent>(link, player, game, std::move(afterEvent));
+    }
+
+    const MatchState& Match() const { return game.State(); }
+    invariants::Shown Shown() const
+    {
+        return {port.counterVisible, port.counterCaption, port.finishVisible, port.messageVisible, port.messageCaption,
+                port.hint};
+    }
+    // The first rule broken now: the network's while its match lasts, a
+    // local match's after.
+    std::optional<std::string> Broken() const
+    {
+        if (port.closed)
+            return std::nullopt;
+        if (Match().Networked())
+            return invariants::BrokenNetwork(game, port, Shown());
+        return invariants::Broken(game, port, Shown());
+    }
+    bool Shows(const std::string& message) const { return port.messageVisible && port.messageCaption == message; }
+
+    const int player;
+    FakePort port;
+    Game game{port, [this] { return 36'000'000u + static_cast<std::uint32_t>(port.now); }};
+    std::unique_ptr<SessionOpponent> opponent;
+};
+
+// The two sides joined in memory, and the moves a test makes them play.
+class NetworkPair {
+public:
+    MemoryLinkPair link;
+    GameSide host{1};
+    GameSide joiner{2};
+
+    NetworkPair() = default;
+    virtual ~NetworkPair() = default;
+    NetworkPair(const NetworkPair&) = delete;
+    NetworkPair& operator=(const NetworkPair&) = delete;
+
+    // Whether a board was ever left showing a view the game changed without
+    // asking for a repaint.
+    void ExpectNoStaleBoard()
+    {
+        for (GameSide* side : {&host, &joiner}) {
+            side->port.ReturnToEventLoop("when the case ended");
+            for (const std::string& stale : side->port.staleViews)
+                ADD_FAILURE() << "player " << side->player << "'s board was left stale " << stale;
+        }
+    }
+
+    GameSide& Other(const GameSide& side) { return &side == &host ? joiner : host; }
+
+    void Connect()
+    {
+        host.Connect(link.First(), [this] { Check("after a move of player 2 arrived"); });
+        joiner.Connect(link.Second(), [this] { Check("after a move of player 1 arrived"); });
+        Check("once connected");
+    }
+
+    // Both sides back in their event loops: every rule must hold.
+    virtual void Check(const std::string& where)
+    {
+        for (GameSide* side : {&host, &joiner}) {
+            side->port.ReturnToEventLoop(where);
+            if (auto broken = side->Broken())
+                ADD_FAILURE() << "player " << side->player << ", " << where << ": " << *broken;
+        }
+    }
+
+    // Hands every frame in flight to its side; bounded, as a match has few.
+    void Deliver()
+    {
+        for (int i = 0; i < 10000 && link.DeliverOne(); ++i) {
+        }
+        Check("after the frames arrived");
+    }
+
+    void Act(GameSide& side, ActionKind kind, Cell cell = {-1, -1})
+    {
+        side.game.Perform({kind, cell});
+        Check("after an action of player " + std::to_string(side.player));
+    }
+
+    void WaitOutMessage(GameSide& side)
+    {
+        ASSERT_EQ(side.Match().phase, MatchPhase::Message);
+        ASSERT_TRUE(side.port.AdvanceUntil([&side] { return side.Match().phase != MatchPhase::Message; }, MessageDelayMs));
+        Check("after a message of player " + std::to_string(side.player) + " ended");
+    }
+
+    // Connected, both fleets placed as they stand at the start, the host
+    // about to aim and the joiner under "Ходит соперник".
+    void ToFirstSalvo()
+    {
+        Connect();
+        for (GameSide* side : {&host, &joiner}) {
+            WaitOutMessage(*side);
+            ASSERT_EQ(side->Match().phase, MatchPhase::Placing);
+            Act(*side, ActionKind::Finish);
+        }
+        Deliver();
+        WaitOutMessage(host);
+        ASSERT_EQ(host.Match().phase, MatchPhase::Aiming);
+        ASSERT_TRUE(joiner.Shows(OpponentsTurnMessage));
+    }
+
+    // Marks `cells` and fires; a box that asks is answered Yes.
+    void Fire(GameSide& side, const std::vector<Cell>& cells)
+    {
+        ASSERT_EQ(side.Match().phase, MatchPhase::Aiming);
+        for (const Cell& cell : cells)
+            Act(side, ActionKind::Mark, cell.x, cell.y);
+        side.port.answer = [](const std::string&) { return true; };
+        Act(side, ActionKind::Finish);
+        side.port.answer = nullptr;
+        Deliver();
+    }
+
+    // The shooter has seen its results and hands the turn on; the other side's turn message is waited out.
+    void PassAndBeginNextTurn(GameSide& shooter)
+    {
+        ASSERT_EQ(shooter.Match().phase, MatchPhase::Results);
+        Act(shooter, ActionKind::Finish);
+        Deliver();
+        WaitOutMessage(Other(shooter));
+    }
+
+    void Act(GameSide& side, ActionKind kind, int x, int y) { Act(side, kind, Cell{x, y}); }
+};
+
+class NetworkMatchTest : public ::testing::Test, public NetworkPair {
+protected:
+    void TearDown() override { ExpectNoStaleBoard(); }
+};
+
+// Every deck of a board, in the order a salvo would mark them.
+inline std::vector<Cell> DeckCells(const Board& board)
+{
+    std::vector<Cell> decks;
+    for (int x = 0; x < GridSize; ++x)
+        for (int y = 0; y < GridSize; ++y)
+            if (board.grid[x][y] == CellDeck)
+                decks.push_back({x, y});
+    return decks;
+}

@@ -1,0 +1,158 @@
+// What the network tests share: fleets from a fixed seed, an observer that
+// records what a session reports, an honest player that plays a session by
+// itself, and a scripted peer that speaks the wire directly and can lie.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commitment.h"
+#include "fleet.h"
+#include "match_session.h"
+#include "memory_link.h"
+#include "random.h"
+#include "wire.h"
+
+inline Board SeededFleet(std::uint32_t seed)
+{
+    Random random([seed] { return seed; });
+    random.Seed(seed);
+    Board board;
+    PlaceRandomFleet(board, random);
+    return board;
+}
+
+struct RecordingObserver : SessionObserver {
+    void OpponentPlaced() override { log.push_back("placed"); }
+    void OpponentFired(const SalvoResults& results) override
+    {
+        log.push_back("fired");
+        lastFired = results;
+    }
+    void SalvoAnswered(const SalvoResults& results) override
+    {
+        log.push_back("answered");
+        lastAnswered = results;
+    }
+    void OpponentPassed() override { log.push_back("passed"); }
+    void MatchOver(int w) override
+    {
+        log.push_back("over");
+        winner = w;
+    }
+    void OpponentLeft() override { log.push_back("left"); }
+    void ConnectionLost() override { log.push_back("lost"); }
+    void OpponentBrokeRules(Violation why) override
+    {
+        log.push_back("broke");
+        broken = why;
+    }
+
+    std::vector<std::string> log;
+    SalvoResults lastFired, lastAnswered;
+    int winner = 0;
+    std::optional<Violation> broken;
+};
+
+// Plays a session honestly: fires at untried cells drawn from its own
+// generator, a full salvo each turn, and hands the turn on at once.
+class HonestPlayer {
+public:
+    explicit HonestPlayer(std::uint32_t seed) : random_([seed] { return seed; }) { random_.ReseedFromClock(); }
+
+    // One move if the session waits for one; false when it waits for the opponent.
+    bool Move(MatchSession& session)
+    {
+        if (session.Step() == SessionStep::OurResults)
+            return session.PassTurn();
+        if (session.Step() != SessionStep::OurAim)
+            return false;
+        std::vector<Cell> untried;
+        for (int x = 0; x < GridSize; ++x)
+            for (int y = 0; y < GridSize; ++y)
+                if (session.TheirSea()[x][y] == CellWater)
+                    untried.push_back(Cell{x, y});
+        std::vector<Cell> salvo;
+        for (int n = session.OurIntactDecks(); n > 0 && !untried.empty(); --n) {
+            const std::size_t k = random_.Below(std::uint32_t(untried.size()));
+            salvo.push_back(untried[k]);
+            untried.erase(untried.begin() + std::ptrdiff_t(k));
+        }
+        return session.Fire(salvo);
+    }
+
+private:
+    Random random_;
+};
+
+// The other end of a link, written by hand: commits any grid at all, answers
+// from it, and sends whatever the test tells it to, lies included.
+class ScriptedPeer final : public LinkReceiver {
+public:
+    ScriptedPeer(MemoryLinkPair::End& end, const Board& board) : end_(end), board_(board), salts_(FreshSalts())
+    {
+        end_.SetReceiver(this);
+    }
+    ~ScriptedPeer() override { end_.SetReceiver(nullptr); }
+
+    void MessageReceived(const QByteArray& payload) override
+    {
+        const auto message = DecodeMessage(payload);
+        ASSERT_TRUE(message.has_value()) << "the honest side sent a message it cannot decode";
+        inbox.push_back(*message);
+    }
+    void LinkEnded(LinkEnd) override { ended = true; }
+
+    void Send(const Message& message) { end_.Send(EncodeMessage(message)); }
+    std::vector<Digest> Digests() const { return CommitBoard(board_, salts_); }
+    void Commit() { Send(CommitMessage{Digests()}); }
+    Opening Open(CellIndex cell) const { return Opening{cell, ContentAt(board_, cell), salts_[cell]}; }
+    // The answer its committed board gives to the last salvo it received.
+    AnswerMessage HonestAnswer() const
+    {
+        AnswerMessage answer;
+        for (CellIndex cell : LastSalvo().cells)
+            answer.openings.push_back(Open(cell));
+        return answer;
+    }
+    const SalvoMessage& LastSalvo() const
+    {
+        for (auto it = inbox.rbegin(); it != inbox.rend(); ++it)
+            if (const auto* salvo = std::get_if<SalvoMessage>(&*it))
+                return *salvo;
+        static const SalvoMessage none;
+        return none;
+    }
+    RevealMessage Reveal() const
+    {
+        return RevealMessage{std::vector<ShipPlace>(board_.ships.items.begin(), board_.ships.items.end()), salts_};
+    }
+
+    std::vector<Message> inbox;
+    bool ended = false;
+
+private:
+    MemoryLinkPair::End& end_;
+    Board board_;
+    std::vector<Salt> salts_;
+};
+
+inline std::vector<CellIndex> DecksOf(const Board& board)
+{
+    std::vector<CellIndex> decks;
+    for (int i = 0; i < CellCount; ++i)
+        if (ContentAt(board, CellIndex(i)) == ContentDeck)
+            decks.push_back(CellIndex(i));
+    return decks;
+}
+
+inline std::vector<Cell> CellsOf(const std::vector<CellIndex>& indices)
+{
+    std::vector<Cell> cells;
+    for (CellIndex i : indices)
+        cells.push_back(CellOf(i));
+    return cells;
+}

@@ -1,0 +1,297 @@
+// Real sockets in one process, on loopback only (127.0.0.1 and ::1): whole
+// matches, a second opponent refused, a silent peer noticed by the keepalive,
+// bad callers dropped while the host waits on, a version mismatch told to
+// both sides. Every wait is bounded.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
+
+#include "match_host.h"
+#include "match_joiner.h"
+#include "run_until.h"
+#include "session_fixture.h"
+
+namespace {
+
+const QList<QHostAddress> Loopback = {QHostAddress::LocalHost, QHostAddress::LocalHostIPv6};
+
+// A network side with its session, made when its link is ready.
+struct NetSide {
+    NetSide(int player, std::uint32_t seed) : player(player), fleet(SeededFleet(seed)), honest(seed + 1) {}
+    void Start(TcpLink* link)
+    {
+        session = std::make_unique<MatchSession>(*link, player, events);
+        session->FleetPlaced(fleet);
+    }
+    bool Over() const { return !events.log.empty() && events.log.back() == "over"; }
+
+    int player;
+    Board fleet;
+    HonestPlayer honest;
+    RecordingObserver events;
+    std::unique_ptr<MatchSession> session;
+};
+
+// A caller that speaks raw bytes and records what comes back, in frames.
+struct RawCaller {
+    explicit RawCaller(const QHostAddress& address, quint16 port)
+    {
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] {
+            const QByteArray bytes = socket.readAll();
+            reader.Feed(bytes, [this](const QByteArray& p) { return frames.push_back(p), true; });
+        });
+        socket.connectToHost(address, port);
+    }
+    bool Connected() { return RunUntil([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 3000); }
+    bool Gone() const { return socket.state() == QAbstractSocket::UnconnectedState; }
+
+    QTcpSocket socket;
+    FrameReader reader;
+    std::vector<QByteArray> frames;
+};
+
+class WholeMatch : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WholeMatch, IsPlayedToAVictoryOverLoopback)
+{
+    MatchHost host;
+    ASSERT_TRUE(host.Listen(0, Loopback)) << host.ErrorText().toStdString();
+    NetSide first(1, 31), second(2, 32);
+    QObject::connect(&host, &MatchHost::OpponentArrived, [&](TcpLink* link) { first.Start(link); });
+    MatchJoiner joiner;
+    QObject::connect(&joiner, &MatchJoiner::Joined, [&](TcpLink* link) { second.Start(link); });
+    joiner.Join(QString::fromLatin1(GetParam()), host.Port());
+
+    const bool over = RunUntil(
+        [&] {
+            if (first.session)
+                first.honest.Move(*first.session);
+            if (second.session)
+                second.honest.Move(*second.session);
+            return first.Over() && second.Over();
+        },
+        20000);
+    ASSERT_TRUE(over) << "host: " << first.events.log.size() << " events, joiner: " << second.events.log.size();
+    EXPECT_EQ(first.events.winner, second.events.winner);
+    EXPECT_FALSE(first.events.broken);
+    EXPECT_FALSE(second.events.broken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loopback, WholeMatch, ::testing::Values("127.0.0.1", "::1", "localhost"),
+                         [](const auto& info) {
+                             return std::string(info.index == 0 ? "IPv4" : info.index == 1 ? "IPv6" : "Name");
+                         });
+
+TEST(Host, RefusesASecondOpponentPolitelyAndPlaysOn)
+{
+    MatchHost host;
+    ASSERT_TRUE(host.Listen(0, Loopback));
+    NetSide first(1, 1), second(2, 2);
+    QObject::connect(&host, &MatchHost::OpponentArrived, [&](TcpLink* link) { first.Start(link); });
+    MatchJoiner joiner;
+    QObject::connect(&joiner, &MatchJoiner::Joined, [&](TcpLink* link) { second.Start(link); });
+    joiner.Join("127.0.0.1", host.Port());
+    ASSERT_TRUE(RunUntil([&] { return first.session && second.session; }, 5000));
+
+    std::optional<HandshakeFailure> refused;
+    MatchJoiner intruder;
+    QObject::connect(&intruder, &MatchJoiner::Failed, [&](HandshakeFailure why, quint64) { refused = why; });
+    intruder.Join("::1", host.Port());
+    ASSERT_TRUE(RunUntil([&] { return refused.has_value(); }, 5000));
+    EXPECT_EQ(*refused, HandshakeFailure::Busy);
+
+    // The match is untouched: both fleets placed, and the first salvo lands.
+    ASSERT_TRUE(RunUntil([&] { return first.session->Step() == SessionStep::OurAim; }, 5000));
+    ASSERT_TRUE(first.session->Fire({Cell{0, 0}}));
+    EXPECT_TRUE(RunUntil([&] { return !first.events.log.empty() && first.events.log.back() == "answered"; }, 5000));
+    EXPECT_EQ(second.events.log.back(), "fired");
+}
+
+TEST(Keepalive, ASilentPeerIsNoticedWithinTenSeconds)
+{
+    MatchHost host; // the program's own timings
+    ASSERT_TRUE(host.Listen(0, Loopback));
+    NetSide first(1, 1);
+    QElapsedTimer sinceGreeting;
+    QObject::connect(&host, &MatchHost::OpponentArrived, [&](TcpLink* link) {
+        sinceGreeting.start();
+        first.Start(link);
+    });
+    // It greets, then says nothing more; its socket stays open.
+    RawCaller silent(QHostAddress::LocalHost, host.Port());
+    ASSERT_TRUE(silent.Connected());
+    silent.socket.write(FrameOf(GreetingPayload()));
+    ASSERT_TRUE(RunUntil([&] { return first.session != nullptr; }, 3000));
+    ASSERT_TRUE(RunUntil([&] { return !first.events.log.empty() && first.events.log.back() == "lost"; }, 12000));
+    const qint64 detected = sinceGreeting.elapsed();
+    std::printf("A silent peer noticed after %lld ms\n", static_cast<long long>(detected));
+    EXPECT_LE(detected, 10000);
+    EXPECT_GE(detected, LinkTimings{}.silenceMs);
+    // The keepalives were flowing to the silent peer all along.
+    int keepalives = 0;
+    for (const QByteArray& frame : silent.frames)
+        keepalives += frame == EncodeMessage(KeepaliveMessage{});
+    EXPECT_GE(keepalives, 3);
+    EXPECT_TRUE(RunUntil([&] { return silent.Gone(); }, 3000)) << "the host closes the connection";
+}
+
+TEST(Keepalive, KeepsAQuietMatchAlive)
+{
+    const LinkTimings fast{50, 250, 1000, 3000};
+    MatchHost host(fast);
+    ASSERT_TRUE(host.Listen(0, Loopback));
+    NetSide first(1, 1), second(2, 2);
+    QObject::connect(&host, &MatchHost::OpponentArrived, [&](TcpLink* link) { first.Start(link); });
+    MatchJoiner joiner(fast);
+    QObject::connect(&joiner, &MatchJoiner::Joined, [&](TcpLink* link) { second.Start(link); });
+    joiner.Join("::1", host.Port());
+    ASSERT_TRUE(RunUntil([&] { return first.session && second.session; }, 5000));
+    // Nobody moves for four silence limits: a human may think that long.
+    RunFor(1000);
+    EXPECT_EQ(first.session->Step(), SessionStep::OurAim);
+    EXPECT_EQ(second.session->Step(), SessionStep::TheirAim);
+}
+
+TEST(Host, DropsBadCallersAndWaitsOn)
+{
+    const LinkTimings fast{2000, 9000, 300, 3000};
+    MatchHost host(fast);
+    ASSERT_TRUE(host.Listen(0, Loopback));
+    int arrivals = 0;
+    NetSide first(1, 1), second(2, 2);
+    QObject::connect(&host, &MatchHost::OpponentArrived, [&](TcpLink* link) {
+        ++arrivals;
+        first.Start(link);
+    });
+
+    RawCaller garbage(QHostAddress::LocalHost, host.Port());
+    RawCaller huge(QHostAddress::LocalHostIPv6, host.Port());
+    RawCaller mute(QHostAddress::LocalHost, host.Port());
+    RawCaller wrongMessage(QHostAddress::LocalHostIPv6, host.Port());
+    ASSERT_TRUE(garbage.Connected() && huge.Connected() && mute.Connected() && wrongMessage.Connected());
+    garbage.socket.write("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+    huge.socket.write(QByteArray::fromHex("7fffffff") + QByteArray(1000, 'A'));
+    wrongMessage.socket.write(FrameOf(EncodeMessage(PassMessage{})));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(RunUntil([&] { return garbage.Gone() && huge.Gone() && wrongMessage.Gone(); }, 2000));
+    EXPECT_LT(clock.elapsed(), fast.handshakeMs) << "garbage is dropped at once, not at the timeout";
+    EXPECT_TRUE(RunUntil([&] { return mute.Gone(); }, 2000)) << "the silent caller is dropped at the handshake timeout";
+    for (RawCaller* caller : {&garbage, &huge, &mute, &wrongMessage})
+        EXPECT_TRUE(caller->frames.empty()) << "a stranger hears nothing from the host";
+    EXPECT_EQ(arrivals, 0);
+    EXPECT_TRUE(RunUntil([&] { return host.PendingCallers() == 0; }, 1000));
+
+    MatchJoiner joiner(fast);
+    QObject::connect(&joiner, &MatchJoiner::Joined, [&](TcpLink* link) { second.Start(link); });
+    joiner.Join("127.0.0.1", host.Port());
+    EXPECT_TRUE(RunUntil([&] { return first.session && second.session; }, 5000));
+    EXPECT_EQ(arrivals, 1);
+}
+
+TEST(Host, EndsAMatchOnMalformedInputAndClosesTheConnection)
+{
+    MatchHost host;
+    ASSERT_TRUE(host.Listen(0, Loopback));
+    NetSide first(1, 1);
+    QObject::connect(&host, &MatchHost::OpponentArrived, [&](TcpLink* link) { first.Start(link); });
+    RawCaller peer(QHostAddress::LocalHostIPv6, host.Port());
+    ASSERT_TRUE(peer.Connected());
+    peer.socket.write(FrameOf(GreetingPayload()));
+    ASSERT_TRUE(RunUntil([&] { return first.session != nullptr; }, 3000));
+    peer.socket.write(QByteArray::fromHex("00010000")); // 65,536 bytes announced
+    ASSERT_TRUE(RunUntil([&] { return first.events.broken.has_value(); }, 3000));
+    EXPECT_EQ(*first.events.broken, Violation::BadMessage);
+    EXPECT_TRUE(RunUntil([&] { return peer.Gone(); }, 3000));
+}
+
+TEST(Handshake, AVersionMismatchIsToldOnBothSides)
+{
+    // The host hears of a caller of version 2, answers with its own version, and waits on.
+    MatchHost host;
+    ASSERT_TRUE(host.Listen(0, Loopback));
+    std::optional<quint64> rejected;
+    QObject::connect(&host, &MatchHost::CallerRejected, [&](HandshakeFailure why, quint64 version) {
+        EXPECT_EQ(why, HandshakeFailure::VersionMismatch);
+        rejected = version;
+    });
+    RawCaller later(QHostAddress::LocalHost, host.Port());
+    ASSERT_TRUE(later.Connected());
+    later.socket.write(FrameOf(EncodeMessage(HelloMessage{2})));
+    ASSERT_TRUE(RunUntil([&] { return rejected.has_value() && later.Gone(); }, 3000));
+    EXPECT_EQ(*rejected, 2u);
+    ASSERT_EQ(later.frames.size(), 1u);
+    const Greeting answer = ReadGreeting(later.frames[0]);
+    EXPECT_EQ(answer.verdict, GreetingVerdict::Welcome) << "the host told its own version";
+    EXPECT_EQ(host.Opponent(), nullptr);
+
+    // A joiner hears of a host of version 2.
+    QTcpServer laterHost;
+    ASSERT_TRUE(laterHost.listen(QHostAddress::LocalHostIPv6));
+    QObject::connect(&laterHost, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = laterHost.nextPendingConnection();
+        socket->write(FrameOf(EncodeMessage(HelloMessage{2})));
+    });
+    std::optional<std::pair<HandshakeFailure, quint64>> failed;
+    MatchJoiner joiner;
+    QObject::connect(&joiner, &MatchJoiner::Failed, [&](HandshakeFailure why, quint64 v) { failed = {why, v}; });
+    joiner.Join("::1", laterHost.serverPort());
+    ASSERT_TRUE(RunUntil([&] { return failed.has_value(); }, 3000));
+    EXPECT_EQ(failed->first, HandshakeFailure::VersionMismatch);
+    EXPECT_EQ(failed->second, 2u);
+}
+
+TEST(Handshake, AJoinerTellsAStrangerASilentHostAndAClosedPort)
+{
+    struct Case {
+        const char* what;
+        QByteArray reply; // empty: the server says nothing
+        HandshakeFailure expected;
+    };
+    const LinkTimings fast{2000, 9000, 300, 3000};
+    for (const Case& c : {Case{"a web server", "HTTP/1.1 400 Bad Request\r\n\r\n", HandshakeFailure::Stranger},
+                          Case{"a silent server", {}, HandshakeFailure::NoAnswer}}) {
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QTcpServer::newConnection, [&] {
+            QTcpSocket* socket = server.nextPendingConnection();
+            if (!c.reply.isEmpty())
+                socket->write(c.reply);
+        });
+        std::optional<HandshakeFailure> failed;
+        MatchJoiner joiner(fast);
+        QObject::connect(&joiner, &MatchJoiner::Failed, [&](HandshakeFailure why, quint64) { failed = why; });
+        joiner.Join("127.0.0.1", server.serverPort());
+        ASSERT_TRUE(RunUntil([&] { return failed.has_value(); }, 3000)) << c.what;
+        EXPECT_EQ(*failed, c.expected) << c.what;
+    }
+
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    std::optional<HandshakeFailure> failed;
+    MatchJoiner joiner(fast);
+    QObject::connect(&joiner, &MatchJoiner::Failed, [&](HandshakeFailure why, quint64) { failed = why; });
+    joiner.Join("127.0.0.1", closedPort);
+    ASSERT_TRUE(RunUntil([&] { return failed.has_value(); }, 4000));
+    EXPECT_EQ(*failed, HandshakeFailure::ConnectFailed);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

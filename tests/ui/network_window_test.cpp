@@ -1,0 +1,263 @@
+// The window's side of network play, offscreen, on loopback only: the host's
+// notice with the addresses to tell, a match at one screen ending the
+// waiting, two windows in one process joined into a match, the close box
+// asking during it, failures shown in the notice, and the join dialog.
+#include "join_dialog.h"
+#include "net_texts.h"
+#include "network_match.h"
+#include "session_opponent.h"
+#include "texts.h"
+#include "ui_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTcpServer>
+
+using namespace uitest;
+
+namespace {
+
+const QList<QHostAddress> Loopback = {QHostAddress::LocalHost, QHostAddress::LocalHostIPv6};
+constexpr int NetworkWaitMs = 5000;
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+class NetworkWindowTest : public ProgramTest {
+    Q_OBJECT
+
+private slots:
+    void hostShowsWhereToJoin();
+    void aMatchAtOneScreenEndsTheWaiting();
+    void twoWindowsPlayAMatch();
+    void theCloseBoxAsksDuringANetworkMatch_data();
+    void theCloseBoxAsksDuringANetworkMatch();
+    void aPortInUseIsSaid();
+    void aFailedJoinIsSaid();
+    void joinDialog_data();
+    void joinDialog();
+    void joinDialogLooksLikeTheOthers();
+
+private:
+    // A second window joined to the program's, which hosts: both in their match.
+    void Pair(std::unique_ptr<MainWindow>& joinerWindow, std::unique_ptr<NetworkMatch>& host,
+              std::unique_ptr<NetworkMatch>& joiner);
+};
+
+void NetworkWindowTest::hostShowsWhereToJoin()
+{
+    NetworkMatch network(*Window());
+    network.HostOn(0, Loopback);
+    QVERIFY(network.Port() != 0);
+    const QStringList lines = network.Notice().split(QLatin1Char('\n'));
+    QVERIFY2(lines.size() >= 3, qPrintable(network.Notice()));
+    QCOMPARE(lines[0], Text(NetWaitingForOpponent));
+    QCOMPARE(lines[1], Text(NetTellAddress));
+    for (const QString& line : lines.mid(2)) {
+        QVERIFY2(line.contains(QString::number(network.Port())), qPrintable(line));
+        if (line.contains(QLatin1Char(':')) && !line.contains(QLatin1Char(' ')))
+            QVERIFY2(ParseJoinAddress(line).has_value(), qPrintable(line + " is no address --join reads"));
+    }
+    // Over the board, in the message panel's look, every line inside it.
+    BevelPanel* notice = network.NoticePanel();
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->parentWidget(), static_cast<QWidget*>(Window()->BoardPanel()));
+    QVERIFY(Window()->BoardPanel()->rect().contains(notice->geometry()));
+    QVERIFY(notice->width() >= 185 && notice->height() >= 41);
+    const QFontMetrics metrics(AppFont(true));
+    for (const QString& line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line) < notice->width(), qPrintable(line));
+    QCOMPARE(notice->accessibleName(), network.Notice());
+    QCOMPARE(State().phase, MatchPhase::Idle);
+}
+
+void NetworkWindowTest::aMatchAtOneScreenEndsTheWaiting()
+{
+    NetworkMatch network(*Window());
+    network.HostOn(0, Loopback);
+    const quint16 port = network.Port();
+    Window()->OnePlayerButton()->click();
+    QVERIFY(State().active);
+    QVERIFY(State().vsComputer);
+    QVERIFY(network.Notice().isEmpty());
+    QCOMPARE(network.Port(), quint16(0));
+    // Nobody listens there any more.
+    QTcpSocket caller;
+    caller.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(!caller.waitForConnected(2000));
+}
+
+void NetworkWindowTest::Pair(std::unique_ptr<MainWindow>& joinerWindow, std::unique_ptr<NetworkMatch>& host,
+                             std::unique_ptr<NetworkMatch>& joiner)
+{
+    host = std::make_unique<NetworkMatch>(*Window());
+    host->HostOn(0, Loopback);
+    joinerWindow = std::make_unique<MainWindow>();
+    joinerWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(joinerWindow.get()));
+    joiner = std::make_unique<NetworkMatch>(*joinerWindow);
+    joiner->Join(QStringLiteral("::1"), host->Port());
+    QCOMPARE(joiner->Notice(), Text(NetConnecting));
+    QTRY_VERIFY_WITH_TIMEOUT(State().Networked() && joinerWindow->Match().State().Networked(), NetworkWaitMs);
+    QVERIFY(host->Notice().isEmpty());
+    QVERIFY(joiner->Notice().isEmpty());
+}
+
+void NetworkWindowTest::twoWindowsPlayAMatch()
+{
+    std::unique_ptr<MainWindow> joinerWindow;
+    std::unique_ptr<NetworkMatch> host, joiner;
+    Pair(joinerWindow, host, joiner);
+    QCOMPARE(MessageCaption(), Text(PlacingMessage(1)));
+    QCOMPARE(joinerWindow->MessagePanel()->Caption(), Text(PlacingMessage(2)));
+    QCOMPARE(Window()->Board()->accessibleDescription(), Text(PlacingMessage(1)) + QStringLiteral(". Дальше: Enter"));
+
+    // Both place as their fleets stand; the host's first salvo sinks the joiner.
+    ClickMessage();
+    QTest::mouseClick(joinerWindow->MessagePanel(), Qt::LeftButton);
+    joinerWindow->FinishButton()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(joinerWindow->MessagePanel()->Caption(), Text(WaitingForFleetMessage), NetworkWaitMs);
+    Window()->FinishButton()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(joinerWindow->MessagePanel()->Caption(), Text(OpponentsTurnMessage), NetworkWaitMs);
+    QCOMPARE(MessageCaption(), Text(TurnMessage(1)));
+    ClickMessage();
+    QCOMPARE(State().phase, MatchPhase::Aiming);
+    for (const QPoint& deck : CellsOf(joinerWindow->Match().State().boards[2], CellDeck))
+        ClickCell(deck.x(), deck.y());
+    Window()->FinishButton()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(MessageCaption(), Text(VictoryMessage(1)), NetworkWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(joinerWindow->MessagePanel()->Caption(), Text(VictoryMessage(1)), NetworkWaitMs);
+    // The screen reader heard every network move as it came, the victory last.
+    QCOMPARE(joinerWindow->Board()->accessibleDescription(),
+             Text(VictoryMessage(1)) + QStringLiteral(". Новая партия: кнопка «Один игрок» или «Два игрока», клавиша F2 или F3"));
+    QVERIFY(!Window()->FinishButton()->isVisible());
+    // Over: the close box closes unasked.
+    QVERIFY(joinerWindow->close());
+}
+
+void NetworkWindowTest::theCloseBoxAsksDuringANetworkMatch_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("No keeps the match") << false;
+    QTest::newRow("Yes leaves it") << true;
+}
+
+void NetworkWindowTest::theCloseBoxAsksDuringANetworkMatch()
+{
+    QFETCH(bool, yes);
+    std::unique_ptr<MainWindow> joinerWindow;
+    std::unique_ptr<NetworkMatch> host, joiner;
+    Pair(joinerWindow, host, joiner);
+    const auto seen = WhenModal(yes ? AnswerYes() : AnswerNo());
+    const bool closed = joinerWindow->close();
+    QTRY_VERIFY(seen->answered);
+    QCOMPARE(seen->text, Text(AskExit));
+    QCOMPARE(closed, yes);
+    QCOMPARE(joinerWindow->isVisible(), !yes);
+    if (yes)
+        QTRY_COMPARE_WITH_TIMEOUT(MessageCaption(), Text(NetOpponentLeft), NetworkWaitMs);
+    else
+        QVERIFY(joinerWindow->Match().State().active);
+    QVERIFY(State().Networked());
+    QCOMPARE(State().active, !yes);
+    joinerWindow->hide();
+}
+
+void NetworkWindowTest::aPortInUseIsSaid()
+{
+    QTcpServer taken;
+    QVERIFY(taken.listen(QHostAddress::LocalHost));
+    NetworkMatch network(*Window());
+    network.HostOn(taken.serverPort(), {QHostAddress::LocalHost});
+    QCOMPARE(network.Notice(), Text(NetPortUnavailable(taken.serverPort())));
+    QCOMPARE(network.NoticePanel()->geometry(), QRect(119, 180, 185, 41)); // where the message panel stands
+    Window()->TwoPlayersButton()->click();
+    QVERIFY(network.Notice().isEmpty());
+}
+
+void NetworkWindowTest::aFailedJoinIsSaid()
+{
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    NetworkMatch network(*Window());
+    network.Join(QStringLiteral("127.0.0.1"), closedPort);
+    QTRY_COMPARE_WITH_TIMEOUT(network.Notice(), Text(NetConnectFailed), NetworkWaitMs);
+    QVERIFY(!State().active);
+}
+
+void NetworkWindowTest::joinDialog_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::newRow("a name") << "example.org" << Qt::Key_Return << int(JoinDialog::Ok) << "example.org" << 20200;
+    QTest::newRow("IPv4 and a port") << " 10.0.0.2:4000 " << Qt::Key_Enter << int(JoinDialog::Ok) << "10.0.0.2" << 4000;
+    QTest::newRow("IPv6 and a port") << "[::1]:5000" << Qt::Key_Return << int(JoinDialog::Ok) << "::1" << 5000;
+    QTest::newRow("Esc") << "example.org" << Qt::Key_Escape << int(JoinDialog::Cancel) << "" << 0;
+    QTest::newRow("no address stays") << "host:99999" << Qt::Key_Return << 0 << "" << 0;
+    QTest::newRow("nothing typed stays") << "" << Qt::Key_Return << 0 << "" << 0;
+}
+
+void NetworkWindowTest::joinDialog()
+{
+    QFETCH(QString, typed);
+    QFETCH(Qt::Key, key);
+    QFETCH(int, result);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    JoinDialog dialog(Window());
+    const QString hint = dialog.Hint()->text();
+    bool stayed = false;
+    QString hintWhenStayed, textWhenStayed, hintAfterTyping;
+    QTimer::singleShot(0, &dialog, [&] {
+        QTest::keyClicks(dialog.AddressEdit(), typed);
+        QTest::keyClick(dialog.AddressEdit(), key);
+        if (!dialog.isVisible())
+            return;
+        stayed = true;
+        hintWhenStayed = dialog.Hint()->text();
+        textWhenStayed = dialog.AddressEdit()->text();
+        QTest::keyClick(dialog.AddressEdit(), Qt::Key_A); // typing again brings the hint back
+        hintAfterTyping = dialog.Hint()->text();
+        dialog.done(0);
+    });
+    const int ended = dialog.exec();
+    QCOMPARE(ended, result);
+    QCOMPARE(stayed, result == 0);
+    if (stayed) {
+        QVERIFY(hintWhenStayed != hint);
+        QCOMPARE(textWhenStayed, typed);
+        QCOMPARE(hintAfterTyping, hint);
+    }
+    QCOMPARE(dialog.Address().has_value(), !host.isEmpty());
+    if (dialog.Address()) {
+        QCOMPARE(dialog.Address()->host, host);
+        QCOMPARE(int(dialog.Address()->port), port);
+    }
+}
+
+void NetworkWindowTest::joinDialogLooksLikeTheOthers()
+{
+    JoinDialog dialog(Window());
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Игра по сети"));
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    QCOMPARE(dialog.palette().color(QPalette::Window), FormColor);
+    QCOMPARE(dialog.OkButton()->text(), QStringLiteral("ОК"));
+    QCOMPARE(dialog.CancelButton()->text(), QStringLiteral("Отмена"));
+    QCOMPARE(dialog.AddressEdit()->accessibleName(), QStringLiteral("Адрес соперника"));
+    for (QWidget* child : dialog.findChildren<QWidget*>())
+        QVERIFY2(dialog.rect().contains(child->geometry()), qPrintable(child->objectName()));
+}
+
+QTEST_MAIN(NetworkWindowTest)
+#include "network_window_test.moc"

@@ -1,0 +1,244 @@
+#include "network_match.h"
+
+#include <QAccessible>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include "bevel_panel.h"
+#include "board_view.h"
+#include "flat_button.h"
+#include "host_addresses.h"
+#include "join_dialog.h"
+#include "look.h"
+#include "main_window.h"
+#include "match_host.h"
+#include "match_joiner.h"
+#include "net_texts.h"
+#include "session_opponent.h"
+#include "wire.h"
+
+// Off unless asked for (QT_LOGGING_RULES="zalpograd.network.debug=true"):
+// what the network side does, for whoever watches a match from outside.
+Q_LOGGING_CATEGORY(NetworkLog, "zalpograd.network", QtWarningMsg)
+
+namespace {
+
+// The message panel's place: a notice of one or two lines stands exactly
+// there, a longer one grows about the same centre.
+constexpr QRect MessagePlace(119, 180, 185, 41);
+// At most this many addresses are listed; a machine with more has its first
+// ones shown, the IPv4 ones leading.
+constexpr int MostAddresses = 8;
+
+QString FromStd(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QString OneLine(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+QString FailureText(HandshakeFailure why, quint64 version)
+{
+    switch (why) {
+    case HandshakeFailure::ConnectFailed:
+    case HandshakeFailure::Closed:
+        return FromStd(NetConnectFailed);
+    case HandshakeFailure::NoAnswer:
+        return FromStd(NetNoAnswer);
+    case HandshakeFailure::Stranger:
+        return FromStd(NetNotOurGame);
+    case HandshakeFailure::VersionMismatch:
+        return FromStd(NetVersionMismatch(version, ProtocolVersion));
+    case HandshakeFailure::Busy:
+        return FromStd(NetHostBusy);
+    }
+    return FromStd(NetConnectFailed);
+}
+
+} // namespace
+
+NetworkMatch::NetworkMatch(MainWindow& window) : window_(window)
+{
+    // After the window's own handling of the click: a match at one screen
+    // begun there ends the waiting.
+    for (FlatButton* button : {window.OnePlayerButton(), window.TwoPlayersButton()})
+        connect(button, &FlatButton::clicked, this, &NetworkMatch::LocalMatchMayHaveBegun);
+}
+
+NetworkMatch::~NetworkMatch() = default;
+
+void NetworkMatch::Host(quint16 port)
+{
+    HostOn(port, {});
+}
+
+void NetworkMatch::HostOn(quint16 port, const QList<QHostAddress>& addresses)
+{
+    host_ = std::make_unique<MatchHost>();
+    if (!host_->Listen(port, addresses)) {
+        qCDebug(NetworkLog) << "cannot listen on port" << port << host_->ErrorText();
+        host_.reset();
+        ShowNotice(FromStd(NetPortUnavailable(port)));
+        return;
+    }
+    qCDebug(NetworkLog) << "listening on port" << host_->Port();
+    connect(host_.get(), &MatchHost::OpponentArrived, this, [this](TcpLink* link) { StartMatch(link, 1); });
+    connect(host_.get(), &MatchHost::CallerRejected, this, [this](HandshakeFailure why, quint64 version) {
+        ShowWaiting(FailureText(why, version));
+    });
+    ShowWaiting();
+}
+
+void NetworkMatch::ShowWaiting(const QString& above)
+{
+    const quint16 port = host_->Port();
+    QStringList addresses = ShareableAddresses(port);
+    if (addresses.size() > MostAddresses)
+        addresses = addresses.mid(0, MostAddresses);
+    if (addresses.isEmpty())
+        addresses << QStringLiteral("этого компьютера, порт %1").arg(port);
+    QStringList lines;
+    if (!above.isEmpty())
+        lines << above;
+    lines << FromStd(NetWaitingForOpponent) << FromStd(NetTellAddress) << addresses;
+    ShowNotice(lines.join(QLatin1Char('\n')));
+}
+
+void NetworkMatch::Join(const QString& host, quint16 port)
+{
+    joiner_ = std::make_unique<MatchJoiner>();
+    connect(joiner_.get(), &MatchJoiner::Joined, this, [this](TcpLink* link) { StartMatch(link, 2); });
+    connect(joiner_.get(), &MatchJoiner::Failed, this, [this](HandshakeFailure why, quint64 version) {
+        qCDebug(NetworkLog) << "joining failed:" << int(why);
+        ShowNotice(FailureText(why, version));
+        // Not from within the joiner's own signal.
+        QTimer::singleShot(0, this, [this] {
+            if (joiner_ && !opponent_)
+                joiner_.reset();
+        });
+    });
+    ShowNotice(FromStd(NetConnecting));
+    qCDebug(NetworkLog).noquote() << "joining" << host << "port" << port;
+    joiner_->Join(host, port);
+}
+
+void NetworkMatch::AskAndJoin()
+{
+    JoinDialog dialog(&window_);
+    if (window_.RunModal(&dialog) != JoinDialog::Ok || !dialog.Address())
+        return;
+    // The player may have begun a match at one screen behind the dialog.
+    if (window_.Match().State().active)
+        return;
+    Join(dialog.Address()->host, dialog.Address()->port);
+}
+
+void NetworkMatch::StartMatch(TcpLink* link, int player)
+{
+    // A match at one screen, begun while we waited, is never taken over.
+    if (opponent_ || window_.Match().State().active) {
+        link->Close();
+        return;
+    }
+    qCDebug(NetworkLog) << "the match begins, this side player" << player;
+    HideNotice();
+    opponent_ = std::make_unique<SessionOpponent>(*link, player, window_.Match(), [this] { AfterOpponentsMove(); });
+    window_.DescribeBoard();
+}
+
+void NetworkMatch::AfterOpponentsMove()
+{
+    window_.DescribeBoard();
+    if (opponent_->Over()) {
+        qCDebug(NetworkLog) << "the match is over";
+        // Not from within the session, which is still handling the move.
+        QTimer::singleShot(0, this, &NetworkMatch::DropFinishedMatch);
+    }
+}
+
+// A match that is over needs its link no more, and a host that listened for
+// it stops: the window is a game at one screen again.
+void NetworkMatch::DropFinishedMatch()
+{
+    if (opponent_ && !opponent_->Over())
+        return;
+    opponent_.reset();
+    host_.reset();
+    joiner_.reset();
+}
+
+void NetworkMatch::LocalMatchMayHaveBegun()
+{
+    const MatchState& match = window_.Match().State();
+    if (!match.active || match.Networked())
+        return;
+    // Left, if a network match was under way: the game has told the opponent.
+    HideNotice();
+    DropFinishedMatch();
+}
+
+void NetworkMatch::Close(int ms)
+{
+    opponent_.reset();
+    host_.reset();
+    joiner_.reset();
+    FlushClosedLinks(ms);
+}
+
+quint16 NetworkMatch::Port() const
+{
+    return host_ ? host_->Port() : 0;
+}
+
+QString NetworkMatch::Notice() const
+{
+    return notice_ && !notice_->isHidden() ? noticeText_->text() : QString();
+}
+
+void NetworkMatch::ShowNotice(const QString& text)
+{
+    if (!notice_) {
+        // Above the board and the message panel, in the message panel's look.
+        notice_ = new BevelPanel(window_.BoardPanel(), Bevel::Raised, Bevel::None);
+        notice_->SetColor(FormColor);
+        noticeText_ = new QLabel(notice_);
+        noticeText_->setFont(AppFont(true));
+        noticeText_->setAlignment(Qt::AlignCenter);
+        // The address can be selected and pasted (X's primary selection);
+        // the keyboard stays with the board.
+        noticeText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        noticeText_->setFocusPolicy(Qt::NoFocus);
+    }
+    qCDebug(NetworkLog).noquote() << "notice:" << OneLine(text);
+    noticeText_->setText(text);
+    const QFontMetrics metrics(noticeText_->font());
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    int width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    QRect place = MessagePlace;
+    if (lines.size() > 2 || width > MessagePlace.width() - 2) {
+        place.setSize(QSize(std::max(MessagePlace.width(), width + 16),
+                            std::max(MessagePlace.height(), int(lines.size()) * metrics.lineSpacing() + 14)));
+        place.moveCenter(MessagePlace.center());
+    }
+    notice_->setGeometry(place);
+    noticeText_->setGeometry(notice_->rect().adjusted(1, 1, -1, -1));
+    notice_->raise();
+    notice_->show();
+    notice_->setAccessibleName(text);
+    // Heard as the message panel's messages are: the name changed, or the panel appeared with it.
+    QAccessibleEvent event(notice_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void NetworkMatch::HideNotice()
+{
+    if (notice_)
+        notice_->hide();
+}

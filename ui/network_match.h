@@ -1,0 +1,66 @@
+// The window's side of a network match, made only when the program is
+// started for one: it waits for an opponent (--host) or joins one (--join,
+// asking for the address when none was given), says what it is doing in a
+// notice of the message panel's look over the board, and once the link is up
+// plays the match through the window's game, which shows the rest itself.
+// It lives in the network module, which the program loads only when asked.
+#pragma once
+
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+#include "network_play.h"
+
+class BevelPanel;
+class MainWindow;
+class MatchHost;
+class MatchJoiner;
+class QLabel;
+class SessionOpponent;
+class TcpLink;
+
+class NetworkMatch final : public QObject, public NetworkPlay {
+    Q_OBJECT
+public:
+    // The window must outlive this.
+    explicit NetworkMatch(MainWindow& window);
+    ~NetworkMatch() override;
+
+    // NetworkPlay
+    void Host(quint16 port) override;
+    void Join(const QString& host, quint16 port) override;
+    void AskAndJoin() override;
+    void Close(int ms) override;
+
+    // Waits for one opponent on `port` (0: any free one) at these addresses only.
+    void HostOn(quint16 port, const QList<QHostAddress>& addresses);
+
+    // Where a host listens, once it does; 0 before.
+    quint16 Port() const;
+    // What the notice over the board says; empty while it is hidden.
+    QString Notice() const;
+    BevelPanel* NoticePanel() const { return notice_; }
+    const SessionOpponent* Opponent() const { return opponent_.get(); }
+
+private:
+    void StartMatch(TcpLink* link, int player);
+    void AfterOpponentsMove();
+    void LocalMatchMayHaveBegun();
+    void DropFinishedMatch();
+    void ShowWaiting(const QString& above = {});
+    void ShowNotice(const QString& text);
+    void HideNotice();
+
+    MainWindow& window_;
+    // The host or the joiner owns the link the opponent plays over, so the
+    // opponent is declared after them, to go first.
+    std::unique_ptr<MatchHost> host_;
+    std::unique_ptr<MatchJoiner> joiner_;
+    std::unique_ptr<SessionOpponent> opponent_;
+    BevelPanel* notice_ = nullptr;
+    QLabel* noticeText_ = nullptr;
+};

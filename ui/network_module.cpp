@@ -1,0 +1,8 @@
+// The entry point of the network module, which the program finds by name once
+// it has loaded the module (network_play.h).
+#include "network_match.h"
+
+extern "C" Q_DECL_EXPORT NetworkPlay* ZalpogradNetworkPlay(MainWindow& window)
+{
+    return new NetworkMatch(window);
+}
