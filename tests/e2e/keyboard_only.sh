@@ -3,7 +3,8 @@
 # Xvfb display, the pointer parked off the window from the start and never
 # moved: the computer's delay set to 1 ms in the options by keys, a ship
 # carried four rows up and put down, another turned, salvos marked cell by
-# cell and fired, until a victory message stands. Checks the board's pixels
+# cell and fired, the question for a short salvo answered, until a victory
+# message stands. Checks the board's pixels
 # after the ship moves and after it turns, the marks, the fired salvo and the
 # victory message. Whoever wins: the computer's fleet is laid out at random.
 #   keyboard_only.sh PROGRAM WORK
@@ -103,33 +104,71 @@ check "the T's old bar end (17, 13) is water" is_water turned 17 13
 keys Return # the fleet stands
 keys Return # the message ends: player 1 aims
 
-# Salvos down the board, row by row, to and fro; every shot left is marked,
-# and what stays unmarked is marked in the next salvo.
+# Every step waits for what the window shows, not for a time, so that a
+# loaded machine only slows the run. grab_until NAME TRIES COMMAND...: grabs
+# NAME, a fifth of a second apart, until COMMAND NAME holds.
+grab_until() {
+  local name=$1 tries=$2
+  shift 2
+  for _ in $(seq "$tries"); do
+    grab "$name"
+    "$@" "$name" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+no_message() { ! message_shown "$1"; }
+panel() { convert "$shots/$1.png" -crop 185x41+119+180 +repage rgb:- | md5sum; }
+# A message other than the computer's turn message, which stands first in
+# every round: the victory, whoever won.
+other_message() { message_shown "$1" && [ "$(panel "$1")" != "$turn_message" ]; }
+computer_done() { other_message "$1" || { finish_shown "$1" && no_message "$1"; }; }
+confirm_up() { xdotool search --onlyvisible --name '^Confirm$' >/dev/null 2>&1; }
+
+# The first salvo marks every shot, row by row along the top; from then on
+# each salvo marks one cell, the next in that order, and the question that
+# comes with fewer marks than shots is answered Yes by Enter. The computer's
+# salvos then stay near full, so the match ends in some twenty rounds.
 snake_x() { if [ $(($2 % 2)) = 0 ]; then echo "$1"; else echo $((19 - $1)); fi; }
 next=0 # the first cell, in that order, not yet fired at
 winner=""
-for salvo in $(seq 30); do
+turn_message=""
+for salvo in $(seq 60); do
   marked=()
-  for i in $(seq 0 23); do
-    n=$((next + i))
-    [ "$n" -lt 400 ] || break
-    y=$((n / 20))
-    x=$(snake_x $((n % 20)) "$y")
+  count=1
+  [ "$salvo" != 1 ] || count=24
+  for _ in $(seq "$count"); do
+    y=$((next / 20))
+    x=$(snake_x $((next % 20)) "$y")
     cursor_to "$x" "$y"
     xdotool key space
     marked+=("$x $y")
+    next=$((next + 1))
   done
-  sleep 0.3
   if [ "$salvo" = 1 ]; then
+    sleep 0.3
     grab marks
     read -r mx my <<<"${marked[0]}"
     check "Space marks the cell (first shot at ($mx, $my))" is_mark marks "$mx" "$my"
     read -r mx my <<<"${marked[10]}"
     check "Space marks the cell (11th shot at ($mx, $my))" is_mark marks "$mx" "$my"
   fi
-  keys Return # fire; with fewer cells than shots the question comes, and Enter is Yes
-  if xdotool search --onlyvisible --name '^Confirm$' >/dev/null 2>&1; then keys Return; fi
-  grab "salvo-$salvo"
+  keys Return # fire
+  read -r mx my <<<"${marked[0]}"
+  fired_or_won() { message_shown "$1" || is_hit "$1" "$mx" "$my" || is_miss "$1" "$mx" "$my"; }
+  fell=""
+  for _ in $(seq 100); do
+    if confirm_up; then
+      sleep 0.2
+      keys Return # Yes
+      for _ in $(seq 50); do confirm_up || break; sleep 0.1; done
+      continue
+    fi
+    grab "salvo-$salvo"
+    if fired_or_won "salvo-$salvo"; then fell=yes; break; fi
+    sleep 0.2
+  done
+  [ -n "$fell" ] || { fail "salvo $salvo never fell"; break; }
   if [ "$salvo" = 1 ]; then
     fired() {
       local cell
@@ -144,24 +183,20 @@ for salvo in $(seq 30); do
     winner="player 1"
     break
   fi
-  # Where the next salvo begins: the first cell of the order still water.
-  while [ "$next" -lt 400 ]; do
-    y=$((next / 20))
-    x=$(snake_x $((next % 20)) "$y")
-    is_water "salvo-$salvo" "$x" "$y" && break
-    next=$((next + 1))
-  done
   keys Return # the results seen: the computer's turn message
+  grab_until turn 50 message_shown || { fail "no turn message after salvo $salvo"; break; }
+  if [ -z "$turn_message" ]; then
+    sleep 0.3 # the whole message painted, to be told from any other
+    grab turn
+    turn_message=$(panel turn)
+  fi
   keys Return # the computer aims, a shot a millisecond
-  for _ in $(seq 50); do
-    grab computer
-    if finish_shown computer; then break; fi
-    if message_shown computer; then winner="the computer"; break; fi
-    sleep 0.2
-  done
-  [ -z "$winner" ] || break
+  grab_until computer 100 computer_done || { fail "the computer's salvo $salvo never ended"; break; }
+  if other_message computer; then winner="the computer"; break; fi
   keys Return # the computer's results seen: player 1's turn message
+  grab_until aiming 50 message_shown || { fail "no turn message after the computer's salvo $salvo"; break; }
   keys Return
+  grab_until aiming 50 no_message || { fail "the turn message after salvo $salvo never ended"; break; }
 done
 
 sleep 3.5 # longer than a turn message stands
