@@ -5,6 +5,8 @@
 #include <QImageReader>
 #include <QPixmapCache>
 
+#include "baked_pictures.h"
+
 namespace {
 
 // Decoded by the format's own reader, named by the suffix. A plain
@@ -25,6 +27,19 @@ QPixmap Decode(const QString& path)
     return picture;
 }
 
+// The picture's pixels where the build baked them: the pixmap draws them
+// straight from the program file, with no copy made.
+QPixmap Baked(const QString& path)
+{
+    for (const BakedPicture& baked : BakedPictures())
+        if (path == QLatin1String(baked.path))
+            return QPixmap::fromImage(QImage(baked.pixels, baked.width, baked.height, baked.width * 4,
+                                             baked.opaque ? QImage::Format_RGB32
+                                                          : QImage::Format_ARGB32_Premultiplied),
+                                      Qt::NoFormatConversion);
+    return {};
+}
+
 } // namespace
 
 QPixmap LoadPicture(const QString& path)
@@ -38,7 +53,8 @@ QPixmap LoadPicture(const QString& path)
             return picture;
         }
     }
-    return Decode(path);
+    const QPixmap baked = Baked(path);
+    return baked.isNull() ? Decode(path) : baked;
 }
 
 QIcon WindowIcon()
