@@ -1,5 +1,5 @@
 // bake-pictures: turns pictures into a C++ source of ready-to-draw pixels,
-// for the pictures the window shows at its first drawing (ui/baked_pictures.h).
+// for the pictures the window shows at its first showing (ui/baked_pictures.h).
 //   bake-pictures OUTPUT.cpp ASSETS_DIR NAME...
 // Run by the build; each NAME is a file of ASSETS_DIR and stands for the
 // resource ":/assets/NAME".
@@ -11,29 +11,44 @@
 
 namespace {
 
-// The format QPixmap gives a picture on a 32-bit screen, so that the window
-// draws the same pixels it drew from the decoded file.
+// What QPixmap holds of the decoded file on a 32-bit screen, so that the
+// window draws the same pixels. An indexed picture keeps its one byte a
+// pixel: drawn or converted, its colour table gives the same colours.
 QImage ReadyToDraw(const QImage& picture)
 {
+    if (picture.format() == QImage::Format_Indexed8)
+        return picture;
     return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                              : QImage::Format_RGB32);
 }
 
-void WritePixels(QTextStream& out, int index, const QImage& image)
+const char* FormatName(QImage::Format format)
 {
-    out << "alignas(16) const unsigned char Pixels" << index << "[] = {\n";
-    int column = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* line = image.constScanLine(y);
-        for (qsizetype i = 0; i < qsizetype(image.width()) * 4; ++i) {
-            out << int(line[i]) << ',';
-            if (++column == 32) {
-                out << '\n';
-                column = 0;
-            }
-        }
+    switch (format) {
+    case QImage::Format_Indexed8:
+        return "QImage::Format_Indexed8";
+    case QImage::Format_RGB32:
+        return "QImage::Format_RGB32";
+    default:
+        return "QImage::Format_ARGB32_Premultiplied";
     }
-    out << "};\n\n";
+}
+
+void WriteBytes(QTextStream& out, const uchar* bytes, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i)
+        out << int(bytes[i]) << (i % 32 == 31 ? ",\n" : ",");
+}
+
+void WritePicture(QTextStream& out, int index, const QImage& image)
+{
+    out << "alignas(16) const uchar Pixels" << index << "[] = {\n";
+    WriteBytes(out, image.constBits(), image.sizeInBytes());
+    out << "};\n";
+    out << "const QRgb Colours" << index << "[] = {";
+    for (QRgb colour : image.colorTable())
+        out << "0x" << Qt::hex << colour << Qt::dec << "u, ";
+    out << "0};\n\n";
 }
 
 } // namespace
@@ -67,11 +82,14 @@ int main(int argc, char* argv[])
            "#include \"baked_pictures.h\"\n\n"
            "namespace {\n\n";
     for (int i = 0; i < images.size(); ++i)
-        WritePixels(out, i, images[i]);
+        WritePicture(out, i, images[i]);
     out << "const BakedPicture Pictures[] = {\n";
-    for (int i = 0; i < images.size(); ++i)
-        out << "    {\":/assets/" << names[i] << "\", " << images[i].width() << ", " << images[i].height() << ", "
-            << (images[i].hasAlphaChannel() ? "false" : "true") << ", Pixels" << i << "},\n";
+    for (int i = 0; i < images.size(); ++i) {
+        const QImage& image = images[i];
+        out << "    {\":/assets/" << names[i] << "\", " << image.width() << ", " << image.height() << ", "
+            << image.bytesPerLine() << ", " << FormatName(image.format()) << ", {Colours" << i << ", "
+            << image.colorCount() << "}, Pixels" << i << "},\n";
+    }
     out << "};\n\n"
            "} // namespace\n\n"
            "std::span<const BakedPicture> BakedPictures()\n"

@@ -31,13 +31,22 @@ QPixmap Decode(const QString& path)
 // straight from the program file, with no copy made.
 QPixmap Baked(const QString& path)
 {
-    for (const BakedPicture& baked : BakedPictures())
-        if (path == QLatin1String(baked.path))
-            return QPixmap::fromImage(QImage(baked.pixels, baked.width, baked.height, baked.width * 4,
-                                             baked.opaque ? QImage::Format_RGB32
-                                                          : QImage::Format_ARGB32_Premultiplied),
-                                      Qt::NoFormatConversion);
+    for (const BakedPicture& baked : BakedPictures()) {
+        if (path != QLatin1String(baked.path))
+            continue;
+        QImage image(baked.pixels, baked.width, baked.height, baked.bytesPerLine, baked.format);
+        if (!baked.colours.empty())
+            image.setColorTable(QList<QRgb>(baked.colours.begin(), baked.colours.end()));
+        return QPixmap::fromImage(image, Qt::NoFormatConversion);
+    }
     return {};
+}
+
+// Baked where the build did so, else decoded.
+QPixmap Picture(const QString& path)
+{
+    const QPixmap baked = Baked(path);
+    return baked.isNull() ? Decode(path) : baked;
 }
 
 } // namespace
@@ -53,8 +62,7 @@ QPixmap LoadPicture(const QString& path)
             return picture;
         }
     }
-    const QPixmap baked = Baked(path);
-    return baked.isNull() ? Decode(path) : baked;
+    return Picture(path);
 }
 
 QIcon WindowIcon()
@@ -63,7 +71,7 @@ QIcon WindowIcon()
     for (int size : {16, 32, 48, 64, 128, 256}) {
         const QString path = QStringLiteral(":/assets/icon-%1.png").arg(size);
         if (QFile::exists(path))
-            icon.addPixmap(Decode(path));
+            icon.addPixmap(Picture(path));
     }
     return icon;
 }
