@@ -135,7 +135,8 @@ void MainWindow::CreateWidgets()
 
     shotCounter_ = new QLabel(QStringLiteral("Осталось: "), sidePanel_);
     shotCounter_->move(12, 200);
-    shotCounter_->adjustSize();
+    // Sized by the port with each caption; measured here, it would fill the
+    // font database before the window could show.
     shotCounter_->hide();
 
     onePlayerButton_ = new FlatButton(QStringLiteral("Один игрок"), sidePanel_, 11, 8);
