@@ -92,9 +92,6 @@ MainWindow::MainWindow(QWidget* parent)
     // No display name: Qt appends one to every other window's title.
     QApplication::setApplicationName(QStringLiteral("zalpograd"));
     QGuiApplication::setDesktopFileName(QStringLiteral(ZALPOGRAD_APP_ID));
-    const QIcon icon = WindowIcon();
-    setWindowIcon(icon);
-    QApplication::setWindowIcon(icon);
 }
 
 MainWindow::~MainWindow()
@@ -169,6 +166,9 @@ void MainWindow::SetAccessibleNames()
 
 void MainWindow::FirstShowing()
 {
+    // Set once the window exists: an icon set before is sent to the X server
+    // twice as the window is made, each time 360 KB of pixels.
+    QApplication::setWindowIcon(WindowIcon());
     game_.ShowStartPicture();
     PlaceOnScreen();
     board_->setFocus(Qt::ActiveWindowFocusReason);
