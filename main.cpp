@@ -28,10 +28,10 @@ std::optional<std::string> Variable(const char* name)
 // Before the application object: Qt reads the platform when it is made.
 void ChoosePlatform()
 {
-    PlatformEnvironment environment{Variable("QT_QPA_PLATFORM"), Variable("DISPLAY"), Variable("WAYLAND_DISPLAY")};
-    const bool asked = !environment.qtPlatform.value_or("").empty();
-    const bool reachable = !asked && XServerReachable(QByteArray::fromStdString(environment.display.value_or("")));
-    const std::string platform = ChosenPlatform(environment, reachable);
+    const PlatformEnvironment environment{Variable("QT_QPA_PLATFORM"), Variable("DISPLAY"), Variable("WAYLAND_DISPLAY"),
+                                          Variable("XDG_SESSION_TYPE")};
+    const std::string platform = ChosenPlatform(
+        environment, [&] { return XServerReachable(QByteArray::fromStdString(environment.display.value_or(""))); });
     if (!platform.empty())
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
 }

@@ -35,8 +35,15 @@ done
 source scripts/bench_packages.sh
 ensure_packages >&2
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+# Configured every time, not only when new: a build dir made before the
+# packages above came in (./scripts/test makes one) has looked for the X
+# DAMAGE headers, found none, and has no damage_watch until CMake looks again.
+configure=(cmake -S . -B "$build")
+[ -f "$build/CMakeCache.txt" ] || configure+=(-DCMAKE_BUILD_TYPE=Release)
+configured=$("${configure[@]}" 2>&1) || { echo "$configured" >&2; exit 1; }
+if grep -q 'bench/desktop.sh cannot be built' <<<"$configured"; then
+    grep 'bench/desktop.sh cannot be built' <<<"$configured" >&2
+    exit 1
 fi
 cmake --build "$build" -j2 --target zalpograd floor damage_watch >&2
 game=$build/zalpograd

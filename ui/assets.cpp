@@ -5,6 +5,8 @@
 #include <QImageReader>
 #include <QPixmapCache>
 
+#include "baked_pictures.h"
+
 namespace {
 
 // Decoded by the format's own reader, named by the suffix. A plain
@@ -25,6 +27,28 @@ QPixmap Decode(const QString& path)
     return picture;
 }
 
+// The picture's pixels where the build baked them: the pixmap draws them
+// straight from the program file, with no copy made.
+QPixmap Baked(const QString& path)
+{
+    for (const BakedPicture& baked : BakedPictures()) {
+        if (path != QLatin1String(baked.path))
+            continue;
+        QImage image(baked.pixels, baked.width, baked.height, baked.bytesPerLine, baked.format);
+        if (!baked.colours.empty())
+            image.setColorTable(QList<QRgb>(baked.colours.begin(), baked.colours.end()));
+        return QPixmap::fromImage(image, Qt::NoFormatConversion);
+    }
+    return {};
+}
+
+// Baked where the build did so, else decoded.
+QPixmap Picture(const QString& path)
+{
+    const QPixmap baked = Baked(path);
+    return baked.isNull() ? Decode(path) : baked;
+}
+
 } // namespace
 
 QPixmap LoadPicture(const QString& path)
@@ -38,7 +62,7 @@ QPixmap LoadPicture(const QString& path)
             return picture;
         }
     }
-    return Decode(path);
+    return Picture(path);
 }
 
 QIcon WindowIcon()
@@ -47,7 +71,7 @@ QIcon WindowIcon()
     for (int size : {16, 32, 48, 64, 128, 256}) {
         const QString path = QStringLiteral(":/assets/icon-%1.png").arg(size);
         if (QFile::exists(path))
-            icon.addPixmap(Decode(path));
+            icon.addPixmap(Picture(path));
     }
     return icon;
 }

@@ -1,34 +1,18 @@
 #include "look.h"
 
-#include <QFontDatabase>
 #include <QPainter>
-#include <QStringList>
-
-namespace {
-
-// Liberation Sans comes within two pixels of MS Sans Serif's widths on the
-// captions the windows were laid out for; DejaVu Sans is much wider. Only the
-// installed ones are named: a missing first family sends Qt to fontconfig
-// for its fallbacks, which cost a tenth of the start-up.
-QStringList WindowFamilies()
-{
-    const QStringList installed = QFontDatabase::families();
-    QStringList families;
-    for (const QString& family :
-         {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")})
-        if (installed.contains(family, Qt::CaseInsensitive))
-            families.append(family);
-    families.append(QStringLiteral("sans-serif"));
-    return families;
-}
-
-} // namespace
 
 QFont AppFont(bool bold)
 {
-    static const QStringList families = WindowFamilies();
     QFont font;
-    font.setFamilies(families);
+    // Liberation Sans comes within two pixels of MS Sans Serif's widths on the
+    // captions the windows were laid out for; DejaVu Sans is much wider. The
+    // list is not narrowed to the installed families: asking which are
+    // installed fills Qt's font database, and the window then waited for it
+    // to show. Filled at the first drawing instead, it costs a fontconfig
+    // fallback search for a missing first family, a seventh of the filling.
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("sans-serif")});
     font.setPixelSize(11);
     font.setBold(bold);
     return font;

@@ -108,9 +108,6 @@ MainWindow::MainWindow(QWidget* parent)
     // No display name: Qt appends one to every other window's title.
     QApplication::setApplicationName(QStringLiteral("zalpograd"));
     QGuiApplication::setDesktopFileName(QStringLiteral(ZALPOGRAD_APP_ID));
-    const QIcon icon = WindowIcon();
-    setWindowIcon(icon);
-    QApplication::setWindowIcon(icon);
 }
 
 // The children go before the game and port they were handed; none of them
@@ -144,7 +141,8 @@ void MainWindow::CreateWidgets()
 
     shotCounter_ = new QLabel(QStringLiteral("Осталось: "), sidePanel_);
     shotCounter_->move(12, 200);
-    shotCounter_->adjustSize();
+    // Sized by the port with each caption; measured here, it would fill the
+    // font database before the window could show.
     shotCounter_->hide();
 
     onePlayerButton_ = new FlatButton(QStringLiteral("Один игрок"), sidePanel_, 11, 8);
@@ -247,6 +245,9 @@ void MainWindow::SetAccessibleNames()
 
 void MainWindow::FirstShowing()
 {
+    // Set once the window exists: an icon set before is sent to the X server
+    // twice as the window is made, each time 360 KB of pixels.
+    QApplication::setWindowIcon(WindowIcon());
     game_->ShowStartPicture();
     DescribeBoard();
     PlaceOnScreen();
