@@ -123,7 +123,15 @@ measure() {
         figures+=" $(idle_figures "$target")"
     fi
     kill "$target" 2>/dev/null || true
-    [ "$target" != "$pid" ] && kill "$pid" 2>/dev/null || true
+    if [ "$target" != "$pid" ]; then
+        # dbus-run-session ends its bus daemon once its child is gone; killed
+        # before that, it leaves the daemon running for good.
+        for _ in $(seq 50); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$pid" 2>/dev/null || true
+    fi
     wait "$pid" 2>/dev/null || true
     running=""
     echo "$figures"

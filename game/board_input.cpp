@@ -131,22 +131,34 @@ void Game::KeepCursorOnItsShip()
 
 // The cursor is for a board that shows a fleet or a sea being shot at; never
 // for the start picture or a message, which hide the board. The victory is a
-// message too: it stands over the last results until a new match.
+// message too: it stands over the last results until a new match. Over a
+// network, our own fleet stands in view after the opponent's salvo until the
+// turn comes back: a player without sight reads it cell by cell meanwhile.
 bool Game::CursorWorks() const
 {
     if (state_.phase == MatchPhase::Results)
         return state_.active;
+    if (state_.phase == MatchPhase::Waiting)
+        return state_.awaited == Awaited::Pass;
     return state_.phase == MatchPhase::Placing || state_.phase == MatchPhase::Aiming;
+}
+
+// The first board key only shows the cursor, where it was left: the player
+// sees where the next key acts before it acts.
+bool Game::BringCursorIntoView()
+{
+    if (input_.cursor.shown)
+        return false;
+    input_.cursor.shown = true;
+    port_.RepaintBoard();
+    return true;
 }
 
 void Game::StepCursor(Cell step)
 {
-    BoardCursor& cursor = input_.cursor;
-    if (!cursor.shown) {
-        cursor.shown = true;
-        port_.RepaintBoard();
+    if (BringCursorIntoView())
         return;
-    }
+    BoardCursor& cursor = input_.cursor;
     const Cell target{cursor.at.x + step.x, cursor.at.y + step.y};
     if (!InsideGrid(target.x, target.y))
         return; // at the edge it stays
@@ -162,11 +174,8 @@ void Game::StepCursor(Cell step)
 
 void Game::PressAtCursor()
 {
-    if (!input_.cursor.shown) {
-        input_.cursor.shown = true;
-        port_.RepaintBoard();
+    if (BringCursorIntoView())
         return;
-    }
     const Cell at = input_.cursor.at;
     if (state_.phase == MatchPhase::Placing) {
         if (input_.held.active) {
@@ -183,11 +192,8 @@ void Game::PressAtCursor()
 // A right press turns a ship while placing and marks while aiming, as every button does.
 void Game::TurnAtCursor()
 {
-    if (!input_.cursor.shown) {
-        input_.cursor.shown = true;
-        port_.RepaintBoard();
+    if (BringCursorIntoView())
         return;
-    }
     if (state_.phase == MatchPhase::Placing)
         Turn(input_.cursor.at);
     else

@@ -197,6 +197,7 @@ private:
 
     void KeepCursorOnItsShip();
     void HideCursor();
+    bool BringCursorIntoView();
     void StepCursor(Cell step);
     void PressAtCursor();
     void TurnAtCursor();

@@ -32,7 +32,7 @@ QString WaitingDescription(const MatchState& state, const QString& message)
     case Awaited::Answer:
         return QStringLiteral("Залп игрока %1 отправлен. Ждём ответа соперника").arg(state.localPlayer);
     case Awaited::Pass:
-        return QStringLiteral("Ваш флот после залпа соперника. Ждём, пока соперник передаст ход");
+        return QStringLiteral("Ваш флот после залпа соперника. %1. Ждём, пока соперник передаст ход").arg(ViewKeys);
     case Awaited::Verdict:
         return QStringLiteral("Все корабли одной стороны потоплены. Ждём, пока соперник покажет свой флот");
     case Awaited::Fleet:

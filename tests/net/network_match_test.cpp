@@ -131,11 +131,23 @@ TEST_F(NetworkMatchTest, ASalvoIsMarkedConfirmedAndAnsweredAsAtOneScreen)
     EXPECT_EQ(invariants::Count(joiner.Match().view, CellDeck), 21);
     EXPECT_EQ(joiner.port.said.back(), SaidSalvoFell("игрока 1", 3, 2));
 
+    // By keys the joiner walks its fleet while it waits, and changes nothing.
+    const CellGrid taken = joiner.Match().view;
+    Act(joiner, ActionKind::CursorStep, {1, 0});
+    EXPECT_TRUE(joiner.game.CursorInView()) << "the first key shows the cursor";
+    Act(joiner, ActionKind::CursorStep, {1, 0});
+    Act(joiner, ActionKind::CursorPress);
+    Act(joiner, ActionKind::CursorTurn);
+    EXPECT_EQ(joiner.game.Input().cursor.at, (Cell{1, 0}));
+    EXPECT_EQ(joiner.Match().view, taken);
+    EXPECT_EQ(joiner.Match().awaited, Awaited::Pass);
+
     Act(host, ActionKind::Finish);
     EXPECT_TRUE(host.Shows(OpponentsTurnMessage));
     EXPECT_EQ(joiner.Match().view, joiner.Match().boards[2].grid) << "still its fleet before the pass arrives";
     Deliver();
     EXPECT_TRUE(joiner.Shows(TurnMessage(2)));
+    EXPECT_FALSE(joiner.game.CursorInView()) << "never over a message";
     WaitOutMessage(joiner);
     EXPECT_EQ(joiner.Match().shotsLeft, 21) << "a salvo as large as the intact decks";
     EXPECT_EQ(joiner.Match().view, CellGrid{}) << "nothing of the host's sea is known yet";

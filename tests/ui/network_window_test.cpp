@@ -2,6 +2,7 @@
 // notice with the addresses to tell, a match at one screen ending the
 // waiting, two windows in one process joined into a match, the close box
 // asking during it, failures shown in the notice, and the join dialog.
+#include "board_description.h"
 #include "join_dialog.h"
 #include "net_texts.h"
 #include "network_match.h"
@@ -9,6 +10,7 @@
 #include "texts.h"
 #include "ui_fixture.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTcpServer>
@@ -116,7 +118,8 @@ void NetworkWindowTest::twoWindowsPlayAMatch()
     QCOMPARE(joinerWindow->MessagePanel()->Caption(), Text(PlacingMessage(2)));
     QCOMPARE(Window()->Board()->accessibleDescription(), Text(PlacingMessage(1)) + QStringLiteral(". Дальше: Enter"));
 
-    // Both place as their fleets stand; the host's first salvo sinks the joiner.
+    // Both place as their fleets stand; the host's first salvo sinks all of
+    // the joiner's fleet but one deck, and its second the last one.
     ClickMessage();
     QTest::mouseClick(joinerWindow->MessagePanel(), Qt::LeftButton);
     joinerWindow->FinishButton()->click();
@@ -126,9 +129,43 @@ void NetworkWindowTest::twoWindowsPlayAMatch()
     QCOMPARE(MessageCaption(), Text(TurnMessage(1)));
     ClickMessage();
     QCOMPARE(State().phase, MatchPhase::Aiming);
-    for (const QPoint& deck : CellsOf(joinerWindow->Match().State().boards[2], CellDeck))
-        ClickCell(deck.x(), deck.y());
+    const QList<QPoint> decks = CellsOf(joinerWindow->Match().State().boards[2], CellDeck);
+    const QPoint spared = decks.last();
+    const QPoint water = CellsOf(joinerWindow->Match().State().boards[2], CellWater).first();
+    for (const QPoint& deck : decks)
+        if (deck != spared)
+            ClickCell(deck.x(), deck.y());
+    ClickCell(water.x(), water.y());
     Window()->FinishButton()->click();
+
+    // The joiner, its fleet in view until the turn comes back, reads it cell by cell.
+    QTRY_COMPARE_WITH_TIMEOUT(joinerWindow->Match().State().awaited, Awaited::Pass, NetworkWaitMs);
+    QVERIFY(joinerWindow->Board()->accessibleDescription().startsWith(
+        QStringLiteral("Ваш флот после залпа соперника. Стрелки - курсор по полю")));
+    const auto heard = [&joinerWindow](QPoint cell) {
+        QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(joinerWindow->Board())->tableInterface();
+        return table->cellAt(cell.y(), cell.x())->text(QAccessible::Name);
+    };
+    const auto place = [](QPoint cell) { return CellCoordinates({cell.x(), cell.y()}); };
+    QCOMPARE(heard(decks.first()), place(decks.first()) + ", попадание");
+    QCOMPARE(heard(spared), place(spared) + ", палуба");
+    QCOMPARE(heard(water), place(water) + ", промах");
+
+    // The turn goes round: the joiner fires nothing, Yes to the question.
+    Window()->FinishButton()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(joinerWindow->MessagePanel()->Caption(), Text(TurnMessage(2)), NetworkWaitMs);
+    QTest::mouseClick(joinerWindow->MessagePanel(), Qt::LeftButton);
+    const auto fireNothing = WhenModal(AnswerYes());
+    joinerWindow->FinishButton()->click();
+    QVERIFY(fireNothing->answered);
+    QTRY_COMPARE_WITH_TIMEOUT(State().awaited, Awaited::Pass, NetworkWaitMs);
+    joinerWindow->FinishButton()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(MessageCaption(), Text(TurnMessage(1)), NetworkWaitMs);
+    ClickMessage();
+    ClickCell(spared.x(), spared.y());
+    const auto fireOne = WhenModal(AnswerYes());
+    Window()->FinishButton()->click();
+    QVERIFY(fireOne->answered);
     QTRY_COMPARE_WITH_TIMEOUT(MessageCaption(), Text(VictoryMessage(1)), NetworkWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(joinerWindow->MessagePanel()->Caption(), Text(VictoryMessage(1)), NetworkWaitMs);
     // The screen reader heard every network move as it came, the victory last.
