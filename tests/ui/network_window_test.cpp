@@ -152,6 +152,8 @@ void NetworkWindowTest::twoWindowsPlayAMatch()
     QCOMPARE(heard(water), place(water) + ", промах");
 
     // The turn goes round: the joiner fires nothing, Yes to the question.
+    // Each side passes once its own salvo's answer has come.
+    QTRY_COMPARE_WITH_TIMEOUT(State().phase, MatchPhase::Results, NetworkWaitMs);
     Window()->FinishButton()->click();
     QTRY_COMPARE_WITH_TIMEOUT(joinerWindow->MessagePanel()->Caption(), Text(TurnMessage(2)), NetworkWaitMs);
     QTest::mouseClick(joinerWindow->MessagePanel(), Qt::LeftButton);
@@ -159,6 +161,7 @@ void NetworkWindowTest::twoWindowsPlayAMatch()
     joinerWindow->FinishButton()->click();
     QVERIFY(fireNothing->answered);
     QTRY_COMPARE_WITH_TIMEOUT(State().awaited, Awaited::Pass, NetworkWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(joinerWindow->Match().State().phase, MatchPhase::Results, NetworkWaitMs);
     joinerWindow->FinishButton()->click();
     QTRY_COMPARE_WITH_TIMEOUT(MessageCaption(), Text(TurnMessage(1)), NetworkWaitMs);
     ClickMessage();
