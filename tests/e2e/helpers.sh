@@ -1,16 +1,7 @@
 # Sourced by the real-window tests: pass and fail counting, and a private
 # Xvfb display. Expects $shots (a folder for logs and grabs) to be set.
 
-failures=0
-passes=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; passes=$((passes + 1)); }
-check() { # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
-
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../private_xvfb.sh"
 
 game=""
@@ -54,6 +45,5 @@ finish() {
   [ "$code" = timeout ] || game=""
   check "Yes ends the program with exit code 0 (got $code)" test "$code" = 0
   check "the program wrote nothing to the console" test ! -s "$shots/game.out"
-  echo "$passes passed, $failures failed"
-  [ "$failures" = 0 ]
+  tally
 }

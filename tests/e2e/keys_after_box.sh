@@ -60,5 +60,4 @@ close_rules
 check "the game still runs" kill -0 "$game"
 check "the program wrote nothing to the console" test ! -s "$work/game.out"
 
-echo "$passes passed, $failures failed"
-[ "$failures" = 0 ]
+tally

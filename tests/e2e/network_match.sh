@@ -278,5 +278,4 @@ if start_pair leaving --join; then
 fi
 stop_pair
 
-echo "$passes passed, $failures failed"
-[ "$failures" = 0 ]
+tally

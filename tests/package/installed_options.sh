@@ -11,13 +11,7 @@ version=$2
 work=$3
 rm -rf "$work"
 mkdir -p "$work"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-check() { # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
+source "$(dirname "$0")/../checks.sh"
 
 # Runs the program with ARGS and no display; sets code, out and err.
 run() {
@@ -58,5 +52,4 @@ done <<'CASES'
 stray|Unexpected argument 'stray'
 CASES
 
-[ "$failures" = 0 ] && echo "all checks passed" || echo "$failures checks failed"
-[ "$failures" = 0 ]
+tally

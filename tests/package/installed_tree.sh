@@ -16,13 +16,7 @@ work=$4
 program_dir=$prefix/${5:-bin}
 rm -rf "$work"
 mkdir -p "$work"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-check() { # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
+source "$(dirname "$0")/../checks.sh"
 
 desktop=$prefix/share/applications/$app_id.desktop
 metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
@@ -123,5 +117,4 @@ done
 check "the installed program loads its network module to host" test "$loaded" = yes
 quit_with_esc "a host that nobody joined"
 
-[ "$failures" = 0 ] && echo "all checks passed" || echo "$failures checks failed"
-[ "$failures" = 0 ]
+tally
