@@ -110,9 +110,12 @@ void BoardView::mouseMoveEvent(QMouseEvent* event)
     if (!game_)
         return;
     // A move with no button held means a release went somewhere we never saw
-    // it (another program's grab, say): what was held is let go all the same.
-    if (event->buttons() == Qt::NoButton)
+    // it (another program's grab, say): what was held is let go all the same,
+    // and nothing is left for the pointer to carry.
+    if (event->buttons() == Qt::NoButton) {
         emit Acted({ActionKind::PutDown});
+        return;
+    }
     emit Acted({ActionKind::MoveHeld, ToCell(CellAt(PixelOf(event)))});
 }
 

@@ -375,14 +375,15 @@ FlatButton* MainWindow::FocusedSideButton() const
 void MainWindow::TakeKeyPress(QKeyEvent* event)
 {
     const WindowKey key = KeyOf(*event);
-    const bool boardKey = key == WindowKey::Space || key == WindowKey::Turn || key == WindowKey::Up ||
-                          key == WindowKey::Down || key == WindowKey::Left || key == WindowKey::Right;
+    const bool arrow =
+        key == WindowKey::Up || key == WindowKey::Down || key == WindowKey::Left || key == WindowKey::Right;
+    const bool boardKey = arrow || key == WindowKey::Space || key == WindowKey::Turn;
     if (key == WindowKey::None || (boardKey && !BoardHasKeys())) {
         event->ignore();
         return;
     }
     // The arrows act at once and on every repeat, so that a held arrow runs.
-    if (key == WindowKey::Up || key == WindowKey::Down || key == WindowKey::Left || key == WindowKey::Right) {
+    if (arrow) {
         StepCursor(key);
         return;
     }
