@@ -14,15 +14,6 @@ bool FitsOnSea(const ShipPlace& place, const ShipShape& shape)
     return true;
 }
 
-CellGrid DecksOf(const CellGrid& grid)
-{
-    CellGrid decks{};
-    for (int x = 0; x < GridSize; ++x)
-        for (int y = 0; y < GridSize; ++y)
-            decks[x][y] = grid[x][y] == CellWater ? CellWater : CellDeck;
-    return decks;
-}
-
 // The cells of one group of decks joined at sides or corners, shifted so that
 // the smallest x and the smallest y are 0, in a fixed order.
 std::vector<Cell> Normalised(std::vector<Cell> cells)
@@ -126,7 +117,7 @@ std::optional<Violation> CheckReveal(const std::vector<Digest>& commitment, cons
     const std::optional<CellGrid> committed = OpenBoard(commitment, reveal.salts);
     if (!committed)
         return Violation::RevealMismatch;
-    if (*committed == DecksOf(board.grid))
+    if (*committed == board.grid) // a stamped board holds decks and water only
         return std::nullopt;
     // The placements are legal but are not what was committed: name what was.
     if (IsLegalFleetGrid(*committed))

@@ -18,7 +18,6 @@ public:
     // Once; the answer comes as Joined or Failed.
     void Join(const QString& host, quint16 port);
     // The link once joined; the joiner keeps owning it.
-    TcpLink* Link() const { return link_; }
 
 signals:
     void Joined(TcpLink* link);

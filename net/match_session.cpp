@@ -210,7 +210,8 @@ void MatchSession::OnSalvo(const SalvoMessage& message)
     CellGrid marked{};
     for (CellIndex index : message.cells) {
         const Cell cell = CellOf(index);
-        if (shotsAtUs_[cell.x][cell.y] || marked[cell.x][cell.y]) {
+        const std::uint8_t ours = ourBoard_.grid[cell.x][cell.y];
+        if (ours == CellHit || ours == CellMiss || marked[cell.x][cell.y]) {
             Break(Violation::RepeatedShot);
             return;
         }
@@ -227,7 +228,6 @@ void MatchSession::OnSalvo(const SalvoMessage& message)
         answer.openings.push_back(Opening{index, content, ourSalts_[index]});
         record.contents.push_back(content);
         results.push_back(ShotResult{cell, content == ContentDeck});
-        shotsAtUs_[cell.x][cell.y] = 1;
         Strike(ourBoard_, cell);
     }
     record_.push_back(std::move(record));

@@ -68,9 +68,6 @@ public:
     void Leave();
 
     SessionStep Step() const { return step_; }
-    int Player() const { return player_; }
-    bool OurFleetPlaced() const { return ourCommitted_; }
-    bool TheirFleetPlaced() const { return theirCommitted_; }
     // Shots allowed in our next salvo, and in theirs.
     int OurIntactDecks() const { return CountIntactDecks(ourBoard_); }
     int TheirIntactDecks() const { return FleetDecks - hitsOnThem_; }
@@ -125,7 +122,6 @@ private:
     int hitsOnThem_ = 0;
     int shotsAtThem_ = 0;
     CellGrid theirSea_{};
-    CellGrid shotsAtUs_{};
 
     std::vector<CellIndex> ourSalvo_;
     std::vector<Salvo> record_;

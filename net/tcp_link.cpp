@@ -35,14 +35,9 @@ void FlushClosedLinks(int ms)
     loop.exec();
 }
 
-int ClosingLinks()
-{
-    return closingSockets;
-}
-
 TcpLink::TcpLink(QTcpSocket* socket, Side side, LinkTimings timings, QObject* parent)
     : QObject(parent), socket_(socket), side_(side), timings_(timings),
-      chunk_(FrameHeaderSize + MaxFrameSize, Qt::Uninitialized), peerAddress_(socket->peerAddress())
+      chunk_(FrameHeaderSize + MaxFrameSize, Qt::Uninitialized)
 {
     socket->setParent(this);
     // Qt reads no more from the system than this while we have not taken it.

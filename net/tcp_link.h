@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -23,8 +22,6 @@ class QTcpSocket;
 // a few seconds. At the program's end, this runs the event loop until every
 // such socket is done, or `ms` have passed.
 void FlushClosedLinks(int ms);
-// How many closed links are still sending.
-int ClosingLinks();
 
 // Milliseconds. The silence limit spans four missed keepalives, so that a
 // busy network is not taken for a dead one.
@@ -47,8 +44,6 @@ public:
     ~TcpLink() override;
 
     void SetAdmission(std::function<bool()> admit) { admit_ = std::move(admit); }
-    bool HandshakeComplete() const { return state_ == State::Running; }
-    QHostAddress PeerAddress() const { return peerAddress_; }
 
     // MatchLink
     void SetReceiver(LinkReceiver* receiver) override;
@@ -80,7 +75,6 @@ private:
     LinkReceiver* receiver_ = nullptr;
     FrameReader reader_;
     QByteArray chunk_;
-    QHostAddress peerAddress_;
     QTimer handshakeTimer_;
     QTimer keepaliveTimer_;
     QTimer silenceTimer_;
