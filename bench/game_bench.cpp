@@ -156,7 +156,7 @@ LateMatch SetUpPlayedMatch(int salvos)
             match.view[shot->x][shot->y] = CellMark;
         }
         if (s < salvos)
-            ApplySalvo(match.view, match.human);
+            ApplySalvo(ResultsOf(MarkedCells(match.view), match.human), match.human);
     }
     return match;
 }
@@ -233,7 +233,7 @@ void BM_ResolveSalvo(benchmark::State& state)
     const LateMatch match = SetUpPlayedMatch(8);
     for (auto _ : state) {
         Board target = match.human;
-        ApplySalvo(match.view, target);
+        ApplySalvo(ResultsOf(MarkedCells(match.view), target), target);
         const CellGrid results = ShotResultsOf(target);
         benchmark::DoNotOptimize(results);
         benchmark::DoNotOptimize(CountIntactDecks(target));

@@ -1,6 +1,7 @@
 // What a player does to a match, whoever passes it on: the mouse over the
-// board, the keyboard's cursor, the side buttons, or a peer across the network. Every front end turns its input into these and hands them
-// to Game::Perform, the one way in.
+// board, the keyboard, the side buttons. Every front end turns its input
+// into these and hands them to Game::Perform, the one way in; what an action
+// means in each phase is the game's to decide, not the front end's.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,14 @@ enum class ActionKind : std::uint8_t {
     Exit,            // "Выход"
     Finish,          // "Закончить": placing done, salvo fired, results seen
     EndMessage,      // the message between two phases, ended before its time
+    // The keys that move a match on: Enter and Esc.
+    Next, // ends the message that stands, else "Закончить" where it shows
+    Back, // puts back the ship the cursor carries, else "Выход"
+    // A press of the pointer on a cell: the left or middle button, which
+    // takes hold of a ship while placing, and the right one, which turns it;
+    // while aiming, each marks.
+    PointerPress,
+    PointerTurn,
     // A cell of the board, while a fleet is placed.
     PickUp,   // the pointer takes hold of the ship on the cell
     MoveHeld, // the ship the pointer holds follows it to the cell

@@ -1,34 +1,110 @@
-// A player's actions on the board's cells: taking hold of ships, moving and
-// turning them while a fleet is placed, marking a salvo, and the keyboard's
-// cursor that does all of it a cell at a time.
-#include "game.h"
+#include "board_input.h"
 
+#include "game.h" // MatchState
 #include "texts.h"
 
-void Game::PickUp(Cell cell, Holder holder)
+BoardInput::BoardInput(MatchState& match, GamePort& port)
+    : match_(match), port_(port)
 {
-    if (state_.phase != MatchPhase::Placing)
+}
+
+void BoardInput::Perform(const Action& action)
+{
+    const HeldShip& held = input_.held;
+    switch (action.kind) {
+    case ActionKind::PointerPress:
+    case ActionKind::PointerTurn:
+        HideCursor();
+        PointerPress(action.cell, action.kind == ActionKind::PointerTurn);
+        break;
+    case ActionKind::PickUp:
+        HideCursor();
+        PickUp(action.cell, Holder::Pointer);
+        break;
+    case ActionKind::MoveHeld:
+        // The pointer passing over the board must not carry off what the cursor holds.
+        if (held.holder == Holder::Pointer)
+            MoveHeld(action.cell);
+        break;
+    case ActionKind::PutDown:
+        if (held.active && held.holder == Holder::Pointer) {
+            LetGo();
+            if (match_.phase == MatchPhase::Placing)
+                port_.Announce(SaidPutDown);
+        }
+        break;
+    case ActionKind::LetGo:
+        LetGo();
+        break;
+    case ActionKind::Turn:
+        HideCursor();
+        Turn(action.cell);
+        break;
+    case ActionKind::Mark:
+        HideCursor();
+        MarkByHand(action.cell);
+        break;
+    case ActionKind::CursorStep:
+        if (CursorWorks())
+            StepCursor(action.cell);
+        break;
+    case ActionKind::CursorPress:
+        if (CursorWorks())
+            PressAtCursor();
+        break;
+    case ActionKind::CursorTurn:
+        if (CursorWorks())
+            TurnAtCursor();
+        break;
+    case ActionKind::PutBack:
+        PutBack();
+        break;
+    default:
+        break;
+    }
+}
+
+Board& BoardInput::PlacersBoard()
+{
+    return match_.boards[match_.currentPlayer];
+}
+
+// What a press means: a fleet is placed by taking hold of ships and turning
+// them; a salvo is marked by any of the three buttons alike.
+void BoardInput::PointerPress(Cell cell, bool turn)
+{
+    if (match_.phase != MatchPhase::Placing)
+        MarkByHand(cell);
+    else if (turn)
+        Turn(cell);
+    else
+        PickUp(cell, Holder::Pointer);
+}
+
+void BoardInput::PickUp(Cell cell, Holder holder)
+{
+    if (match_.phase != MatchPhase::Placing)
         return;
-    Board& board = state_.boards[state_.currentPlayer];
+    Board& board = PlacersBoard();
     const std::uint8_t ship = ShipAt(cell.x, cell.y, board);
     if (ship == 0)
         return;
     input_.held = {true, ship, cell, holder, board.ships[ship], cell};
-    ShowOwnBoard(board);
+    match_.view = board.grid;
     port_.Announce(SaidPickedUp);
 }
 
 // True when the ship held moved to follow its holder to the cell.
-bool Game::MoveHeld(Cell cell)
+bool BoardInput::MoveHeld(Cell cell)
 {
     // A hold left over from a finished placing must never move a ship on a
     // board that is out of view.
-    if (!input_.held.active || state_.phase != MatchPhase::Placing)
+    if (!input_.held.active || match_.phase != MatchPhase::Placing)
         return false;
     HeldShip& held = input_.held;
     if (cell == held.at)
         return false;
-    Board& board = state_.boards[state_.currentPlayer];
+    Board& board = PlacersBoard();
     EraseShip(board, held.ship);
     // The ship moves by the holder's change of cell. Wide arithmetic: the
     // holder's cell is at most a few cells off the grid, but the origin must
@@ -42,22 +118,21 @@ bool Game::MoveHeld(Cell cell)
         held.at = cell;
     }
     StampShip(board, held.ship);
-    // A refused step is shown too: the same board, painted again.
-    ShowOwnBoard(board);
+    match_.view = board.grid;
     return moves;
 }
 
-void Game::PutDown()
+void BoardInput::LetGo()
 {
     input_.held.active = false;
 }
 
-void Game::PutBack()
+bool BoardInput::PutBack()
 {
     HeldShip& held = input_.held;
-    if (!held.active || held.holder != Holder::Cursor || state_.phase != MatchPhase::Placing)
-        return;
-    Board& board = state_.boards[state_.currentPlayer];
+    if (!held.active || held.holder != Holder::Cursor || match_.phase != MatchPhase::Placing)
+        return false;
+    Board& board = PlacersBoard();
     EraseShip(board, held.ship);
     // Only the ship held has moved since it was taken, so its old place is
     // free; the test keeps a board that is somehow not so intact.
@@ -68,16 +143,17 @@ void Game::PutBack()
     StampShip(board, held.ship);
     input_.cursor.at = held.takenAt;
     held.active = false;
-    ShowOwnBoard(board);
+    match_.view = board.grid;
     port_.Announce(SaidPutBack);
+    return true;
 }
 
 // A ship held goes on being held: turning it keeps its holder's cell.
-void Game::Turn(Cell cell)
+void BoardInput::Turn(Cell cell)
 {
-    if (state_.phase != MatchPhase::Placing)
+    if (match_.phase != MatchPhase::Placing)
         return;
-    Board& board = state_.boards[state_.currentPlayer];
+    Board& board = PlacersBoard();
     const std::uint8_t ship = ShipAt(cell.x, cell.y, board);
     if (ship == 0)
         return;
@@ -87,41 +163,48 @@ void Game::Turn(Cell cell)
         RotateShip(board, ship);
     StampShip(board, ship);
     KeepCursorOnItsShip();
-    ShowOwnBoard(board);
+    match_.view = board.grid;
     port_.Announce(turns ? SaidTurned : SaidNoRoomToTurn);
 }
 
-void Game::ToggleMark(Cell cell)
+bool BoardInput::ToggleMark(Cell cell)
 {
-    if (state_.phase != MatchPhase::Aiming || !InsideGrid(cell.x, cell.y))
-        return;
-    if (state_.ComputersTurn())
-        return; // the computer is marking its salvo
-    std::uint8_t& mark = state_.view[cell.x][cell.y];
+    if (match_.phase != MatchPhase::Aiming || !InsideGrid(cell.x, cell.y))
+        return false;
+    std::uint8_t& mark = match_.view[cell.x][cell.y];
     if (mark == CellWater) {
-        if (state_.shotsLeft == 0)
-            return;
+        if (match_.shotsLeft == 0)
+            return false;
         mark = CellMark;
-        --state_.shotsLeft;
+        --match_.shotsLeft;
     } else if (mark == CellMark) {
         mark = CellWater;
-        ++state_.shotsLeft;
+        ++match_.shotsLeft;
     } else {
-        return;
+        return false;
     }
-    ShowShotsLeft();
-    port_.RepaintBoard();
-    port_.Announce(mark == CellMark ? SaidMarked(state_.shotsLeft) : SaidUnmarked(state_.shotsLeft));
+    port_.SetCounterCaption(CounterCaption(match_.shotsLeft));
+    return true;
+}
+
+void BoardInput::MarkByHand(Cell cell)
+{
+    if (match_.hand != Hand::Person)
+        return; // the computer is marking its salvo
+    if (!ToggleMark(cell))
+        return;
+    const bool marked = match_.view[cell.x][cell.y] == CellMark;
+    port_.Announce(marked ? SaidMarked(match_.shotsLeft) : SaidUnmarked(match_.shotsLeft));
 }
 
 // A ship turns about its origin, so the cell the cursor carried it by may be
 // water now: the cursor goes to its first deck, to stay on what it carries.
-void Game::KeepCursorOnItsShip()
+void BoardInput::KeepCursorOnItsShip()
 {
     HeldShip& held = input_.held;
     if (!held.active || held.holder != Holder::Cursor)
         return;
-    const Board& board = state_.boards[state_.currentPlayer];
+    const Board& board = PlacersBoard();
     if (ShipAt(held.at.x, held.at.y, board) == held.ship)
         return;
     const ShipShape& shape = ShapeOf(board, held.ship);
@@ -134,27 +217,33 @@ void Game::KeepCursorOnItsShip()
 // message too: it stands over the last results until a new match. Over a
 // network, our own fleet stands in view after the opponent's salvo until the
 // turn comes back: a player without sight reads it cell by cell meanwhile.
-bool Game::CursorWorks() const
+bool BoardInput::CursorWorks() const
 {
-    if (state_.phase == MatchPhase::Results)
-        return state_.active;
-    if (state_.phase == MatchPhase::Waiting)
-        return state_.awaited == Awaited::Pass;
-    return state_.phase == MatchPhase::Placing || state_.phase == MatchPhase::Aiming;
+    if (match_.phase == MatchPhase::Results)
+        return match_.active;
+    if (match_.phase == MatchPhase::Waiting)
+        return match_.awaited == Awaited::Pass;
+    return match_.phase == MatchPhase::Placing || match_.phase == MatchPhase::Aiming;
+}
+
+// A press of the pointer on the board means the player has left the
+// keyboard: the cursor's frame would only be in the way.
+void BoardInput::HideCursor()
+{
+    input_.cursor.shown = false;
 }
 
 // The first board key only shows the cursor, where it was left: the player
 // sees where the next key acts before it acts.
-bool Game::BringCursorIntoView()
+bool BoardInput::BringCursorIntoView()
 {
     if (input_.cursor.shown)
         return false;
     input_.cursor.shown = true;
-    port_.RepaintBoard();
     return true;
 }
 
-void Game::StepCursor(Cell step)
+void BoardInput::StepCursor(Cell step)
 {
     if (BringCursorIntoView())
         return;
@@ -169,33 +258,32 @@ void Game::StepCursor(Cell step)
         }
     }
     cursor.at = target;
-    port_.RepaintBoard();
 }
 
-void Game::PressAtCursor()
+void BoardInput::PressAtCursor()
 {
     if (BringCursorIntoView())
         return;
     const Cell at = input_.cursor.at;
-    if (state_.phase == MatchPhase::Placing) {
+    if (match_.phase == MatchPhase::Placing) {
         if (input_.held.active) {
-            PutDown();
+            LetGo();
             port_.Announce(SaidPutDown);
         } else {
             PickUp(at, Holder::Cursor);
         }
     } else {
-        ToggleMark(at);
+        MarkByHand(at);
     }
 }
 
 // A right press turns a ship while placing and marks while aiming, as every button does.
-void Game::TurnAtCursor()
+void BoardInput::TurnAtCursor()
 {
     if (BringCursorIntoView())
         return;
-    if (state_.phase == MatchPhase::Placing)
+    if (match_.phase == MatchPhase::Placing)
         Turn(input_.cursor.at);
     else
-        ToggleMark(input_.cursor.at);
+        MarkByHand(input_.cursor.at);
 }

@@ -1,7 +1,8 @@
 // The one narrow port through which a game drives the window: the message
-// panel, the shot counter, the end-of-phase button, the board view's hint and
-// repaint, what a screen reader hears, the confirmation box, closing the main
-// window, and the four timers.
+// panel, the shot counter, the end-of-phase button, the board view's hint,
+// what a screen reader hears, the confirmation box, closing the main window,
+// and the four timers. The board itself is drawn from the game's state by
+// whoever handles the event, once it is handled: the game never asks.
 // The window implements it with widgets; tests implement it with a recording
 // fake on a virtual clock. Whoever builds the port also routes its timers'
 // ticks to the game's TimerFired.
@@ -29,13 +30,13 @@ public:
     virtual void SetCounterVisible(bool visible) = 0;
     virtual void SetFinishVisible(bool visible) = 0; // "Закончить"
     virtual void SetBoardHint(const std::string& text) = 0; // the board view's tooltip
-    virtual void RepaintBoard() = 0; // asks for a repaint; never paints at once
     // Says what just happened to whoever listens through a screen reader;
     // nothing shows on screen.
     virtual void Announce(const std::string& text) = 0;
 
     // The modal Yes/No box; running timers go on firing while it is open,
-    // so handlers may run before this returns. True only for Yes.
+    // so handlers may run before this returns. The board shows the game as
+    // it stands when the box opens. True only for Yes.
     virtual bool Confirm(const std::string& question) = 0;
     virtual void CloseMainWindow() = 0;
 

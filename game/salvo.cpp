@@ -12,20 +12,45 @@ CellGrid ShotResultsOf(const Board& target)
     return view;
 }
 
-void ApplySalvo(const CellGrid& view, Board& target)
+std::vector<Cell> MarkedCells(const CellGrid& view)
 {
+    std::vector<Cell> cells;
     for (int x = 0; x < GridSize; ++x)
         for (int y = 0; y < GridSize; ++y)
             if (view[x][y] == CellMark)
-                target.grid[x][y] = target.grid[x][y] == CellDeck ? CellHit : CellMiss;
+                cells.push_back({x, y});
+    return cells;
 }
 
-SalvoOutcome OutcomeOf(const CellGrid& view, const Board& target)
+SalvoResults ResultsOf(const std::vector<Cell>& cells, const Board& fleet)
+{
+    SalvoResults results;
+    results.reserve(cells.size());
+    for (const Cell& cell : cells)
+        results.push_back({cell, InsideGrid(cell.x, cell.y) && fleet.grid[cell.x][cell.y] == CellDeck});
+    return results;
+}
+
+void ApplySalvo(const SalvoResults& results, Board& target)
+{
+    for (const ShotResult& shot : results)
+        if (InsideGrid(shot.cell.x, shot.cell.y))
+            target.grid[shot.cell.x][shot.cell.y] = shot.hit ? CellHit : CellMiss;
+}
+
+SalvoOutcome OutcomeOf(const SalvoResults& results)
 {
     SalvoOutcome outcome;
-    for (int x = 0; x < GridSize; ++x)
-        for (int y = 0; y < GridSize; ++y)
-            if (view[x][y] == CellMark)
-                ++(target.grid[x][y] == CellDeck ? outcome.hits : outcome.misses);
+    for (const ShotResult& shot : results)
+        ++(shot.hit ? outcome.hits : outcome.misses);
     return outcome;
+}
+
+int HitsOn(const Board& board)
+{
+    int hits = 0;
+    for (const auto& column : board.grid)
+        for (std::uint8_t cell : column)
+            hits += cell == CellHit;
+    return hits;
 }

@@ -1,21 +1,41 @@
 // A salvo between two views of a board: the shooter sees the target's hits
 // and misses and never its intact decks, marks cells on that view, and the
-// marks turn into hits and misses on the target.
+// marked cells come back as results, a hit or a miss each, which the one
+// salvo application writes onto the target.
 #pragma once
 
+#include <vector>
+
 #include "fleet.h"
+
+struct ShotResult {
+    Cell cell;
+    bool hit = false;
+    friend bool operator==(const ShotResult&, const ShotResult&) = default;
+};
+using SalvoResults = std::vector<ShotResult>;
 
 // The target as its shooter sees it: hits and misses, water everywhere else.
 CellGrid ShotResultsOf(const Board& target);
 
-// Every marked cell of `view` strikes the same cell of `target`: a deck
-// becomes a hit, anything else a miss.
-void ApplySalvo(const CellGrid& view, Board& target);
+// The cells marked on a shooter's view, column by column.
+std::vector<Cell> MarkedCells(const CellGrid& view);
+
+// What each cell strikes on a fleet: a deck is a hit, anything else a miss.
+SalvoResults ResultsOf(const std::vector<Cell>& cells, const Board& fleet);
+
+// Writes each result onto `target`: a hit or a miss on its cell. The target
+// is a fleet, or a sea known only by the results it has had. Cells outside
+// the grid are passed over.
+void ApplySalvo(const SalvoResults& results, Board& target);
 
 struct SalvoOutcome {
     int hits = 0;
     int misses = 0;
 };
 
-// What the marks of `view` will strike on `target`, before they are applied.
-SalvoOutcome OutcomeOf(const CellGrid& view, const Board& target);
+SalvoOutcome OutcomeOf(const SalvoResults& results);
+
+// The hits a board has taken: a fleet is sunk at FleetDecks, whether its
+// decks are known or only its hits.
+int HitsOn(const Board& board);

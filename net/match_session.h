@@ -11,7 +11,7 @@
 
 #include "fleet.h"
 #include "match_link.h"
-#include "remote_opponent.h" // ShotResult, SalvoResults
+#include "salvo.h" // ShotResult, SalvoResults
 #include "violation.h"
 #include "wire.h"
 

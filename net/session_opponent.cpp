@@ -7,22 +7,22 @@
 SessionOpponent::SessionOpponent(MatchLink& link, int player, Game& game, std::function<void()> afterEvent)
     : session_(link, player, *this), game_(game), afterEvent_(std::move(afterEvent))
 {
-    game_.StartNetworkMatch(player, *this);
+    game_.StartMatchWith(*this, player);
 }
 
 SessionOpponent::~SessionOpponent()
 {
     if (!Over()) {
         left_ = true;
-        game_.MatchBroken(NetConnectionLost);
+        game_.Hear(move::Broke{NetConnectionLost});
     }
 }
 
 // The game asks only for what a match at one screen would allow, on the same
 // boards the session keeps: a refusal here is a fault of ours, not the peer's.
-void SessionOpponent::FleetPlaced(const Board& board)
+void SessionOpponent::FleetPlaced(const Board& ours)
 {
-    [[maybe_unused]] const bool taken = session_.FleetPlaced(board);
+    [[maybe_unused]] const bool taken = session_.FleetPlaced(ours);
     assert(taken);
 }
 
@@ -32,10 +32,14 @@ void SessionOpponent::Fire(const std::vector<Cell>& cells)
     assert(taken);
 }
 
-void SessionOpponent::PassTurn()
+// Our turn has ended, or the peer fires first: either way it aims at its own screen.
+void SessionOpponent::TakeTurn()
 {
-    [[maybe_unused]] const bool taken = session_.PassTurn();
-    assert(taken);
+    if (session_.Step() == SessionStep::OurResults) {
+        [[maybe_unused]] const bool taken = session_.PassTurn();
+        assert(taken);
+    }
+    game_.Hear(move::AimsAway{});
 }
 
 void SessionOpponent::Leave()
@@ -44,52 +48,55 @@ void SessionOpponent::Leave()
     session_.Leave();
 }
 
-void SessionOpponent::Tell(const std::function<void(Game&)>& event)
+void SessionOpponent::Tell(const OpponentMove& move)
 {
     if (left_)
         return; // whatever the session still checks after a leave is no longer the player's match
-    event(game_);
+    game_.Hear(move);
     if (afterEvent_)
         afterEvent_();
 }
 
 void SessionOpponent::OpponentPlaced()
 {
-    Tell([](Game& game) { game.OpponentPlaced(); });
+    Tell(move::Placed{});
 }
 
 void SessionOpponent::OpponentFired(const SalvoResults& results)
 {
-    Tell([&results](Game& game) { game.OpponentFired(results); });
+    std::vector<Cell> cells;
+    for (const ShotResult& shot : results)
+        cells.push_back(shot.cell);
+    Tell(move::Fired{cells});
 }
 
 void SessionOpponent::SalvoAnswered(const SalvoResults& results)
 {
-    Tell([&results](Game& game) { game.SalvoAnswered(results); });
+    Tell(move::Answered{results});
 }
 
 void SessionOpponent::OpponentPassed()
 {
-    Tell([](Game& game) { game.OpponentPassed(); });
+    Tell(move::Passed{});
 }
 
 // The game knows the winner as well: whoever fired the last salvo.
 void SessionOpponent::MatchOver(int)
 {
-    Tell([](Game& game) { game.MatchDecided(); });
+    Tell(move::Decided{});
 }
 
 void SessionOpponent::OpponentLeft()
 {
-    Tell([](Game& game) { game.MatchBroken(NetOpponentLeft); });
+    Tell(move::Broke{NetOpponentLeft});
 }
 
 void SessionOpponent::ConnectionLost()
 {
-    Tell([](Game& game) { game.MatchBroken(NetConnectionLost); });
+    Tell(move::Broke{NetConnectionLost});
 }
 
 void SessionOpponent::OpponentBrokeRules(Violation why)
 {
-    Tell([why](Game& game) { game.MatchBroken(NetRulesBroken(why)); });
+    Tell(move::Broke{NetRulesBroken(why)});
 }

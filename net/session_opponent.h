@@ -1,7 +1,7 @@
-// The remote opponent of a network match, played over a MatchSession: the
-// game's moves become the session's commands, and what the session hears of
-// the opponent becomes the game's handlers, with the text the player reads
-// when the match ends early.
+// The opponent of a network match, played over a MatchSession: the game's
+// moments become the session's commands, and what the session hears of the
+// peer becomes the opponent's moves, with the text the player reads when the
+// match ends early.
 #pragma once
 
 #include <functional>
@@ -9,14 +9,14 @@
 
 #include "game.h"
 #include "match_session.h"
-#include "remote_opponent.h"
+#include "opponent.h"
 
-class SessionOpponent final : public RemoteOpponent, private SessionObserver {
+class SessionOpponent final : public Opponent, private SessionObserver {
 public:
-    // Begins the game's network match at once, this side being `player` (1 the
-    // host, 2 the joiner). The link has done its handshake; it and the game
-    // must outlive this. `afterEvent`, when given, runs each time a move of
-    // the opponent has been handled by the game, at the end of that event.
+    // Begins the game's match at once, this side being `player` (1 the host,
+    // 2 the joiner). The link has done its handshake; it and the game must
+    // outlive this. `afterEvent`, when given, runs each time a move of the
+    // peer has been handled by the game, at the end of that event.
     SessionOpponent(MatchLink& link, int player, Game& game, std::function<void()> afterEvent = {});
     // A match still under way for the game ends for it as a lost connection.
     ~SessionOpponent() override;
@@ -28,10 +28,14 @@ public:
     // ended early, or the player left.
     bool Over() const { return left_ || session_.Step() == SessionStep::Ended; }
 
-    // RemoteOpponent
-    void FleetPlaced(const Board& board) override;
+    // Opponent
+    void FleetPlaced(const Board& ours) override;
     void Fire(const std::vector<Cell>& cells) override;
-    void PassTurn() override;
+    void TakeTurn() override;
+    void ShotDue() override {}
+    // The session has seen the sunk fleet as well and shown ours; the peer's
+    // fleet, shown and checked, decides.
+    void FleetSunk() override {}
     void Leave() override;
 
 private:
@@ -45,8 +49,8 @@ private:
     void ConnectionLost() override;
     void OpponentBrokeRules(Violation why) override;
 
-    // Hands an event to the game, unless the player has left the match.
-    void Tell(const std::function<void(Game&)>& event);
+    // Hands a move to the game, unless the player has left the match.
+    void Tell(const OpponentMove& move);
 
     MatchSession session_;
     Game& game_;

@@ -26,7 +26,7 @@ const QString ColumnLetters = QStringLiteral("АБВГДЕЖЗИКЛМНОПРС
 
 // A network match waiting for the opponent: the message where one stands,
 // else what is in view and what comes next.
-QString WaitingDescription(const MatchState& state, const QString& message)
+QString WaitingDescription(const MatchState& state)
 {
     switch (state.awaited) {
     case Awaited::Answer:
@@ -40,18 +40,18 @@ QString WaitingDescription(const MatchState& state, const QString& message)
     case Awaited::Nothing:
         break;
     }
-    return message;
+    return FromStd(state.message);
 }
 
 } // namespace
 
-QString BoardDescription(const MatchState& state, const QString& message)
+QString BoardDescription(const MatchState& state)
 {
     switch (state.phase) {
     case MatchPhase::Idle:
         return QStringLiteral("Заставка. ") + NewMatchKeys;
     case MatchPhase::Message:
-        return message + QStringLiteral(". ") + MessageKeys;
+        return FromStd(state.message) + QStringLiteral(". ") + MessageKeys;
     case MatchPhase::Placing:
         return QStringLiteral("Игрок %1 расставляет корабли. %2. %3. Готово: кнопка «Закончить» или Enter")
             .arg(state.currentPlayer)
@@ -64,7 +64,7 @@ QString BoardDescription(const MatchState& state, const QString& message)
             .arg(state.shotsLeft)
             .arg(FromStd(HintAiming), AimingKeys);
     case MatchPhase::Waiting:
-        return WaitingDescription(state, message);
+        return WaitingDescription(state);
     case MatchPhase::Results:
         if (!state.active)
             return FromStd(VictoryMessage(state.currentPlayer)) + QStringLiteral(". ") + NewMatchKeys;

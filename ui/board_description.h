@@ -8,9 +8,8 @@
 
 #include "game.h"
 
-// `message` is the message panel's caption, which is what the board stands
-// for while a message is up.
-QString BoardDescription(const MatchState& state, const QString& message);
+// While a message is up, the board stands for the message.
+QString BoardDescription(const MatchState& state);
 
 // A cell's name as a player reads the board: its column letter, А to Ф
 // without Ё and Й, and its row number, 1 to 20 ("Д7" for x 4, y 6).

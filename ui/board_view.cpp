@@ -35,15 +35,13 @@ Cell ToCell(QPoint cell)
     return {cell.x(), cell.y()};
 }
 
-// What a press means: a fleet is placed by taking hold of ships and turning
-// them; a salvo is marked by any of the three buttons alike.
-std::optional<Action> PressAction(Qt::MouseButton button, MatchPhase phase, Cell cell)
+// The right button turns; the left and the middle take hold. What either
+// means in each phase is the game's to say.
+std::optional<Action> PressAction(Qt::MouseButton button, Cell cell)
 {
     if (button != Qt::LeftButton && button != Qt::RightButton && button != Qt::MiddleButton)
         return std::nullopt;
-    if (phase != MatchPhase::Placing)
-        return Action{ActionKind::Mark, cell};
-    return Action{button == Qt::RightButton ? ActionKind::Turn : ActionKind::PickUp, cell};
+    return Action{button == Qt::RightButton ? ActionKind::PointerTurn : ActionKind::PointerPress, cell};
 }
 
 } // namespace
@@ -72,6 +70,18 @@ BoardView::~BoardView()
 void BoardView::Show(const Game& game)
 {
     game_ = &game;
+    drawn_.reset();
+    Refresh();
+}
+
+void BoardView::Refresh()
+{
+    if (!game_)
+        return;
+    const Drawn now{game_->View(), game_->CursorInView(), game_->Input().cursor.at};
+    if (drawn_ == now)
+        return;
+    drawn_ = now;
     update();
 }
 
@@ -99,8 +109,7 @@ void BoardView::mousePressEvent(QMouseEvent* event)
     setFocus(Qt::MouseFocusReason);
     if (!game_)
         return;
-    if (const std::optional<Action> action =
-            PressAction(event->button(), game_->State().phase, ToCell(CellAt(PixelOf(event)))))
+    if (const std::optional<Action> action = PressAction(event->button(), ToCell(CellAt(PixelOf(event)))))
         emit Acted(*action);
 }
 

@@ -1,12 +1,14 @@
 // The board view: 20 × 20 picture cells drawn from a game's view grid, with
 // the keyboard's cursor where it is in view, and the mouse over them turned
 // into the player's actions on cells. It is the one place that knows mouse
-// buttons. It never repaints by itself when the view grid changes: whoever
-// changes the grid asks with update(). Screen readers walk it as a table of
+// buttons. It draws again when told that an event has been handled, and only
+// where what it shows has changed. Screen readers walk it as a table of
 // cells (board_accessible.h).
 #pragma once
 
 #include <QWidget>
+
+#include <optional>
 
 #include "board_painter.h" // the cell geometry: CellAt, CellRect, CellPitch
 #include "game.h"
@@ -24,6 +26,9 @@ public:
     // shows no cells and the mouse does nothing.
     void Show(const Game& game);
     const Game* ShownGame() const { return game_; }
+    // An event has been handled: what the game shows now is drawn, if it
+    // differs from what was drawn last.
+    void Refresh();
 
 signals:
     // The mouse as a player's action: left and middle take hold of a ship
@@ -48,6 +53,15 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    // What a painting shows: the view grid and the cursor's frame.
+    struct Drawn {
+        CellGrid view;
+        bool cursorShown;
+        Cell cursorAt;
+        friend bool operator==(const Drawn&, const Drawn&) = default;
+    };
+
     const Game* game_ = nullptr;
     BoardPainter painter_;
+    std::optional<Drawn> drawn_;
 };

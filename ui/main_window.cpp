@@ -187,22 +187,28 @@ void MainWindow::ConnectInput()
 void MainWindow::Perform(const Action& action)
 {
     game_->Perform(action);
-    DescribeBoard();
-    FollowCursor();
+    AfterEvent();
 }
 
 void MainWindow::TimerFired(TimerId timer)
 {
     game_->TimerFired(timer);
-    DescribeBoard();
+    AfterEvent();
 }
 
 // Once a whole event has been handled, never in its middle: a winning salvo
 // passes through its results on the way to the victory, and a screen reader
 // must hear only the victory.
+void MainWindow::AfterEvent()
+{
+    board_->Refresh();
+    DescribeBoard();
+    FollowCursor();
+}
+
 void MainWindow::DescribeBoard()
 {
-    const QString description = BoardDescription(game_->State(), messagePanel_->Caption());
+    const QString description = BoardDescription(game_->State());
     if (board_->accessibleDescription() == description)
         return;
     board_->setAccessibleDescription(description); // announces DescriptionChanged
@@ -249,7 +255,7 @@ void MainWindow::FirstShowing()
     // twice as the window is made, each time 360 KB of pixels.
     QApplication::setWindowIcon(WindowIcon());
     game_->ShowStartPicture();
-    DescribeBoard();
+    AfterEvent();
     PlaceOnScreen();
     board_->setFocus(Qt::ActiveWindowFocusReason);
     activateWindow();
@@ -293,7 +299,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     // Nothing of the game may tick after the window has gone.
     port_->StopAllTimers();
-    game_->Perform({ActionKind::LetGo});
+    Perform({ActionKind::LetGo});
     event->accept();
 }
 
@@ -423,14 +429,9 @@ void MainWindow::StepCursor(WindowKey arrow)
 
 void MainWindow::KeyReleased(WindowKey key)
 {
-    const HeldShip& held = game_->Input().held;
     switch (key) {
     case WindowKey::Exit:
-        // A ship on its way is put back unasked; only then does Esc mean "Выход".
-        if (held.active && held.holder == Holder::Cursor)
-            Perform({ActionKind::PutBack});
-        else
-            exitButton_->click();
+        Perform({ActionKind::Back});
         break;
     case WindowKey::Rules:
         rulesButton_->click();
@@ -444,10 +445,8 @@ void MainWindow::KeyReleased(WindowKey key)
     case WindowKey::Enter:
         if (FlatButton* button = FocusedSideButton())
             button->click();
-        else if (messagePanel_->isVisible())
-            Perform({ActionKind::EndMessage}); // as a click on the message
-        else if (finishButton_->isVisible())
-            finishButton_->click();
+        else
+            Perform({ActionKind::Next});
         break;
     case WindowKey::Space:
         Perform({ActionKind::CursorPress});
@@ -475,7 +474,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::BeforeModal()
 {
-    game_->Perform({ActionKind::LetGo});
+    Perform({ActionKind::LetGo});
     pressedKeys_.clear();
     if (QWidget* focus = focusWidget(); focus && focus != this)
         focusBeforeModal_ = focus;

@@ -70,10 +70,12 @@ public:
     // tests stand in for an X server that sends repeats unmarked.
     void SetKeyStillDownProbe(std::function<bool(const QKeyEvent&)> probe);
 
-    // Tells screen readers what the board now stands for. The window does it
-    // after each event of its own; whoever moves the game from outside (a
-    // network opponent) does it after each of theirs.
-    void DescribeBoard();
+    // The one way out of every event, once it has been handled: the board
+    // drawn again where it changed, described to screen readers, and the
+    // cursor followed. The window does it after each event of its own;
+    // whoever moves the game from outside (a network opponent) does it after
+    // each of theirs.
+    void AfterEvent();
     // Runs a dialog over the window: a held ship is let go first, and the
     // keyboard comes back to the board after. Its result, or Rejected when it
     // is already running.
@@ -98,6 +100,7 @@ private:
     // The one way the window's input reaches the game, and its timers' ticks.
     void Perform(const Action& action);
     void TimerFired(TimerId timer);
+    void DescribeBoard();
     // After a key moved the cursor or brought it into view, the cell it is
     // on takes the accessible focus.
     void FollowCursor();

@@ -148,12 +148,12 @@ void NetworkMatch::StartMatch(TcpLink* link, int player)
     qCDebug(NetworkLog) << "the match begins, this side player" << player;
     HideNotice();
     opponent_ = std::make_unique<SessionOpponent>(*link, player, window_.Match(), [this] { AfterOpponentsMove(); });
-    window_.DescribeBoard();
+    window_.AfterEvent();
 }
 
 void NetworkMatch::AfterOpponentsMove()
 {
-    window_.DescribeBoard();
+    window_.AfterEvent();
     if (opponent_->Over()) {
         qCDebug(NetworkLog) << "the match is over";
         // Not from within the session, which is still handling the move.

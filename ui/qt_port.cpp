@@ -82,11 +82,6 @@ void QtPort::SetBoardHint(const std::string& text)
     widgets_.board->setToolTip(ToQString(text));
 }
 
-void QtPort::RepaintBoard()
-{
-    widgets_.board->update();
-}
-
 void QtPort::Announce(const std::string& text)
 {
     // As a message is heard: the announcer appears anew with the text as its

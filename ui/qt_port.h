@@ -46,7 +46,6 @@ public:
     void SetCounterVisible(bool visible) override;
     void SetFinishVisible(bool visible) override;
     void SetBoardHint(const std::string& text) override;
-    void RepaintBoard() override;
     void Announce(const std::string& text) override;
     bool Confirm(const std::string& question) override;
     void CloseMainWindow() override;

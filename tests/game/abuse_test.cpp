@@ -49,6 +49,14 @@ const char* NameOf(ActionKind kind)
         return "Закончить";
     case ActionKind::EndMessage:
         return "end the message";
+    case ActionKind::Next:
+        return "Enter";
+    case ActionKind::Back:
+        return "Esc";
+    case ActionKind::PointerPress:
+        return "left press";
+    case ActionKind::PointerTurn:
+        return "right press";
     case ActionKind::PickUp:
         return "pick up";
     case ActionKind::MoveHeld:
@@ -145,8 +153,9 @@ public:
         if (take(40))
             return Act(e, ActionKind::EndMessage);
         if (take(250)) {
-            static constexpr ActionKind onCells[] = {ActionKind::PickUp, ActionKind::Turn, ActionKind::Mark};
-            return Act(e, onCells[Below(3)], AnyCell());
+            static constexpr ActionKind onCells[] = {ActionKind::PickUp, ActionKind::Turn, ActionKind::Mark,
+                                                     ActionKind::PointerPress, ActionKind::PointerTurn};
+            return Act(e, onCells[Below(5)], AnyCell());
         }
         if (take(150))
             return Act(e, ActionKind::MoveHeld, AnyCell());
@@ -209,20 +218,22 @@ private:
         return true;
     }
 
-    // The keyboard's cursor: mostly steps, now and then a press, a turn, or
-    // Esc while it carries a ship.
+    // The keyboard: mostly the cursor's steps, now and then a press, a
+    // turn, Enter, or Esc while the cursor carries a ship.
     Event& UseKeyboard(const Game& game, Event& e)
     {
-        const int roll = static_cast<int>(Below(10));
+        const int roll = static_cast<int>(Below(11));
         if (roll < 6) {
             const auto step = [this] { return static_cast<std::int32_t>(Below(3)) - 1; };
             return Act(e, ActionKind::CursorStep, {step(), step()});
         }
         if (roll < 8)
             return Act(e, ActionKind::CursorPress);
-        if (roll < 9 || !game.Input().held.active)
+        if (roll < 9)
+            return Act(e, ActionKind::Next);
+        if (roll < 10 || !game.Input().held.active)
             return Act(e, ActionKind::CursorTurn);
-        return Act(e, ActionKind::PutBack);
+        return Act(e, Below(2) ? ActionKind::Back : ActionKind::PutBack);
     }
 
     // At a deck of the target, or at a mark to take it back.
@@ -266,9 +277,7 @@ public:
             port_.Advance(current_.waitMs);
             return current_.yes;
         };
-        port_.WatchView(game_.View());
         game_.ShowStartPicture(); // as the window does when it first shows
-        port_.ReturnToEventLoop();
     }
 
     bool Closed() const { return port_.closed; }
@@ -318,7 +327,8 @@ private:
         };
         const ShipPlace placeBefore = before.active ? place(before.ship) : ShipPlace{};
         const MatchState& match = game_.State();
-        const bool takesHold = action.kind == ActionKind::PickUp && match.phase == MatchPhase::Placing &&
+        const bool takesHold = (action.kind == ActionKind::PickUp || action.kind == ActionKind::PointerPress) &&
+                               match.phase == MatchPhase::Placing &&
                                ShipAt(action.cell.x, action.cell.y, match.boards[match.currentPlayer]) != 0;
         game_.Perform(action);
         const HeldShip& after = game_.Input().held;
@@ -363,11 +373,6 @@ private:
         if (failure_)
             return;
         FollowTheTurns();
-        port_.ReturnToEventLoop(where);
-        if (!port_.staleViews.empty()) {
-            failure_ = "the board was left stale " + port_.staleViews.front();
-            return;
-        }
         if (port_.closed)
             return; // the program has ended; nothing of it is on screen
         const invariants::Shown shown{port_.counterVisible, port_.counterCaption, port_.finishVisible,

@@ -3,39 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-void FakePort::WatchView(const CellGrid& view)
-{
-    view_ = &view;
-    painted_ = view;
-    repaintPending_ = false;
-}
-
-void FakePort::ReturnToEventLoop(const std::string& where)
-{
-    if (!view_)
-        return;
-    if (repaintPending_) {
-        painted_ = *view_;
-        repaintPending_ = false;
-        return;
-    }
-    if (*view_ == painted_)
-        return;
-    for (int x = 0; x < GridSize; ++x)
-        for (int y = 0; y < GridSize; ++y)
-            if ((*view_)[x][y] != painted_[x][y]) {
-                staleViews.push_back(where + " at " + std::to_string(now) + " ms: cell (" + std::to_string(x) + ", " +
-                                     std::to_string(y) + ") shows " + std::to_string(painted_[x][y]) + ", holds " +
-                                     std::to_string((*view_)[x][y]));
-                painted_ = *view_; // one note per stale moment, not one for every look after it
-                return;
-            }
-}
-
 bool FakePort::Confirm(const std::string& question)
 {
-    // The box's own loop paints whatever was asked before it opened.
-    ReturnToEventLoop("when the box \"" + question + "\" opened");
+    if (afterEvent)
+        afterEvent();
     questions.push_back(question);
     return answer ? answer(question) : false;
 }
@@ -77,7 +48,6 @@ void FakePort::SetTimerInterval(TimerId timer, std::uint32_t ms)
 
 void FakePort::Advance(std::uint64_t ms)
 {
-    ReturnToEventLoop();
     const std::uint64_t target = now + ms;
     for (;;) {
         VirtualTimer* next = nullptr;
@@ -97,7 +67,8 @@ void FakePort::Advance(std::uint64_t ms)
         ticks.emplace_back(id, now);
         if (dispatch)
             dispatch(id);
-        ReturnToEventLoop("after a tick of timer " + std::to_string(nextIndex));
+        if (afterEvent)
+            afterEvent();
     }
     now = std::max(now, target);
 }

@@ -1,9 +1,8 @@
 // A recording fake of the window and a virtual clock that fires due timers in
 // time order, one handler at a time, as the event loop would. Confirmations
 // are answered by a test's callback, which may itself let time pass first,
-// as the nested loop of a real modal box does. It also paints as the event
-// loop would: a watched view grid that changed while no repaint was asked for
-// stays stale on screen, and the fake notes it.
+// as the nested loop of a real modal box does. Whoever drives the game may
+// hear of each event handled, as a window brings itself up to date then.
 #pragma once
 
 #include <array>
@@ -12,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "fleet.h"
 #include "port.h"
 
 class FakePort : public GamePort {
@@ -24,7 +22,6 @@ public:
     bool counterVisible = false;
     bool finishVisible = false;
     std::string hint;
-    int repaints = 0;
     bool closed = false;
     // Everything said to a screen reader, in order.
     std::vector<std::string> said;
@@ -35,20 +32,9 @@ public:
 
     // Where ticks go: the game's TimerFired, as whoever builds the game wires it.
     std::function<void(TimerId)> dispatch;
-
-    // The view grid the board paints, once a test hands it over; until then
-    // nothing is painted and nothing can go stale.
-    void WatchView(const CellGrid& view);
-    // Control is back in the event loop: a pending repaint paints the view as
-    // it is now; without one, a view that differs from the last painting is
-    // noted as stale. Ticks, the nested loop of a confirmation and Advance
-    // itself come here by themselves; a test calls it after a handler it ran.
-    void ReturnToEventLoop(const std::string& where = "after a handler the test ran");
-    // A position set by hand was painted by whoever set it.
-    void TakeViewAsPainted() { repaintPending_ = true; }
-    // Each handler that left the view changed with no repaint asked, in order:
-    // where control came back, and the first cell that differed.
-    std::vector<std::string> staleViews;
+    // Called after each tick has been handled, and as a confirmation box
+    // opens, where a window brings itself up to date.
+    std::function<void()> afterEvent;
 
     // Virtual time in milliseconds since the fake was made.
     std::uint64_t now = 0;
@@ -61,11 +47,6 @@ public:
     void SetCounterVisible(bool visible) override { counterVisible = visible; }
     void SetFinishVisible(bool visible) override { finishVisible = visible; }
     void SetBoardHint(const std::string& text) override { hint = text; }
-    void RepaintBoard() override
-    {
-        ++repaints;
-        repaintPending_ = true;
-    }
     void Announce(const std::string& text) override { said.push_back(text); }
     bool Confirm(const std::string& question) override;
     void CloseMainWindow() override { closed = true; }
@@ -93,9 +74,6 @@ private:
     };
     std::array<VirtualTimer, 4> timers_;
     std::uint64_t starts_ = 0;
-    const CellGrid* view_ = nullptr;
-    CellGrid painted_{};
-    bool repaintPending_ = false;
 
     VirtualTimer& At(TimerId timer) { return timers_[static_cast<int>(timer)]; }
     const VirtualTimer& At(TimerId timer) const { return timers_[static_cast<int>(timer)]; }

@@ -1,7 +1,5 @@
 // A fresh game on a virtual clock for every case, with the generator's clock
-// reading tied to virtual time so that a match replays exactly. The fake
-// watches the view, and a case fails if the board was ever left showing a
-// view the game had changed without asking for a repaint.
+// reading tied to virtual time so that a match replays exactly.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,23 +30,10 @@ public:
     MatchTest()
     {
         port.dispatch = [this](TimerId timer) { game.TimerFired(timer); };
-        port.WatchView(game.View());
-    }
-
-    void TearDown() override
-    {
-        port.ReturnToEventLoop("when the case ended");
-        for (const std::string& stale : port.staleViews)
-            ADD_FAILURE() << "the board was left stale " << stale;
     }
 
     const MatchState& Match() const { return game.State(); }
-    // What a case writes here by hand counts as painted.
-    MatchState& SetUpMatch()
-    {
-        port.TakeViewAsPainted();
-        return game.StateForTesting();
-    }
+    MatchState& SetUpMatch() { return game.StateForTesting(); }
 
     void AnswerYes()
     {

@@ -90,11 +90,9 @@ TEST_F(Placing, ATurnThatDoesNotFitLeavesTheShip)
     SetUpMatch().boards[1].ships[2] = MakeShipPlace(0, 16, 0);
     StampShip(SetUpMatch().boards[1], 2);
     const Board before = Match().boards[1];
-    const int repaints = port.repaints;
     Act(ActionKind::Turn, 4, 16);
     EXPECT_EQ(Match().boards[1], before);
     EXPECT_EQ(Match().view, before.grid);
-    EXPECT_GT(port.repaints, repaints) << "a refused turn shows the same board again";
     EXPECT_FALSE(Held().active);
 }
 

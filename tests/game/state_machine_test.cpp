@@ -168,7 +168,6 @@ TEST_F(MatchTest, BeforeTheFirstMatchNothingAsksAndTheBoardIgnoresActions)
     game.Perform({ActionKind::EndMessage});
     EXPECT_EQ(Match().phase, MatchPhase::Idle);
     EXPECT_EQ(Match().view, view);
-    EXPECT_EQ(port.repaints, 0);
     EXPECT_FALSE(port.AnyTimerRunning());
     game.Perform({ActionKind::StartOnePlayer});
     EXPECT_TRUE(port.questions.empty());
@@ -263,17 +262,12 @@ TEST_F(MatchTest, MarkingCountsShotsDownAndUp)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::to_string(step.x) + "," + std::to_string(step.y));
-        const int repaints = port.repaints;
-        const CellGrid before = Match().view;
         Mark(step.x, step.y);
         if (step.x >= 0) {
             EXPECT_EQ(Match().view[step.x][step.y], step.cell);
         }
         EXPECT_EQ(Match().shotsLeft, step.shots);
         EXPECT_EQ(port.counterCaption, CounterCaption(step.shots));
-        if (Match().view != before) {
-            EXPECT_GT(port.repaints, repaints) << "the change shows at once";
-        }
     }
     EXPECT_EQ(port.counterCaption, "Осталось: 0");
     // Cells shot at before take no mark.

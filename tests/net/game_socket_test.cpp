@@ -32,7 +32,6 @@ protected:
 
     void Check(GameSide& side)
     {
-        side.port.ReturnToEventLoop("after a move arrived");
         if (auto broken = side.Broken())
             ADD_FAILURE() << "player " << side.player << ": " << *broken;
     }

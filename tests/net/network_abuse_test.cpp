@@ -92,9 +92,6 @@ private:
     void Check(const std::string& where) override
     {
         for (GameSide* side : {&host, &joiner}) {
-            side->port.ReturnToEventLoop(where);
-            if (!side->port.staleViews.empty())
-                Fail("player " + std::to_string(side->player) + "'s board was left stale " + side->port.staleViews.front());
             if (auto broken = side->Broken())
                 Fail("player " + std::to_string(side->player) + ", " + where + ": " + *broken);
             if (!linkCut_ && side->port.messageCaption.find(NetRulesBrokenPrefix) != std::string::npos)

@@ -22,9 +22,7 @@ struct GameSide {
     explicit GameSide(int player) : player(player)
     {
         port.dispatch = [this](TimerId timer) { game.TimerFired(timer); };
-        port.WatchView(game.View());
         game.ShowStartPicture(); // as the window does when it first shows
-        port.ReturnToEventLoop("at start");
     }
 
     void Connect(MatchLink& link, std::function<void()> afterEvent)
@@ -68,17 +66,6 @@ public:
     NetworkPair(const NetworkPair&) = delete;
     NetworkPair& operator=(const NetworkPair&) = delete;
 
-    // Whether a board was ever left showing a view the game changed without
-    // asking for a repaint.
-    void ExpectNoStaleBoard()
-    {
-        for (GameSide* side : {&host, &joiner}) {
-            side->port.ReturnToEventLoop("when the case ended");
-            for (const std::string& stale : side->port.staleViews)
-                ADD_FAILURE() << "player " << side->player << "'s board was left stale " << stale;
-        }
-    }
-
     GameSide& Other(const GameSide& side) { return &side == &host ? joiner : host; }
 
     void Connect()
@@ -92,7 +79,6 @@ public:
     virtual void Check(const std::string& where)
     {
         for (GameSide* side : {&host, &joiner}) {
-            side->port.ReturnToEventLoop(where);
             if (auto broken = side->Broken())
                 ADD_FAILURE() << "player " << side->player << ", " << where << ": " << *broken;
         }
@@ -159,10 +145,7 @@ public:
     void Act(GameSide& side, ActionKind kind, int x, int y) { Act(side, kind, Cell{x, y}); }
 };
 
-class NetworkMatchTest : public ::testing::Test, public NetworkPair {
-protected:
-    void TearDown() override { ExpectNoStaleBoard(); }
-};
+class NetworkMatchTest : public ::testing::Test, public NetworkPair {};
 
 // Every deck of a board, in the order a salvo would mark them.
 inline std::vector<Cell> DeckCells(const Board& board)

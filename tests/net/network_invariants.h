@@ -12,11 +12,6 @@
 
 namespace invariants {
 
-inline int HitsOn(const Board& board)
-{
-    return Count(board.grid, CellHit);
-}
-
 // The opponent's sea as we have seen it: water, hits and misses, and no more
 // hits than a fleet has decks.
 inline std::optional<std::string> BrokenSeaAsSeen(const Board& board)

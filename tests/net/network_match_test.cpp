@@ -266,7 +266,6 @@ TEST_P(WholeMatch, ReplaysExactlyWithTheSameSeedWhateverTheComputersSettings)
     EXPECT_EQ(host.port.ticks, again.host.port.ticks);
     EXPECT_EQ(joiner.port.ticks, again.joiner.port.ticks);
     EXPECT_EQ(host.port.said, again.host.port.said);
-    again.ExpectNoStaleBoard();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WholeMatch, ::testing::Values(1u, 7u, 2024u));

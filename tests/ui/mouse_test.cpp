@@ -237,7 +237,7 @@ private slots:
         QTest::mouseDClick(window, Qt::LeftButton, {}, at(4, 4));
         int marks = 0;
         for (const QList<QVariant>& signal : acted)
-            marks += signal.at(0).value<Action>() == Action{ActionKind::Mark, {4, 4}};
+            marks += signal.at(0).value<Action>() == Action{ActionKind::PointerPress, {4, 4}};
         QCOMPARE(marks, 2);
         QCOMPARE(State().view[4][4], std::uint8_t{CellWater}); // marked, and unmarked
     }

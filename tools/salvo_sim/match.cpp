@@ -37,7 +37,7 @@ bool FireSalvo(Side& shooter, Board& target, int shots)
 {
     CellGrid view = ShotResultsOf(target);
     MarkSalvo(shooter.shooter, view, target, shots, shooter.random);
-    ApplySalvo(view, target);
+    ApplySalvo(ResultsOf(MarkedCells(view), target), target);
     return CountIntactDecks(target) == 0;
 }
 

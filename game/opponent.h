@@ -1,0 +1,103 @@
+// Whoever plays against the player at this screen: the other person at the
+// same screen, the computer, or a peer across the network. The match flow
+// tells its opponent what our side did at the moments of a match, and hears
+// what the opponent does as moves through one entry, Game::Hear, whatever
+// kind of opponent it is.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "fleet.h"
+#include "salvo.h" // SalvoResults
+
+// Who marks a salvo aimed at this screen: a person, by the screen's input,
+// or the computer, a shot at each tick of its shot timer.
+enum class Hand : std::uint8_t { Person, Computer };
+
+// The opponent's moves, each told to the game once, at its moment.
+namespace move {
+// Its fleet is to be placed at this screen next.
+struct PlacesHere {
+    friend bool operator==(const PlacesHere&, const PlacesHere&) = default;
+};
+// Its fleet stands: given, when it was laid out where the game may keep it,
+// or hidden behind a commitment across the network.
+struct Placed {
+    std::optional<Board> fleet;
+    friend bool operator==(const Placed&, const Placed&) = default;
+};
+// Our salvo's results, a cell each.
+struct Answered {
+    SalvoResults results;
+    friend bool operator==(const Answered&, const Answered&) = default;
+};
+// Its turn, marked at this screen by `hand`, after a turn message.
+struct AimsHere {
+    Hand hand = Hand::Person;
+    friend bool operator==(const AimsHere&, const AimsHere&) = default;
+};
+// Its turn, aimed elsewhere: the salvo comes as Fired.
+struct AimsAway {
+    friend bool operator==(const AimsAway&, const AimsAway&) = default;
+};
+// The computer marks one shot of the salvo it aims at this screen, as a
+// person's mark does.
+struct Marks {
+    Cell cell;
+    friend bool operator==(const Marks&, const Marks&) = default;
+};
+// The computer fires the salvo it marked at this screen, unasked.
+struct Fires {
+    friend bool operator==(const Fires&, const Fires&) = default;
+};
+// Its salvo, aimed elsewhere, on our fleet.
+struct Fired {
+    std::vector<Cell> cells;
+    friend bool operator==(const Fired&, const Fired&) = default;
+};
+// It has seen its salvo's results: the turn is ours.
+struct Passed {
+    friend bool operator==(const Passed&, const Passed&) = default;
+};
+// A fleet is sunk and the opponent agrees: whoever fired last has won.
+struct Decided {
+    friend bool operator==(const Decided&, const Decided&) = default;
+};
+// The match ends early with `message`: the opponent left, the connection
+// was lost, or the rules were broken.
+struct Broke {
+    std::string message;
+    friend bool operator==(const Broke&, const Broke&) = default;
+};
+} // namespace move
+
+using OpponentMove = std::variant<move::PlacesHere, move::Placed, move::Answered, move::AimsHere, move::AimsAway,
+                                  move::Marks, move::Fires, move::Fired, move::Passed, move::Decided, move::Broke>;
+
+class Opponent {
+public:
+    virtual ~Opponent() = default;
+
+    // Each is called once at its moment of the match, never out of turn. The
+    // opponent answers with a move, from within the call when it plays at
+    // this screen, or later from across the network.
+    //
+    // Our fleet stands; the opponent's is placed here (PlacesHere), at once
+    // (Placed), or already was or will be (Placed, in its own time).
+    virtual void FleetPlaced(const Board& ours) = 0;
+    // Our salvo at its fleet: answered by Answered.
+    virtual void Fire(const std::vector<Cell>& cells) = 0;
+    // The turn is the opponent's: it aims here (AimsHere) or away (AimsAway).
+    virtual void TakeTurn() = 0;
+    // It marks at this screen with Hand::Computer, and its shot timer has
+    // ticked: it marks one shot (Marks) or fires (Fires).
+    virtual void ShotDue() = 0;
+    // A salvo has sunk a fleet: the victory stands once the opponent agrees (Decided).
+    virtual void FleetSunk() = 0;
+    // The player leaves the match; nothing more of it reaches the game.
+    virtual void Leave() = 0;
+};
