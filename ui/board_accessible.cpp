@@ -75,14 +75,14 @@ private:
 
 constexpr int CellCount = GridSize * GridSize;
 
-Cell CellOfIndex(int index)
+Cell CellOfRowMajorTableIndex(int index)
 {
     return {index % GridSize, index / GridSize};
 }
 
 } // namespace
 
-int AccessibleIndexOf(Cell cell)
+int RowMajorTableIndex(Cell cell)
 {
     return cell.y * GridSize + cell.x;
 }
@@ -122,7 +122,7 @@ QAccessibleInterface* BoardAccessible::child(int index) const
         return nullptr;
     QAccessible::Id& id = cellIds_[static_cast<std::size_t>(index)];
     if (id == 0)
-        id = QAccessible::registerAccessibleInterface(new CellAccessible(Board(), CellOfIndex(index)));
+        id = QAccessible::registerAccessibleInterface(new CellAccessible(Board(), CellOfRowMajorTableIndex(index)));
     return QAccessible::accessibleInterface(id);
 }
 
@@ -131,7 +131,7 @@ int BoardAccessible::indexOfChild(const QAccessibleInterface* child) const
     const auto* cell = child ? const_cast<QAccessibleInterface*>(child)->tableCellInterface() : nullptr;
     if (!cell || child->parent() != this)
         return -1;
-    return AccessibleIndexOf({cell->columnIndex(), cell->rowIndex()});
+    return RowMajorTableIndex({cell->columnIndex(), cell->rowIndex()});
 }
 
 QAccessibleInterface* BoardAccessible::childAt(int x, int y) const
@@ -139,14 +139,14 @@ QAccessibleInterface* BoardAccessible::childAt(int x, int y) const
     const QPoint cell = CellAt(Board()->mapFromGlobal(QPoint(x, y)));
     if (cell.x() < 0)
         return nullptr;
-    return child(AccessibleIndexOf({cell.x(), cell.y()}));
+    return child(RowMajorTableIndex({cell.x(), cell.y()}));
 }
 
 QAccessibleInterface* BoardAccessible::cellAt(int row, int column) const
 {
     if (!InsideGrid(column, row))
         return nullptr;
-    return child(AccessibleIndexOf({column, row}));
+    return child(RowMajorTableIndex({column, row}));
 }
 
 QString BoardAccessible::columnDescription(int column) const
@@ -164,6 +164,6 @@ void FocusCellForScreenReader(BoardView* board, Cell cell)
     if (!InsideGrid(cell.x, cell.y))
         return;
     QAccessibleEvent event(board, QAccessible::Focus);
-    event.setChild(AccessibleIndexOf(cell));
+    event.setChild(RowMajorTableIndex(cell));
     QAccessible::updateAccessibility(&event);
 }

@@ -53,8 +53,12 @@ private:
     mutable std::array<QAccessible::Id, GridSize * GridSize> cellIds_{};
 };
 
-// The index of cell (x, y) among the board's accessible children: row by row.
-int AccessibleIndexOf(Cell cell);
+// The index of cell (x, y) among the board's accessible children, in the
+// table's row-major order, y * 20 + x: Qt's tables number their cells row by
+// row, and screen readers find a cell's row and column from that. The game's
+// grids and the wire go column by column, x * 20 + y; this index is for the
+// accessible table alone.
+int RowMajorTableIndex(Cell cell);
 
 // Gives the cell the accessible focus, as a table view gives it to its
 // current cell, so that a screen reader speaks it.

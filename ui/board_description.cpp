@@ -1,17 +1,13 @@
 #include "board_description.h"
 
 #include "texts.h"
+#include "to_qstring.h"
 
 namespace {
 
-QString FromStd(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 QString Shooter(const MatchState& state)
 {
-    return FromStd(ShooterOf(state.currentPlayer, state.ComputersTurn()));
+    return ToQString(ShooterOf(state.currentPlayer, state.ComputersTurn()));
 }
 
 // The keys, as each phase offers them.
@@ -40,7 +36,7 @@ QString WaitingDescription(const MatchState& state)
     case Awaited::Nothing:
         break;
     }
-    return FromStd(state.message);
+    return ToQString(state.message);
 }
 
 } // namespace
@@ -51,23 +47,23 @@ QString BoardDescription(const MatchState& state)
     case MatchPhase::Idle:
         return QStringLiteral("Заставка. ") + NewMatchKeys;
     case MatchPhase::Message:
-        return FromStd(state.message) + QStringLiteral(". ") + MessageKeys;
+        return ToQString(state.message) + QStringLiteral(". ") + MessageKeys;
     case MatchPhase::Placing:
         return QStringLiteral("Игрок %1 расставляет корабли. %2. %3. Готово: кнопка «Закончить» или Enter")
             .arg(state.currentPlayer)
-            .arg(FromStd(HintPlacing), PlacingKeys);
+            .arg(ToQString(HintPlacing), PlacingKeys);
     case MatchPhase::Aiming:
         if (state.ComputersTurn())
             return QStringLiteral("Стреляет компьютер. Осталось выстрелов: %1. %2").arg(state.shotsLeft).arg(ViewKeys);
         return QStringLiteral("Стреляет игрок %1. Осталось выстрелов: %2. %3. %4. Залп: кнопка «Закончить» или Enter")
             .arg(state.currentPlayer)
             .arg(state.shotsLeft)
-            .arg(FromStd(HintAiming), AimingKeys);
+            .arg(ToQString(HintAiming), AimingKeys);
     case MatchPhase::Waiting:
         return WaitingDescription(state);
     case MatchPhase::Results:
         if (!state.active)
-            return FromStd(VictoryMessage(state.currentPlayer)) + QStringLiteral(". ") + NewMatchKeys;
+            return ToQString(VictoryMessage(state.currentPlayer)) + QStringLiteral(". ") + NewMatchKeys;
         return QStringLiteral("Результаты залпа %1. %2. Дальше: кнопка «Закончить» или Enter").arg(Shooter(state), ViewKeys);
     }
     return {};

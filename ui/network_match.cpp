@@ -17,6 +17,7 @@
 #include "match_joiner.h"
 #include "net_texts.h"
 #include "session_opponent.h"
+#include "to_qstring.h"
 #include "wire.h"
 
 // Off unless asked for (QT_LOGGING_RULES="zalpograd.network.debug=true"):
@@ -32,11 +33,6 @@ constexpr QRect MessagePlace(119, 180, 185, 41);
 // ones shown, the IPv4 ones leading.
 constexpr int MostAddresses = 8;
 
-QString FromStd(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 QString OneLine(QString text)
 {
     return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -47,17 +43,17 @@ QString FailureText(HandshakeFailure why, quint64 version)
     switch (why) {
     case HandshakeFailure::ConnectFailed:
     case HandshakeFailure::Closed:
-        return FromStd(NetConnectFailed);
+        return ToQString(NetConnectFailed);
     case HandshakeFailure::NoAnswer:
-        return FromStd(NetNoAnswer);
+        return ToQString(NetNoAnswer);
     case HandshakeFailure::Stranger:
-        return FromStd(NetNotOurGame);
+        return ToQString(NetNotOurGame);
     case HandshakeFailure::VersionMismatch:
-        return FromStd(NetVersionMismatch(version, ProtocolVersion));
+        return ToQString(NetVersionMismatch(version, ProtocolVersion));
     case HandshakeFailure::Busy:
-        return FromStd(NetHostBusy);
+        return ToQString(NetHostBusy);
     }
-    return FromStd(NetConnectFailed);
+    return ToQString(NetConnectFailed);
 }
 
 } // namespace
@@ -83,7 +79,7 @@ void NetworkMatch::HostOn(quint16 port, const QList<QHostAddress>& addresses)
     if (!host_->Listen(port, addresses)) {
         qCDebug(NetworkLog) << "cannot listen on port" << port << host_->ErrorText();
         host_.reset();
-        ShowNotice(FromStd(NetPortUnavailable(port)));
+        ShowNotice(ToQString(NetPortUnavailable(port)));
         return;
     }
     qCDebug(NetworkLog) << "listening on port" << host_->Port();
@@ -105,7 +101,7 @@ void NetworkMatch::ShowWaiting(const QString& above)
     QStringList lines;
     if (!above.isEmpty())
         lines << above;
-    lines << FromStd(NetWaitingForOpponent) << FromStd(NetTellAddress) << addresses;
+    lines << ToQString(NetWaitingForOpponent) << ToQString(NetTellAddress) << addresses;
     ShowNotice(lines.join(QLatin1Char('\n')));
 }
 
@@ -122,7 +118,7 @@ void NetworkMatch::Join(const QString& host, quint16 port)
                 joiner_.reset();
         });
     });
-    ShowNotice(FromStd(NetConnecting));
+    ShowNotice(ToQString(NetConnecting));
     qCDebug(NetworkLog).noquote() << "joining" << host << "port" << port;
     joiner_->Join(host, port);
 }

@@ -7,13 +7,9 @@
 
 #include "bevel_panel.h"
 #include "board_view.h"
+#include "to_qstring.h"
 
 namespace {
-
-QString ToQString(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // The confirmation box: question icon, title "Confirm", Yes and No, Yes the
 // default, Esc answers No. True only for Yes.
