@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPainter>
@@ -21,7 +20,6 @@
 #include "look.h"
 #include "options_dialog.h"
 #include "rules_dialog.h"
-#include "x11.h"
 
 // Off unless asked for (QT_LOGGING_RULES="zalpograd.board.debug=true"): each
 // new description of the board, which is a match's whole course in words.
@@ -63,23 +61,11 @@ QPixmap SideTile()
     return tile;
 }
 
-// The R key's place on the keyboard: evdev's 19, which X11 and Wayland
-// report 8 higher. A Russian layout gives К on it.
-constexpr quint32 PhysicalRKey = 27;
-constexpr int CyrillicKa = 0x041A; // К, as Qt names the key where no native code comes along
-
-// Keys that a desktop keeps for itself with these held are not the board's.
-bool WithCommandModifier(const QKeyEvent& event)
-{
-    return event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-}
-
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , keyStillDown_([](const QKeyEvent& event) { return XKeyIsDown(event.nativeScanCode()); })
 {
     // Before any widget is asked for its interface.
     InstallAccessibility();
@@ -306,7 +292,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        pressedKeys_.clear();
+        keys_.Forget();
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) {
         activated_ = true;
         PlaceOnScreen();
@@ -324,48 +310,8 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event)
     TakeKeyRelease(event);
 }
 
-MainWindow::WindowKey MainWindow::KeyOf(const QKeyEvent& event)
-{
-    switch (event.key()) {
-    case Qt::Key_Escape:
-        return WindowKey::Exit;
-    case Qt::Key_F1:
-        return WindowKey::Rules;
-    case Qt::Key_F2:
-        return WindowKey::OnePlayer;
-    case Qt::Key_F3:
-        return WindowKey::TwoPlayers;
-    default:
-        break;
-    }
-    if (WithCommandModifier(event))
-        return WindowKey::None;
-    switch (event.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return WindowKey::Enter;
-    case Qt::Key_Space:
-        return WindowKey::Space;
-    case Qt::Key_Up:
-        return WindowKey::Up;
-    case Qt::Key_Down:
-        return WindowKey::Down;
-    case Qt::Key_Left:
-        return WindowKey::Left;
-    case Qt::Key_Right:
-        return WindowKey::Right;
-    default:
-        break;
-    }
-    // R by its place, whatever letter the layout puts there; by its letter,
-    // Latin or Cyrillic, where the platform gives no place (offscreen).
-    if (event.nativeScanCode() != 0)
-        return event.nativeScanCode() == PhysicalRKey ? WindowKey::Turn : WindowKey::None;
-    return event.key() == Qt::Key_R || event.key() == CyrillicKa ? WindowKey::Turn : WindowKey::None;
-}
-
-// The board's own keys (the arrows, Space, R) are for the board: not while a
-// side button has the keyboard, where the arrows and Space are the button's.
+// Whether the board's own keys are the board's now: not while a side button
+// has the keyboard, where the arrows and Space are the button's.
 bool MainWindow::BoardHasKeys() const
 {
     const QWidget* focus = focusWidget();
@@ -380,42 +326,18 @@ FlatButton* MainWindow::FocusedSideButton() const
 
 void MainWindow::TakeKeyPress(QKeyEvent* event)
 {
-    const WindowKey key = KeyOf(*event);
-    const bool arrow =
-        key == WindowKey::Up || key == WindowKey::Down || key == WindowKey::Left || key == WindowKey::Right;
-    const bool boardKey = arrow || key == WindowKey::Space || key == WindowKey::Turn;
-    if (key == WindowKey::None || (boardKey && !BoardHasKeys())) {
-        event->ignore();
-        return;
-    }
-    // The arrows act at once and on every repeat, so that a held arrow runs.
-    if (arrow) {
-        StepCursor(key);
-        return;
-    }
-    if (!event->isAutoRepeat())
-        pressedKeys_.insert(int(key));
+    if (const WindowKey arrow = keys_.Press(event, BoardHasKeys()); IsArrow(arrow))
+        StepCursor(arrow);
 }
 
 void MainWindow::TakeKeyRelease(QKeyEvent* event)
 {
-    const WindowKey key = KeyOf(*event);
-    // Holding a key sends repeated presses and releases; only the last, real release counts.
-    if (event->isAutoRepeat() || !pressedKeys_.contains(int(key))) {
-        event->ignore();
-        return;
-    }
-    // Not every X server marks its repeats, and Qt marks them only when the
-    // press has already arrived: a release while the key is still down is one.
-    if (keyStillDown_(*event))
-        return;
-    pressedKeys_.remove(int(key));
-    KeyReleased(key);
+    KeyReleased(keys_.Release(event));
 }
 
 void MainWindow::SetKeyStillDownProbe(std::function<bool(const QKeyEvent&)> probe)
 {
-    keyStillDown_ = std::move(probe);
+    keys_.SetKeyStillDownProbe(std::move(probe));
 }
 
 void MainWindow::StepCursor(WindowKey arrow)
@@ -475,7 +397,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 void MainWindow::BeforeModal()
 {
     Perform({ActionKind::LetGo});
-    pressedKeys_.clear();
+    keys_.Forget();
     if (QWidget* focus = focusWidget(); focus && focus != this)
         focusBeforeModal_ = focus;
 }

@@ -4,17 +4,16 @@
 // board, the buttons and the keys, and after each whole event tells screen
 // readers what the board now stands for and where the keyboard's cursor is.
 //
-// Keys, while no box or dialog is open: the arrows move the board's cursor
-// (and repeat when held); Space and R (the same key, К, on a Russian layout)
-// press and turn at the cursor; Enter is "Закончить", or ends a message, or
-// presses the side button that has the keyboard; Esc puts back the ship the
-// cursor carries, or is "Выход"; F1, F2 and F3 are "Правила", "Один игрок" and
-// "Два игрока"; Tab and Shift+Tab go round the board and the side buttons.
-// All but the arrows act when the key comes up.
+// Keys (key_map.h), while no box or dialog is open: the arrows move the
+// board's cursor (and repeat when held); Space and R (the same key, К, on a
+// Russian layout) press and turn at the cursor; Enter is "Закончить", or ends
+// a message, or presses the side button that has the keyboard; Esc puts back
+// the ship the cursor carries, or is "Выход"; F1, F2 and F3 are "Правила",
+// "Один игрок" and "Два игрока"; Tab and Shift+Tab go round the board and the
+// side buttons. All but the arrows act when the key comes up.
 #pragma once
 
 #include <QPointer>
-#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -22,6 +21,7 @@
 #include <optional>
 
 #include "game.h"
+#include "key_map.h"
 #include "qt_port.h"
 
 class AboutDialog;
@@ -90,10 +90,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The keys the window acts on, whatever the keyboard layout calls them.
-    enum class WindowKey { None, Exit, Rules, OnePlayer, TwoPlayers, Enter, Space, Turn, Up, Down, Left, Right };
-    static WindowKey KeyOf(const QKeyEvent& event);
-
     void CreateWidgets();
     void ConnectInput();
     void SetAccessibleNames();
@@ -141,6 +137,7 @@ private:
     RulesDialog* rules_ = nullptr;
     OptionsDialog* options_ = nullptr;
     AboutDialog* about_ = nullptr;
+    KeyMap keys_;
     // Made once the widgets they drive exist; the game outlives nothing of the port.
     std::unique_ptr<QtPort> port_;
     std::unique_ptr<Game> game_;
@@ -149,13 +146,9 @@ private:
 
     bool shown_ = false;
     bool activated_ = false;
-    // A key acts on its release only when this window saw the press: the
-    // release of an Esc or Enter that closed a box lands here and must be ignored.
-    QSet<int> pressedKeys_; // WindowKey values
     // Where the keyboard was when a box or dialog took it.
     QPointer<QWidget> focusBeforeModal_;
     // The cell a screen reader was last told the cursor is on; none while
     // the cursor is out of view.
     std::optional<Cell> cursorHeardAt_;
-    std::function<bool(const QKeyEvent&)> keyStillDown_;
 };
