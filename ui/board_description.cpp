@@ -1,5 +1,6 @@
 #include "board_description.h"
 
+#include "key_map.h"
 #include "texts.h"
 #include "to_qstring.h"
 
@@ -10,13 +11,44 @@ QString Shooter(const MatchState& state)
     return ToQString(ShooterOf(state.currentPlayer, state.ComputersTurn()));
 }
 
-// The keys, as each phase offers them.
-const QString NewMatchKeys = QStringLiteral("Новая партия: кнопка «Один игрок» или «Два игрока», клавиша F2 или F3");
-const QString MessageKeys = QStringLiteral("Дальше: Enter");
-const QString PlacingKeys = QStringLiteral(
-    "Клавиши: стрелки - курсор, пробел - взять или поставить корабль, R (К) - повернуть, Esc - вернуть корабль на место");
-const QString AimingKeys = QStringLiteral("Клавиши: стрелки - курсор, пробел - пометить или снять отметку");
-const QString ViewKeys = QStringLiteral("Стрелки - курсор по полю");
+// The keys, as each phase offers them, by the names the key map gives them.
+QString NewMatchKeys()
+{
+    return QStringLiteral("Новая партия: кнопка «Один игрок» или «Два игрока», клавиша %1 или %2")
+        .arg(SpokenName(WindowKey::OnePlayer), SpokenName(WindowKey::TwoPlayers));
+}
+
+QString MessageKeys()
+{
+    return QStringLiteral("Дальше: ") + SpokenName(WindowKey::Enter);
+}
+
+QString PlacingKeys()
+{
+    return QStringLiteral("Клавиши: %1 - курсор, %2 - взять или поставить корабль, %3 - повернуть, "
+                          "%4 - вернуть корабль на место")
+        .arg(SpokenName(WindowKey::Up), SpokenName(WindowKey::Space), SpokenName(WindowKey::Turn),
+             SpokenName(WindowKey::Exit));
+}
+
+QString AimingKeys()
+{
+    return QStringLiteral("Клавиши: %1 - курсор, %2 - пометить или снять отметку")
+        .arg(SpokenName(WindowKey::Up), SpokenName(WindowKey::Space));
+}
+
+// At the head of a sentence.
+QString ViewKeys()
+{
+    const QString arrows = SpokenName(WindowKey::Up);
+    return arrows.left(1).toUpper() + arrows.mid(1) + QStringLiteral(" - курсор по полю");
+}
+
+// How a phase's "Закончить" is pressed.
+QString FinishKeys()
+{
+    return QStringLiteral("кнопка «Закончить» или ") + SpokenName(WindowKey::Enter);
+}
 
 const QString ColumnLetters = QStringLiteral("АБВГДЕЖЗИКЛМНОПРСТУФ");
 
@@ -28,7 +60,7 @@ QString WaitingDescription(const MatchState& state)
     case Awaited::Answer:
         return QStringLiteral("Залп игрока %1 отправлен. Ждём ответа соперника").arg(state.localPlayer);
     case Awaited::Pass:
-        return QStringLiteral("Ваш флот после залпа соперника. %1. Ждём, пока соперник передаст ход").arg(ViewKeys);
+        return QStringLiteral("Ваш флот после залпа соперника. %1. Ждём, пока соперник передаст ход").arg(ViewKeys());
     case Awaited::Verdict:
         return QStringLiteral("Все корабли одной стороны потоплены. Ждём, пока соперник покажет свой флот");
     case Awaited::Fleet:
@@ -45,26 +77,28 @@ QString BoardDescription(const MatchState& state)
 {
     switch (state.phase) {
     case MatchPhase::Idle:
-        return QStringLiteral("Заставка. ") + NewMatchKeys;
+        return QStringLiteral("Заставка. ") + NewMatchKeys();
     case MatchPhase::Message:
-        return ToQString(state.message) + QStringLiteral(". ") + MessageKeys;
+        return ToQString(state.message) + QStringLiteral(". ") + MessageKeys();
     case MatchPhase::Placing:
-        return QStringLiteral("Игрок %1 расставляет корабли. %2. %3. Готово: кнопка «Закончить» или Enter")
+        return QStringLiteral("Игрок %1 расставляет корабли. %2. %3. Готово: %4")
             .arg(state.currentPlayer)
-            .arg(ToQString(HintPlacing), PlacingKeys);
+            .arg(ToQString(HintPlacing), PlacingKeys(), FinishKeys());
     case MatchPhase::Aiming:
         if (state.ComputersTurn())
-            return QStringLiteral("Стреляет компьютер. Осталось выстрелов: %1. %2").arg(state.shotsLeft).arg(ViewKeys);
-        return QStringLiteral("Стреляет игрок %1. Осталось выстрелов: %2. %3. %4. Залп: кнопка «Закончить» или Enter")
+            return QStringLiteral("Стреляет компьютер. Осталось выстрелов: %1. %2")
+                .arg(state.shotsLeft)
+                .arg(ViewKeys());
+        return QStringLiteral("Стреляет игрок %1. Осталось выстрелов: %2. %3. %4. Залп: %5")
             .arg(state.currentPlayer)
             .arg(state.shotsLeft)
-            .arg(ToQString(HintAiming), AimingKeys);
+            .arg(ToQString(HintAiming), AimingKeys(), FinishKeys());
     case MatchPhase::Waiting:
         return WaitingDescription(state);
     case MatchPhase::Results:
         if (!state.active)
-            return ToQString(VictoryMessage(state.currentPlayer)) + QStringLiteral(". ") + NewMatchKeys;
-        return QStringLiteral("Результаты залпа %1. %2. Дальше: кнопка «Закончить» или Enter").arg(Shooter(state), ViewKeys);
+            return ToQString(VictoryMessage(state.currentPlayer)) + QStringLiteral(". ") + NewMatchKeys();
+        return QStringLiteral("Результаты залпа %1. %2. Дальше: %3").arg(Shooter(state), ViewKeys(), FinishKeys());
     }
     return {};
 }
