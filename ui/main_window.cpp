@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDialog>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPainter>
@@ -18,6 +17,7 @@
 #include "board_view.h"
 #include "flat_button.h"
 #include "look.h"
+#include "modal_host.h"
 #include "options_dialog.h"
 #include "rules_dialog.h"
 
@@ -77,9 +77,9 @@ MainWindow::MainWindow(QWidget* parent)
     setFont(AppFont());
 
     CreateWidgets();
+    modals_ = std::make_unique<ModalHost>(*this, *board_, keys_, [this](const Action& action) { Perform(action); });
     port_ = std::make_unique<QtPort>(QtPort::Widgets{messagePanel_, shotCounter_, finishButton_, board_, announcer_},
-                                     QtPort::Callbacks{[this](TimerId timer) { TimerFired(timer); },
-                                                       [this] { BeforeModal(); }, [this] { AfterModal(); }});
+                                     *modals_, [this](TimerId timer) { TimerFired(timer); });
     game_ = std::make_unique<Game>(*port_);
     board_->Show(*game_);
     ConnectInput();
@@ -394,30 +394,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void MainWindow::BeforeModal()
-{
-    Perform({ActionKind::LetGo});
-    keys_.Forget();
-    if (QWidget* focus = focusWidget(); focus && focus != this)
-        focusBeforeModal_ = focus;
-}
-
-void MainWindow::AfterModal()
-{
-    // With no window manager, nobody hands the keyboard back when a box or
-    // dialog closes: it stays with the root window, and Esc and F1 reach the
-    // game only while the pointer happens to be over it.
-    if (!isVisible())
-        return;
-    activateWindow();
-    // Back where it was: the board, or the side button that opened the box.
-    QWidget* back = focusBeforeModal_;
-    focusBeforeModal_.clear();
-    if (!back || !back->isVisible() || back->focusPolicy() == Qt::NoFocus)
-        back = board_;
-    back->setFocus(Qt::ActiveWindowFocusReason);
-}
-
 // The dialogs live as long as the window once built, so that each keeps its
 // place and its choices between showings.
 RulesDialog* MainWindow::Rules()
@@ -441,31 +417,16 @@ AboutDialog* MainWindow::About()
     return about_;
 }
 
-bool MainWindow::Running(const QDialog* dialog) const
-{
-    return running_.contains(dialog);
-}
-
 int MainWindow::RunModal(QDialog* dialog)
 {
-    // A click queued behind the one that closed a dialog can come in while
-    // that dialog's loop is still unwinding: a second exec() of it would only
-    // be refused, with a warning on the console.
-    if (Running(dialog))
-        return QDialog::Rejected;
-    running_.append(dialog);
-    BeforeModal();
-    const int result = dialog->exec();
-    running_.removeLast();
-    AfterModal();
-    return result;
+    return modals_->Run(dialog);
 }
 
 void MainWindow::ShowOptions()
 {
     OptionsDialog* options = Options();
     // Loading it again now would undo the choice that closed it.
-    if (Running(options))
+    if (modals_->Running(options))
         return;
     options->SetLevel(game_->Level());
     options->SetDelay(game_->ShotDelay());

@@ -13,7 +13,6 @@
 // side buttons. All but the arrows act when the key comes up.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -28,6 +27,7 @@ class AboutDialog;
 class BevelPanel;
 class BoardView;
 class FlatButton;
+class ModalHost;
 class OptionsDialog;
 class QDialog;
 class QKeyEvent;
@@ -103,18 +103,12 @@ private:
     void HearCursorCell();
     bool BoardHasKeys() const;
     FlatButton* FocusedSideButton() const;
-    // A box or dialog is about to take the input: a held ship is let go, and
-    // keys pressed so far are not ours to act on when they come up.
-    void BeforeModal();
-    // A box or dialog has closed: the keyboard comes back to the board.
-    void AfterModal();
     void FirstShowing();
     void PlaceOnScreen();
     void TakeKeyPress(QKeyEvent* event);
     void TakeKeyRelease(QKeyEvent* event);
     void KeyReleased(WindowKey key);
     void StepCursor(WindowKey arrow);
-    bool Running(const QDialog* dialog) const;
     void ShowOptions();
     void ShowRules();
     void ShowAbout();
@@ -138,16 +132,14 @@ private:
     OptionsDialog* options_ = nullptr;
     AboutDialog* about_ = nullptr;
     KeyMap keys_;
-    // Made once the widgets they drive exist; the game outlives nothing of the port.
+    // Made once the widgets they drive exist, each after what it is handed, so
+    // that each goes first.
+    std::unique_ptr<ModalHost> modals_;
     std::unique_ptr<QtPort> port_;
     std::unique_ptr<Game> game_;
-    // The dialogs whose exec() is on the stack, innermost last.
-    QList<const QDialog*> running_;
 
     bool shown_ = false;
     bool activated_ = false;
-    // Where the keyboard was when a box or dialog took it.
-    QPointer<QWidget> focusBeforeModal_;
     // The cell a screen reader was last told the cursor is on; none while
     // the cursor is out of view.
     std::optional<Cell> cursorHeardAt_;

@@ -7,6 +7,7 @@
 
 #include "bevel_panel.h"
 #include "board_view.h"
+#include "modal_host.h"
 #include "to_qstring.h"
 
 namespace {
@@ -32,13 +33,13 @@ void AnnounceCaption(QWidget* panel)
 
 } // namespace
 
-QtPort::QtPort(Widgets widgets, Callbacks callbacks)
-    : widgets_(widgets), callbacks_(std::move(callbacks))
+QtPort::QtPort(Widgets widgets, ModalHost& modals, std::function<void(TimerId)> timerFired)
+    : widgets_(widgets), modals_(modals), timerFired_(std::move(timerFired))
 {
     // The game gives every timer its interval before it first starts one.
     for (std::size_t i = 0; i < timers_.size(); ++i) {
         const auto id = static_cast<TimerId>(i);
-        timers_[i] = std::make_unique<GameTimer>(0, [this, id] { callbacks_.timerFired(id); });
+        timers_[i] = std::make_unique<GameTimer>(0, [this, id] { timerFired_(id); });
     }
 }
 
@@ -94,9 +95,8 @@ void QtPort::Announce(const std::string& text)
 
 bool QtPort::Confirm(const std::string& question)
 {
-    callbacks_.beforeModal();
-    const bool yes = AskYesNo(widgets_.board->window(), ToQString(question));
-    callbacks_.afterModal();
+    bool yes = false;
+    modals_.RunBox([&] { yes = AskYesNo(widgets_.board->window(), ToQString(question)); });
     return yes;
 }
 

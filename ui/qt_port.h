@@ -1,7 +1,7 @@
 // The game's port on Qt: the widgets it is handed answer the game's requests,
 // four game timers tick into a callback, and confirmations are Qt message
-// boxes. Screen readers hear of each message as it appears, and of what a
-// player's action did.
+// boxes, run by the window's modal host. Screen readers hear of each message
+// as it appears, and of what a player's action did.
 #pragma once
 
 #include <array>
@@ -15,6 +15,7 @@
 
 class BevelPanel;
 class BoardView;
+class ModalHost;
 class QLabel;
 class QWidget;
 
@@ -30,15 +31,9 @@ public:
         // becomes its name as it appears. Without one, nothing is said.
         QWidget* announcer = nullptr;
     };
-    // What the port tells whoever built it.
-    struct Callbacks {
-        std::function<void(TimerId)> timerFired;
-        // Around every confirmation box, which takes the input for as long as it stands.
-        std::function<void()> beforeModal;
-        std::function<void()> afterModal;
-    };
-
-    QtPort(Widgets widgets, Callbacks callbacks);
+    // The confirmation boxes run through `modals`, which must outlive the
+    // port; each timer's tick goes to `timerFired`.
+    QtPort(Widgets widgets, ModalHost& modals, std::function<void(TimerId)> timerFired);
 
     void SetMessageCaption(const std::string& text) override;
     void SetMessageVisible(bool visible) override;
@@ -60,6 +55,7 @@ public:
 
 private:
     Widgets widgets_;
-    Callbacks callbacks_;
+    ModalHost& modals_;
+    std::function<void(TimerId)> timerFired_;
     std::array<std::unique_ptr<GameTimer>, 4> timers_;
 };

@@ -2,6 +2,8 @@
 // virtual clock is held to (timer_contract.h), and the confirmation box it shows.
 #include <QLabel>
 
+#include "key_map.h"
+#include "modal_host.h"
 #include "timer_contract.h"
 #include "ui_fixture.h"
 
@@ -17,11 +19,10 @@ public:
     {
         port_ = std::make_unique<QtPort>(
             QtPort::Widgets{new BevelPanel(&host_), new QLabel(&host_), new QWidget(&host_), new BoardView(&host_)},
-            QtPort::Callbacks{[this](TimerId timer) {
-                                  if (onTick)
-                                      onTick(timer);
-                              },
-                              [] {}, [] {}});
+            modals_, [this](TimerId timer) {
+                if (onTick)
+                    onTick(timer);
+            });
     }
 
     GamePort& Port() override { return *port_; }
@@ -48,6 +49,8 @@ public:
 private:
     static constexpr int Bound = 10'000;
     QWidget host_;
+    KeyMap keys_;
+    ModalHost modals_{host_, host_, keys_, [](const Action&) {}};
     std::unique_ptr<QtPort> port_;
 };
 

@@ -1,0 +1,61 @@
+#include "modal_host.h"
+
+#include <QDialog>
+
+#include "key_map.h"
+
+ModalHost::ModalHost(QWidget& window, QWidget& board, KeyMap& keys, std::function<void(const Action&)> perform)
+    : window_(window), board_(board), keys_(keys), perform_(std::move(perform))
+{
+}
+
+bool ModalHost::Running(const QDialog* dialog) const
+{
+    return running_.contains(dialog);
+}
+
+int ModalHost::Run(QDialog* dialog)
+{
+    // A click queued behind the one that closed a dialog can come in while
+    // that dialog's loop is still unwinding: a second exec() of it would only
+    // be refused, with a warning on the console.
+    if (Running(dialog))
+        return QDialog::Rejected;
+    running_.append(dialog);
+    Before();
+    const int result = dialog->exec();
+    running_.removeLast();
+    After();
+    return result;
+}
+
+void ModalHost::RunBox(const std::function<void()>& box)
+{
+    Before();
+    box();
+    After();
+}
+
+void ModalHost::Before()
+{
+    perform_({ActionKind::LetGo});
+    keys_.Forget();
+    if (QWidget* focus = window_.focusWidget(); focus && focus != &window_)
+        focusBefore_ = focus;
+}
+
+void ModalHost::After()
+{
+    // With no window manager, nobody hands the keyboard back when a box or
+    // dialog closes: it stays with the root window, and Esc and F1 reach the
+    // game only while the pointer happens to be over it.
+    if (!window_.isVisible())
+        return;
+    window_.activateWindow();
+    // Back where it was: the board, or the side button that opened the box.
+    QWidget* back = focusBefore_;
+    focusBefore_.clear();
+    if (!back || !back->isVisible() || back->focusPolicy() == Qt::NoFocus)
+        back = &board_;
+    back->setFocus(Qt::ActiveWindowFocusReason);
+}

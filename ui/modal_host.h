@@ -1,0 +1,48 @@
+// The main window's boxes and dialogs as they come and go: each runs its own
+// loop over the window, once at a time; before it, the window's input lets go
+// of what it holds, and after it the window has the keyboard back where it
+// was. The dialogs and the confirmation boxes go through the same host.
+#pragma once
+
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+
+#include "action.h"
+
+class KeyMap;
+class QDialog;
+class QWidget;
+
+class ModalHost {
+public:
+    // `window` is the main window, `board` where its keyboard goes when the
+    // widget that had it cannot take it back, `keys` the window's key map;
+    // `perform` hands the game an action through the window's way in. All
+    // must outlive the host.
+    ModalHost(QWidget& window, QWidget& board, KeyMap& keys, std::function<void(const Action&)> perform);
+
+    // Runs the dialog: its result, or Rejected when it is running already.
+    int Run(QDialog* dialog);
+    // Whether the dialog's exec() is on the stack.
+    bool Running(const QDialog* dialog) const;
+    // Runs a box that brings its own loop (a message box) as a dialog is run.
+    void RunBox(const std::function<void()>& box);
+
+private:
+    // A box or dialog is about to take the input: a held ship is let go, and
+    // keys pressed so far are not ours to act on when they come up.
+    void Before();
+    // A box or dialog has closed: the keyboard comes back to the window.
+    void After();
+
+    QWidget& window_;
+    QWidget& board_;
+    KeyMap& keys_;
+    std::function<void(const Action&)> perform_;
+    // The dialogs whose exec() is on the stack, innermost last.
+    QList<const QDialog*> running_;
+    // Where the keyboard was when a box or dialog took it.
+    QPointer<QWidget> focusBefore_;
+};
