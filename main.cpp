@@ -1,6 +1,6 @@
-// Залпоград: the command line, the application object, the main window with
-// its dialogs and its game, a network match when one is asked for, and the
-// event loop.
+// Залпоград: the command line, the application object and who it is to the
+// desktop, the main window with its dialogs and its game, a network match
+// when one is asked for, and the event loop.
 #include <QApplication>
 #include <QTimer>
 
@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "application_identity.h"
 #include "command_line.h"
 #include "main_window.h"
 #include "network_play.h"
@@ -62,6 +63,7 @@ int main(int argc, char* argv[])
     // One look on every desktop: the flat buttons and bevels are drawn to match it.
     QApplication::setStyle(QStringLiteral("Fusion"));
     MainWindow window;
+    ClaimApplicationIdentity(window);
     // Nothing of the network is loaded for the plain program.
     std::unique_ptr<NetworkPlay> network;
     if (commandLine.mode == LaunchMode::Host || commandLine.mode == LaunchMode::Join) {

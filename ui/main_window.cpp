@@ -1,6 +1,5 @@
 #include "main_window.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -88,12 +87,6 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowTitle(Caption);
     // The taskbar's text for the window; X keeps it apart from the title.
     setWindowIconText(Caption);
-    // ASCII names for the desktop: WM_CLASS is Latin-1, where the Cyrillic
-    // name would come out garbled. The desktop file is named by the
-    // application's id, as software centres expect.
-    // No display name: Qt appends one to every other window's title.
-    QApplication::setApplicationName(QStringLiteral("zalpograd"));
-    QGuiApplication::setDesktopFileName(QStringLiteral(ZALPOGRAD_APP_ID));
 }
 
 // The children go before the game and port they were handed; none of them
@@ -237,9 +230,6 @@ void MainWindow::SetAccessibleNames()
 
 void MainWindow::FirstShowing()
 {
-    // Set once the window exists: an icon set before is sent to the X server
-    // twice as the window is made, each time 360 KB of pixels.
-    QApplication::setWindowIcon(WindowIcon());
     game_->ShowStartPicture();
     AfterEvent();
     PlaceOnScreen();

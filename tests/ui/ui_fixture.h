@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "about_dialog.h"
+#include "application_identity.h"
 #include "bevel_panel.h"
 #include "board_view.h"
 #include "delay_spin_box.h"
@@ -51,6 +52,7 @@ inline MainWindow* Window()
 inline bool StartProgram()
 {
     Program() = std::make_unique<MainWindow>();
+    ClaimApplicationIdentity(*Window());
     Window()->show();
     return QTest::qWaitForWindowExposed(Window());
 }
