@@ -6,11 +6,11 @@
 #include "board_accessible.h"
 #include "board_view.h"
 #include "flat_button.h"
-#include "main_window.h"
 
 namespace {
 
-const char* const NoticeProperty = "zalpogradNotice";
+// The role a marked widget plays for screen readers, as a QAccessible::Role.
+const char* const RoleProperty = "zalpogradAccessibleRole";
 
 class FlatButtonAccessible : public QAccessibleWidget {
 public:
@@ -58,10 +58,11 @@ QAccessibleInterface* GameWidgetFactory(const QString&, QObject* object)
         return new BoardAccessible(board);
     if (auto* button = qobject_cast<FlatButton*>(object))
         return new FlatButtonAccessible(button);
-    if (auto* window = qobject_cast<MainWindow*>(object))
-        return new QAccessibleWidget(window, QAccessible::Window);
-    if (object && object->isWidgetType() && object->property(NoticeProperty).toBool())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+    if (object && object->isWidgetType()) {
+        const QVariant role = object->property(RoleProperty);
+        if (role.isValid())
+            return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Role(role.toInt()));
+    }
     return nullptr;
 }
 
@@ -78,5 +79,10 @@ void InstallAccessibility()
 
 void MarkAsNotice(QWidget* widget)
 {
-    widget->setProperty(NoticeProperty, true);
+    widget->setProperty(RoleProperty, int(QAccessible::Notification));
+}
+
+void MarkAsWindow(QWidget* widget)
+{
+    widget->setProperty(RoleProperty, int(QAccessible::Window));
 }

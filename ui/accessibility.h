@@ -13,3 +13,7 @@ void InstallAccessibility();
 // Makes `widget` a notice: a screen reader speaks it each time it appears.
 // Call it before anything asks for the widget's accessible interface.
 void MarkAsNotice(QWidget* widget);
+
+// Makes `widget` a window to screen readers, where Qt would make a plain
+// widget a filler; as early, for the same reason.
+void MarkAsWindow(QWidget* widget);

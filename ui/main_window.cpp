@@ -68,6 +68,7 @@ MainWindow::MainWindow(QWidget* parent)
 {
     // Before any widget is asked for its interface.
     InstallAccessibility();
+    MarkAsWindow(this);
     setFixedSize(525, 424);
     QPalette colors = palette();
     colors.setColor(QPalette::Window, FormColor);
