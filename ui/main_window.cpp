@@ -28,6 +28,8 @@ namespace {
 
 const QString Caption = QStringLiteral("Залпоград");
 constexpr int TopMargin = 30; // the window's top edge below the top of the screen
+// Over the middle of the board; a network match's notices stand here too.
+constexpr QRect MessagePanelPlace(119, 180, 185, 41);
 
 // A picture stretched over the whole widget, as a stretching image control
 // draws it: pixel for pixel, no smoothing.
@@ -106,7 +108,7 @@ void MainWindow::CreateWidgets()
 
     messagePanel_ = new BevelPanel(boardPanel_, Bevel::Raised, Bevel::None);
     MarkAsNotice(messagePanel_); // before its caption names it to screen readers
-    messagePanel_->setGeometry(119, 180, 185, 41);
+    messagePanel_->setGeometry(MessagePanelPlace);
     messagePanel_->SetColor(FormColor);
     messagePanel_->setFont(AppFont(true));
     messagePanel_->SetCaption(QStringLiteral("Игрок 1 расставьте корабли"));
@@ -184,6 +186,22 @@ void MainWindow::AfterEvent()
     board_->Refresh();
     DescribeBoard();
     FollowCursor();
+    emit EventHandled();
+}
+
+void MainWindow::WatchEvents(QObject* receiver, std::function<void()> listener)
+{
+    connect(this, &MainWindow::EventHandled, receiver, std::move(listener));
+}
+
+QWidget* MainWindow::NoticeParent() const
+{
+    return boardPanel_;
+}
+
+QRect MainWindow::MessagePlace() const
+{
+    return messagePanel_->geometry();
 }
 
 void MainWindow::DescribeBoard()

@@ -21,6 +21,7 @@
 
 #include "game.h"
 #include "key_map.h"
+#include "match_window.h"
 #include "qt_port.h"
 
 class AboutDialog;
@@ -34,14 +35,14 @@ class QKeyEvent;
 class QLabel;
 class RulesDialog;
 
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, public MatchWindow {
     Q_OBJECT
 public:
     // Builds the window and the game; shown, it shows the start picture.
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    Game& Match() { return *game_; }
+    Game& Match() override { return *game_; }
     const Game& Match() const { return *game_; }
     QtPort& Port() { return *port_; }
 
@@ -70,16 +71,20 @@ public:
     // tests stand in for an X server that sends repeats unmarked.
     void SetKeyStillDownProbe(std::function<bool(const QKeyEvent&)> probe);
 
-    // The one way out of every event, once it has been handled: the board
-    // drawn again where it changed, described to screen readers, and the
-    // cursor followed. The window does it after each event of its own;
-    // whoever moves the game from outside (a network opponent) does it after
-    // each of theirs.
-    void AfterEvent();
-    // Runs a dialog over the window: a held ship is let go first, and the
-    // keyboard comes back to the board after. Its result, or Rejected when it
-    // is already running.
-    int RunModal(QDialog* dialog);
+    // MatchWindow
+    QWidget* NoticeParent() const override;
+    QRect MessagePlace() const override;
+    // A held ship is let go first, and the keyboard comes back after.
+    int RunModal(QDialog* dialog) override;
+    // Once a whole event has been handled: the board drawn again where it
+    // changed, described to screen readers, and the cursor followed. The
+    // window does it after each event of its own.
+    void AfterEvent() override;
+    void WatchEvents(QObject* receiver, std::function<void()> listener) override;
+
+signals:
+    // At the end of every AfterEvent.
+    void EventHandled();
 
 protected:
     void showEvent(QShowEvent* event) override;

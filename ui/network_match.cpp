@@ -7,14 +7,12 @@
 #include <QTimer>
 
 #include "bevel_panel.h"
-#include "board_view.h"
-#include "flat_button.h"
 #include "host_addresses.h"
 #include "join_dialog.h"
 #include "look.h"
-#include "main_window.h"
 #include "match_host.h"
 #include "match_joiner.h"
+#include "match_window.h"
 #include "net_texts.h"
 #include "session_opponent.h"
 #include "to_qstring.h"
@@ -26,9 +24,6 @@ Q_LOGGING_CATEGORY(NetworkLog, "zalpograd.network", QtWarningMsg)
 
 namespace {
 
-// The message panel's place: a notice of one or two lines stands exactly
-// there, a longer one grows about the same centre.
-constexpr QRect MessagePlace(119, 180, 185, 41);
 // At most this many addresses are listed; a machine with more has its first
 // ones shown, the IPv4 ones leading.
 constexpr int MostAddresses = 8;
@@ -58,12 +53,10 @@ QString FailureText(HandshakeFailure why, quint64 version)
 
 } // namespace
 
-NetworkMatch::NetworkMatch(MainWindow& window) : window_(window)
+NetworkMatch::NetworkMatch(MatchWindow& window) : window_(window)
 {
-    // After the window's own handling of the click: a match at one screen
-    // begun there ends the waiting.
-    for (FlatButton* button : {window.OnePlayerButton(), window.TwoPlayersButton()})
-        connect(button, &FlatButton::clicked, this, &NetworkMatch::LocalMatchMayHaveBegun);
+    // A match at one screen, begun in the window, ends the waiting.
+    window.WatchEvents(this, [this] { LocalMatchMayHaveBegun(); });
 }
 
 NetworkMatch::~NetworkMatch() = default;
@@ -125,7 +118,8 @@ void NetworkMatch::Join(const QString& host, quint16 port)
 
 void NetworkMatch::AskAndJoin()
 {
-    JoinDialog dialog(&window_);
+    // Over the window, as the window's own dialogs stand.
+    JoinDialog dialog(window_.NoticeParent()->window());
     if (window_.RunModal(&dialog) != JoinDialog::Ok || !dialog.Address())
         return;
     // The player may have begun a match at one screen behind the dialog.
@@ -200,7 +194,7 @@ void NetworkMatch::ShowNotice(const QString& text)
 {
     if (!notice_) {
         // Above the board and the message panel, in the message panel's look.
-        notice_ = new BevelPanel(window_.BoardPanel(), Bevel::Raised, Bevel::None);
+        notice_ = new BevelPanel(window_.NoticeParent(), Bevel::Raised, Bevel::None);
         notice_->SetColor(FormColor);
         noticeText_ = new QLabel(notice_);
         noticeText_->setFont(AppFont(true));
@@ -217,11 +211,14 @@ void NetworkMatch::ShowNotice(const QString& text)
     int width = 0;
     for (const QString& line : lines)
         width = std::max(width, metrics.horizontalAdvance(line));
-    QRect place = MessagePlace;
-    if (lines.size() > 2 || width > MessagePlace.width() - 2) {
-        place.setSize(QSize(std::max(MessagePlace.width(), width + 16),
-                            std::max(MessagePlace.height(), int(lines.size()) * metrics.lineSpacing() + 14)));
-        place.moveCenter(MessagePlace.center());
+    // A notice of one or two lines stands exactly where the message panel
+    // does, a longer one grows about the same centre.
+    const QRect message = window_.MessagePlace();
+    QRect place = message;
+    if (lines.size() > 2 || width > message.width() - 2) {
+        place.setSize(QSize(std::max(message.width(), width + 16),
+                            std::max(message.height(), int(lines.size()) * metrics.lineSpacing() + 14)));
+        place.moveCenter(message.center());
     }
     notice_->setGeometry(place);
     noticeText_->setGeometry(notice_->rect().adjusted(1, 1, -1, -1));

@@ -16,8 +16,8 @@
 #include "network_play.h"
 
 class BevelPanel;
-class MainWindow;
 class MatchHost;
+class MatchWindow;
 class MatchJoiner;
 class QLabel;
 class SessionOpponent;
@@ -27,7 +27,7 @@ class NetworkMatch final : public QObject, public NetworkPlay {
     Q_OBJECT
 public:
     // The window must outlive this.
-    explicit NetworkMatch(MainWindow& window);
+    explicit NetworkMatch(MatchWindow& window);
     ~NetworkMatch() override;
 
     // NetworkPlay
@@ -55,7 +55,7 @@ private:
     void ShowNotice(const QString& text);
     void HideNotice();
 
-    MainWindow& window_;
+    MatchWindow& window_;
     // The host or the joiner owns the link the opponent plays over, so the
     // opponent is declared after them, to go first.
     std::unique_ptr<MatchHost> host_;

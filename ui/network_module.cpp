@@ -2,7 +2,7 @@
 // it has loaded the module (network_play.h).
 #include "network_match.h"
 
-extern "C" Q_DECL_EXPORT NetworkPlay* ZalpogradNetworkPlay(MainWindow& window)
+extern "C" Q_DECL_EXPORT NetworkPlay* ZalpogradNetworkPlay(MatchWindow& window)
 {
     return new NetworkMatch(window);
 }

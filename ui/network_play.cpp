@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 
-std::unique_ptr<NetworkPlay> LoadNetworkPlay(MainWindow& window, QString& error)
+std::unique_ptr<NetworkPlay> LoadNetworkPlay(MatchWindow& window, QString& error)
 {
     const QString programDir = QCoreApplication::applicationDirPath();
     const QString name = QStringLiteral(ZALPOGRAD_NETWORK_MODULE);

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class MainWindow;
+class MatchWindow;
 
 class NetworkPlay {
 public:
@@ -26,10 +26,10 @@ public:
 
 // The module's one entry point, by this name: a new NetworkPlay for the
 // window, which must outlive it.
-using NetworkPlayFactory = NetworkPlay* (*)(MainWindow& window);
+using NetworkPlayFactory = NetworkPlay* (*)(MatchWindow& window);
 inline constexpr char NetworkPlayEntry[] = "ZalpogradNetworkPlay";
 
 // Loads the module, from beside the program (a build) or from its private
 // folder (an installed program), and makes its network play for the window.
 // Nothing, with `error` set, when it cannot; a module once loaded stays.
-std::unique_ptr<NetworkPlay> LoadNetworkPlay(MainWindow& window, QString& error);
+std::unique_ptr<NetworkPlay> LoadNetworkPlay(MatchWindow& window, QString& error);
