@@ -11,6 +11,7 @@
 class Random;
 
 inline constexpr int GridSize = 20;
+inline constexpr int CellCount = GridSize * GridSize;
 
 // Cell (x, y) lives at element x * 20 + y: a column's 20 cells lie together.
 using CellGrid = std::array<std::array<std::uint8_t, GridSize>, GridSize>;

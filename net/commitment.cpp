@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 
+#include <cassert>
 #include <cstring>
 
 std::vector<Salt> FreshSalts()
@@ -50,13 +51,13 @@ std::vector<Digest> CommitBoard(const Board& board, const std::vector<Salt>& sal
 
 bool OpensTo(const std::vector<Digest>& digests, const Opening& opening)
 {
-    return opening.cell < digests.size() && CellDigest(opening.cell, opening.content, opening.salt) == digests[opening.cell];
+    assert(digests.size() == std::size_t(CellCount) && opening.cell < CellCount);
+    return CellDigest(opening.cell, opening.content, opening.salt) == digests[opening.cell];
 }
 
 std::optional<CellGrid> OpenBoard(const std::vector<Digest>& digests, const std::vector<Salt>& salts)
 {
-    if (digests.size() != std::size_t(CellCount) || salts.size() != std::size_t(CellCount))
-        return std::nullopt;
+    assert(digests.size() == std::size_t(CellCount) && salts.size() == std::size_t(CellCount));
     CellGrid grid{};
     for (int i = 0; i < CellCount; ++i) {
         const auto cell = CellIndex(i);

@@ -22,6 +22,8 @@ std::uint8_t ContentAt(const Board& board, CellIndex cell);
 // The digests of every cell of `board`, cell by cell.
 std::vector<Digest> CommitBoard(const Board& board, const std::vector<Salt>& salts);
 
+// Whether the opening fits its cell's digest. The digests, and the salts
+// below, are 400, as the decoder gives them.
 bool OpensTo(const std::vector<Digest>& digests, const Opening& opening);
 
 // The board the digests were made of, as a grid of CellDeck and CellWater;

@@ -83,8 +83,6 @@ std::optional<Violation> StampFleet(const std::vector<ShipPlace>& ships, Board& 
         return Violation::WrongShipCount;
     for (std::uint8_t s = 1; s <= ShipCount; ++s) {
         const ShipPlace& place = ships[s - 1];
-        if (place.orientation > 3)
-            return Violation::WrongShape;
         board.ships[s] = place;
         if (!FitsOnSea(place, ShapeOf(board, s)))
             return Violation::ShipOffBoard;
@@ -110,8 +108,9 @@ bool IsLegalFleetGrid(const CellGrid& decks)
     return true;
 }
 
-std::optional<Violation> CheckReveal(const std::vector<Digest>& commitment, const RevealMessage& reveal, Board& board)
+std::optional<Violation> CheckReveal(const std::vector<Digest>& commitment, const RevealMessage& reveal)
 {
+    Board board;
     if (auto broken = StampFleet(reveal.ships, board))
         return broken;
     const std::optional<CellGrid> committed = OpenBoard(commitment, reveal.salts);

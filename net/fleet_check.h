@@ -11,12 +11,13 @@
 #include "wire.h"
 
 // Stamps the placements onto `board` (cleared first), ship by ship, as the game
-// places them; the first rule they break, if any.
+// places them; the first rule they break, if any. Orientations are 0 … 3, as
+// the decoder and the game give them.
 std::optional<Violation> StampFleet(const std::vector<ShipPlace>& ships, Board& board);
 
 // Whether a grid of decks holds exactly the six ships, each of its own shape
 // in one of its four turns, none touching another.
 bool IsLegalFleetGrid(const CellGrid& decks);
 
-// The reveal against the commitment: the board it stands for on success.
-std::optional<Violation> CheckReveal(const std::vector<Digest>& commitment, const RevealMessage& reveal, Board& board);
+// The reveal against the commitment: the first rule it breaks, if any.
+std::optional<Violation> CheckReveal(const std::vector<Digest>& commitment, const RevealMessage& reveal);

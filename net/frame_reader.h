@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-// The largest message, the commitment, takes 12,811 bytes.
+// The largest message, the commitment, takes 12,805 bytes (12,809 with its length).
 inline constexpr qsizetype MaxFrameSize = 16384;
 inline constexpr qsizetype FrameHeaderSize = 4;
 

@@ -17,9 +17,9 @@ public:
 
     // Once; the answer comes as Joined or Failed.
     void Join(const QString& host, quint16 port);
-    // The link once joined; the joiner keeps owning it.
 
 signals:
+    // The link, once the host has greeted; the joiner keeps owning it.
     void Joined(TcpLink* link);
     // `version` is the host's when it speaks another one.
     void Failed(HandshakeFailure why, quint64 version);

@@ -2,6 +2,7 @@
 
 #include "commitment.h"
 #include "fleet_check.h"
+#include "net_texts.h"
 
 namespace {
 
@@ -10,10 +11,14 @@ std::vector<ShipPlace> ShipsOf(const Board& board)
     return std::vector<ShipPlace>(board.ships.items.begin(), board.ships.items.end());
 }
 
-void Strike(Board& board, Cell cell)
+// The cells of a sea as seen that nobody has shot yet.
+int Unshot(const Board& sea)
 {
-    std::uint8_t& c = board.grid[cell.x][cell.y];
-    c = c == CellDeck ? CellHit : CellMiss;
+    int unshot = 0;
+    for (const auto& column : sea.grid)
+        for (std::uint8_t cell : column)
+            unshot += cell == CellWater;
+    return unshot;
 }
 
 } // namespace
@@ -35,15 +40,13 @@ MatchSession::~MatchSession()
 
 bool MatchSession::FleetPlaced(const Board& board)
 {
-    if (step_ != SessionStep::Placing || ourCommitted_)
+    if (step_ != SessionStep::Placing || WeCommitted())
         return false;
     Board stamped;
     if (StampFleet(ShipsOf(board), stamped) || stamped.grid != board.grid)
         return false;
     ourFleet_ = stamped;
-    ourBoard_ = stamped;
     ourSalts_ = FreshSalts();
-    ourCommitted_ = true;
     Send(CommitMessage{CommitBoard(ourFleet_, ourSalts_)});
     BeginBattleIfPlaced();
     return true;
@@ -56,7 +59,7 @@ bool MatchSession::Fire(const std::vector<Cell>& cells)
     CellGrid marked{};
     std::vector<CellIndex> salvo;
     for (const Cell& cell : cells) {
-        if (!InsideGrid(cell.x, cell.y) || theirSea_[cell.x][cell.y] != CellWater || marked[cell.x][cell.y])
+        if (!InsideGrid(cell.x, cell.y) || theirSea_.grid[cell.x][cell.y] != CellWater || marked[cell.x][cell.y])
             return false;
         marked[cell.x][cell.y] = 1;
         salvo.push_back(IndexOf(cell));
@@ -81,15 +84,15 @@ void MatchSession::Leave()
     if (step_ == SessionStep::Ended || step_ == SessionStep::Leaving)
         return;
     if (step_ == SessionStep::Revealing) {
-        Finish(); // decided, and our fleet is out already
+        EndAndCloseLink(); // decided, and our fleet is out already
         return;
     }
     SendReveal();
     Send(LeaveMessage{});
-    if (theirCommitted_ && !theirReveal_)
+    if (TheyCommitted() && !theirReveal_)
         step_ = SessionStep::Leaving;
     else
-        Finish();
+        EndAndCloseLink();
 }
 
 // --- What arrives ---------------------------------------------------------------
@@ -112,7 +115,7 @@ void MatchSession::LinkEnded(LinkEnd why)
     case SessionStep::Ended:
         return;
     case SessionStep::Leaving:
-        Finish();
+        EndAndCloseLink();
         return;
     case SessionStep::Revealing:
         Break(why == LinkEnd::BadFrame ? Violation::BadMessage : Violation::RefusedReveal);
@@ -125,8 +128,8 @@ void MatchSession::LinkEnded(LinkEnd why)
     } else if (theirReveal_) {
         OnLeave(); // revealed, then gone without a word: a leave all the same
     } else {
-        Finish();
-        observer_.ConnectionLost();
+        EndAndCloseLink();
+        observer_.Heard(move::Broke{NetConnectionLost});
     }
 }
 
@@ -143,11 +146,12 @@ void MatchSession::Handle(const Message& message)
         if (kind == MessageKind::Reveal && !theirReveal_)
             OnReveal(std::get<RevealMessage>(message));
         else if (kind == MessageKind::Leave)
-            Finish();
+            EndAndCloseLink();
         return;
     }
-    // A fleet shown during the match announces a leave, and nothing else may follow.
-    if (theirReveal_ && step_ != SessionStep::Revealing && kind != MessageKind::Leave) {
+    // A fleet shown during the match announces a leave, and nothing else may
+    // follow. (Once the match is decided, the fleet it shows ends the session.)
+    if (theirReveal_ && kind != MessageKind::Leave) {
         Unexpected(kind);
         return;
     }
@@ -176,25 +180,26 @@ void MatchSession::Handle(const Message& message)
     }
 }
 
+// A message that came again, or a commitment once committed, is a replay; a
+// greeting is one by its nature. Anything else is out of turn. (A second
+// reveal is always the last message taken: nothing but a leave may follow one.)
 void MatchSession::Unexpected(MessageKind kind)
 {
     const bool again = (lastTaken_ && *lastTaken_ == kind) || kind == MessageKind::Hello ||
-                       (kind == MessageKind::Commit && theirCommitted_) ||
-                       (kind == MessageKind::Reveal && theirReveal_);
+                       (kind == MessageKind::Commit && TheyCommitted());
     Break(again ? Violation::Replayed : Violation::OutOfTurn);
 }
 
 void MatchSession::OnCommit(const CommitMessage& message)
 {
-    if (step_ != SessionStep::Placing || theirCommitted_) {
+    if (step_ != SessionStep::Placing || TheyCommitted()) {
         Unexpected(MessageKind::Commit);
         return;
     }
     lastTaken_ = MessageKind::Commit;
     theirDigests_ = message.digests;
-    theirCommitted_ = true;
     BeginBattleIfPlaced();
-    observer_.OpponentPlaced();
+    observer_.Heard(move::Placed{});
 }
 
 void MatchSession::OnSalvo(const SalvoMessage& message)
@@ -210,8 +215,7 @@ void MatchSession::OnSalvo(const SalvoMessage& message)
     CellGrid marked{};
     for (CellIndex index : message.cells) {
         const Cell cell = CellOf(index);
-        const std::uint8_t ours = ourBoard_.grid[cell.x][cell.y];
-        if (ours == CellHit || ours == CellMiss || marked[cell.x][cell.y]) {
+        if (ourSea_.grid[cell.x][cell.y] != CellWater || marked[cell.x][cell.y]) {
             Break(Violation::RepeatedShot);
             return;
         }
@@ -220,23 +224,18 @@ void MatchSession::OnSalvo(const SalvoMessage& message)
     lastTaken_ = MessageKind::Salvo;
 
     AnswerMessage answer;
-    SalvoResults results;
-    Salvo record{3 - player_, message.cells, {}};
+    std::vector<Cell> cells;
     for (CellIndex index : message.cells) {
-        const Cell cell = CellOf(index);
-        const std::uint8_t content = ContentAt(ourFleet_, index);
-        answer.openings.push_back(Opening{index, content, ourSalts_[index]});
-        record.contents.push_back(content);
-        results.push_back(ShotResult{cell, content == ContentDeck});
-        Strike(ourBoard_, cell);
+        answer.openings.push_back(Opening{index, ContentAt(ourFleet_, index), ourSalts_[index]});
+        cells.push_back(CellOf(index));
     }
-    record_.push_back(std::move(record));
+    ApplySalvo(ResultsOf(cells, ourFleet_), ourSea_);
     Send(answer);
     if (OurIntactDecks() == 0)
-        Decide(3 - player_);
+        Decide();
     else
         step_ = SessionStep::TheirResults;
-    observer_.OpponentFired(results);
+    observer_.Heard(move::Fired{cells});
 }
 
 void MatchSession::OnAnswer(const AnswerMessage& message)
@@ -262,29 +261,21 @@ void MatchSession::OnAnswer(const AnswerMessage& message)
     lastTaken_ = MessageKind::Answer;
 
     SalvoResults results;
-    Salvo record{player_, ourSalvo_, {}};
-    for (const Opening& opening : message.openings) {
-        const Cell cell = CellOf(opening.cell);
-        const bool hit = opening.content == ContentDeck;
-        theirSea_[cell.x][cell.y] = hit ? CellHit : CellMiss;
-        hitsOnThem_ += hit;
-        record.contents.push_back(opening.content);
-        results.push_back(ShotResult{cell, hit});
-    }
-    shotsAtThem_ += int(ourSalvo_.size());
-    record_.push_back(std::move(record));
+    for (const Opening& opening : message.openings)
+        results.push_back(ShotResult{CellOf(opening.cell), opening.content == ContentDeck});
+    ApplySalvo(results, theirSea_);
     ourSalvo_.clear();
     // A fleet has 24 decks: more than that opened, or fewer cells left unshot
     // than decks unfound, and the committed board cannot be a fleet.
-    if (hitsOnThem_ > FleetDecks || CellCount - shotsAtThem_ < FleetDecks - hitsOnThem_) {
+    if (TheirIntactDecks() < 0 || Unshot(theirSea_) < TheirIntactDecks()) {
         Break(Violation::WrongDeckCount);
         return;
     }
-    if (hitsOnThem_ == FleetDecks)
-        Decide(player_);
+    if (TheirIntactDecks() == 0)
+        Decide();
     else
         step_ = SessionStep::OurResults;
-    observer_.SalvoAnswered(results);
+    observer_.Heard(move::Answered{results});
 }
 
 void MatchSession::OnPass()
@@ -295,12 +286,15 @@ void MatchSession::OnPass()
     }
     lastTaken_ = MessageKind::Pass;
     step_ = SessionStep::OurAim;
-    observer_.OpponentPassed();
+    observer_.Heard(move::Passed{});
 }
 
+// Each opening was checked against the digests as it arrived, and the reveal
+// must open the same digests: the answers, the salvos' sizes and the end of
+// the match follow from the fleet shown, and are not checked again.
 void MatchSession::OnReveal(const RevealMessage& message)
 {
-    if (!theirCommitted_ || theirReveal_) {
+    if (!TheyCommitted()) {
         Unexpected(MessageKind::Reveal);
         return;
     }
@@ -309,38 +303,40 @@ void MatchSession::OnReveal(const RevealMessage& message)
     keepalivesWhileOwed_ = 0;
     if (step_ != SessionStep::Revealing && step_ != SessionStep::Leaving)
         return; // a leave must follow
-    if (const auto broken = CheckTheirReveal()) {
+    if (const auto broken = CheckReveal(theirDigests_, *theirReveal_)) {
         Break(*broken);
         return;
     }
     const bool decided = step_ == SessionStep::Revealing;
-    Finish();
+    EndAndCloseLink();
     if (decided)
-        observer_.MatchOver(winner_);
+        observer_.Heard(move::Decided{});
 }
 
 void MatchSession::OnLeave()
 {
-    if (step_ == SessionStep::Revealing || (theirCommitted_ && !theirReveal_)) {
+    // Once committed, a side owes its fleet before it leaves, decided or not.
+    if (TheyCommitted() && !theirReveal_) {
         Break(Violation::RefusedReveal);
         return;
     }
     if (theirReveal_) {
-        if (const auto broken = CheckTheirReveal()) {
+        if (const auto broken = CheckReveal(theirDigests_, *theirReveal_)) {
             Break(*broken);
             return;
         }
     }
     // So that the leaver can check us as well.
     SendReveal();
-    Finish();
-    observer_.OpponentLeft();
+    EndAndCloseLink();
+    observer_.Heard(move::Broke{NetOpponentLeft});
 }
 
+// Their fleet is owed once the match is decided, and their leave once they
+// have shown it mid-match.
 void MatchSession::OnKeepalive()
 {
-    const bool owed = (step_ == SessionStep::Revealing && !theirReveal_) ||
-                      (theirReveal_ && step_ != SessionStep::Revealing && step_ != SessionStep::Leaving);
+    const bool owed = step_ == SessionStep::Revealing || theirReveal_;
     if (owed && ++keepalivesWhileOwed_ > RevealKeepaliveAllowance)
         Break(Violation::RefusedReveal);
 }
@@ -354,7 +350,7 @@ void MatchSession::Send(const Message& message)
 
 void MatchSession::SendReveal()
 {
-    if (!ourCommitted_ || ourRevealed_)
+    if (!WeCommitted() || ourRevealed_)
         return;
     ourRevealed_ = true;
     Send(RevealMessage{ShipsOf(ourFleet_), ourSalts_});
@@ -362,50 +358,25 @@ void MatchSession::SendReveal()
 
 void MatchSession::BeginBattleIfPlaced()
 {
-    if (ourCommitted_ && theirCommitted_ && step_ == SessionStep::Placing)
+    if (WeCommitted() && TheyCommitted() && step_ == SessionStep::Placing)
         step_ = player_ == 1 ? SessionStep::OurAim : SessionStep::TheirAim;
 }
 
-void MatchSession::Decide(int winner)
+// A fleet is sunk: whoever fired last has won, which the game knows as well.
+void MatchSession::Decide()
 {
-    winner_ = winner;
     step_ = SessionStep::Revealing;
     keepalivesWhileOwed_ = 0;
     SendReveal();
 }
 
-// The reveal itself, then the whole match replayed on the two fleets: every
-// answer the opponent gave, every salvo's size, and the end.
-std::optional<Violation> MatchSession::CheckTheirReveal() const
-{
-    Board theirs;
-    if (const auto broken = CheckReveal(theirDigests_, *theirReveal_, theirs))
-        return broken;
-    Board ours = ourFleet_;
-    for (const Salvo& salvo : record_) {
-        const bool byUs = salvo.shooter == player_;
-        Board& shooter = byUs ? ours : theirs;
-        Board& target = byUs ? theirs : ours;
-        if (!byUs && salvo.cells.size() > std::size_t(CountIntactDecks(shooter)))
-            return Violation::SalvoTooBig;
-        for (std::size_t i = 0; i < salvo.cells.size(); ++i) {
-            if (byUs && salvo.contents[i] != ContentAt(theirs, salvo.cells[i]))
-                return Violation::AnswersDisagree;
-            Strike(target, CellOf(salvo.cells[i]));
-        }
-    }
-    if (winner_ != 0 && CountIntactDecks(winner_ == player_ ? theirs : ours) != 0)
-        return Violation::FalseVictory;
-    return std::nullopt;
-}
-
 void MatchSession::Break(Violation why)
 {
-    Finish();
-    observer_.OpponentBrokeRules(why);
+    EndAndCloseLink();
+    observer_.Heard(move::Broke{NetRulesBroken(why)});
 }
 
-void MatchSession::Finish()
+void MatchSession::EndAndCloseLink()
 {
     step_ = SessionStep::Ended;
     link_.Close();

@@ -1,8 +1,14 @@
 // One network match as a protocol: the turn order, the commitments, and the
 // check of everything the opponent sends. The game drives it with commands
 // (our fleet is placed, fire, hand the turn on, leave) and hears what the
-// opponent did through an observer. No widgets and no clock: it runs over any
-// MatchLink, so tests play whole matches in memory.
+// opponent did as its own moves. No widgets, and no clock of its own: it runs
+// over any MatchLink, so tests play whole matches in memory. What stands for
+// time is the opponent's keepalives, counted while its fleet (or the leave
+// after it) is owed.
+//
+// The match's facts are the game's; the session keeps what the wire needs:
+// the commitments (our fleet and salts, their digests), the cells opened each
+// way, and the step of the exchange.
 #pragma once
 
 #include <cstdint>
@@ -11,30 +17,22 @@
 
 #include "fleet.h"
 #include "match_link.h"
-#include "salvo.h" // ShotResult, SalvoResults
+#include "opponent.h" // OpponentMove
+#include "salvo.h"    // HitsOn
 #include "violation.h"
 #include "wire.h"
 
-// What the opponent did. Each call comes after the session's own state has
-// moved on, so a handler may issue the next command at once; it must not
-// destroy the session.
+// What the opponent did, as the game's own moves: Placed (hidden behind its
+// commitment), Fired (its salvo on our fleet, answered already), Answered (our
+// salvo's results, each checked against its commitment), Passed, Decided (its
+// fleet shown and checked), or Broke (it left, the connection was lost, or it
+// broke the rules, in the words the player reads). Each comes after the
+// session's own state has moved on, so a handler may issue the next command at
+// once; it must not destroy the session.
 class SessionObserver {
 public:
     virtual ~SessionObserver() = default;
-    // The opponent's fleet is placed and committed.
-    virtual void OpponentPlaced() = 0;
-    // The opponent's salvo fell on our fleet (it has been answered already).
-    virtual void OpponentFired(const SalvoResults& results) = 0;
-    // Our salvo's results, each checked against the opponent's commitment.
-    virtual void SalvoAnswered(const SalvoResults& results) = 0;
-    // The opponent has seen its results; our turn begins.
-    virtual void OpponentPassed() = 0;
-    // The match is decided and the opponent's revealed fleet has passed every
-    // check. `winner` is 1 or 2.
-    virtual void MatchOver(int winner) = 0;
-    virtual void OpponentLeft() = 0;
-    virtual void ConnectionLost() = 0;
-    virtual void OpponentBrokeRules(Violation why) = 0;
+    virtual void Heard(const OpponentMove& move) = 0;
 };
 
 enum class SessionStep : std::uint8_t {
@@ -69,24 +67,19 @@ public:
 
     SessionStep Step() const { return step_; }
     // Shots allowed in our next salvo, and in theirs.
-    int OurIntactDecks() const { return CountIntactDecks(ourBoard_); }
-    int TheirIntactDecks() const { return FleetDecks - hitsOnThem_; }
-    // Our board with every hit and miss it has taken.
-    const Board& OurBoard() const { return ourBoard_; }
-    // The opponent's sea as we have seen it: CellHit, CellMiss, water elsewhere.
-    const CellGrid& TheirSea() const { return theirSea_; }
+    int OurIntactDecks() const { return FleetDecks - HitsOn(ourSea_); }
+    int TheirIntactDecks() const { return FleetDecks - HitsOn(theirSea_); }
+    // Each sea as the other side has seen it, from the cells opened so far:
+    // CellHit where a deck was opened, CellMiss where water was, CellWater
+    // where nobody has shot.
+    const CellGrid& OurSea() const { return ourSea_.grid; }
+    const CellGrid& TheirSea() const { return theirSea_.grid; }
 
     // LinkReceiver
     void MessageReceived(const QByteArray& payload) override;
     void LinkEnded(LinkEnd why) override;
 
 private:
-    struct Salvo {
-        int shooter;
-        std::vector<CellIndex> cells;
-        std::vector<std::uint8_t> contents; // what each cell held, as answered
-    };
-
     void Handle(const Message& message);
     void OnCommit(const CommitMessage& message);
     void OnSalvo(const SalvoMessage& message);
@@ -96,13 +89,14 @@ private:
     void OnLeave();
     void OnKeepalive();
 
+    bool WeCommitted() const { return !ourSalts_.empty(); }
+    bool TheyCommitted() const { return !theirDigests_.empty(); }
     void Send(const Message& message);
     void SendReveal();
     void BeginBattleIfPlaced();
-    void Decide(int winner);
-    std::optional<Violation> CheckTheirReveal() const;
+    void Decide();
     void Break(Violation why);
-    void Finish();
+    void EndAndCloseLink();
     void Unexpected(MessageKind kind);
 
     MatchLink& link_;
@@ -110,22 +104,21 @@ private:
     SessionObserver& observer_;
     SessionStep step_ = SessionStep::Placing;
 
-    bool ourCommitted_ = false;
-    bool ourRevealed_ = false;
-    Board ourFleet_; // as committed
-    Board ourBoard_; // with the hits and misses it has taken
+    // Our commitment: the fleet as placed and its salts, once placed.
+    Board ourFleet_;
     std::vector<Salt> ourSalts_;
-
-    bool theirCommitted_ = false;
+    bool ourRevealed_ = false;
+    // Theirs: the digests, once placed, and the fleet once shown. A fleet
+    // shown mid-match waits for the leave it announces; once the match is
+    // decided, or once we have left, the fleet shown ends the session.
     std::vector<Digest> theirDigests_;
     std::optional<RevealMessage> theirReveal_;
-    int hitsOnThem_ = 0;
-    int shotsAtThem_ = 0;
-    CellGrid theirSea_{};
+    // The openings, each way, held as the shooter has seen them: a sea known
+    // only by its hits and misses, as the game keeps the opponent's.
+    Board ourSea_;   // our cells opened to their salvos
+    Board theirSea_; // theirs opened to ours, each fitting its digest as it arrived
 
-    std::vector<CellIndex> ourSalvo_;
-    std::vector<Salvo> record_;
-    int winner_ = 0;
+    std::vector<CellIndex> ourSalvo_; // out, awaiting its answer
     int keepalivesWhileOwed_ = 0;
     std::optional<MessageKind> lastTaken_;
 };

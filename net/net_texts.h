@@ -48,8 +48,6 @@ inline std::string ViolationReason(Violation why)
     case Violation::ShipOffBoard: return "корабль за краем поля";
     case Violation::ShipsTouch: return "корабли касаются";
     case Violation::WrongShape: return "корабль не той формы";
-    case Violation::AnswersDisagree: return "ответы не сходятся с флотом";
-    case Violation::FalseVictory: return "победа не настоящая";
     case Violation::RefusedReveal: return "не показал свой флот";
     }
     return "испорченное сообщение";

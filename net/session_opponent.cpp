@@ -18,8 +18,9 @@ SessionOpponent::~SessionOpponent()
     }
 }
 
-// The game asks only for what a match at one screen would allow, on the same
-// boards the session keeps: a refusal here is a fault of ours, not the peer's.
+// The game asks only for what a match at one screen would allow, and its
+// boards hold the same shots as the session's openings: a refusal here is a
+// fault of ours, not the peer's.
 void SessionOpponent::FleetPlaced(const Board& ours)
 {
     [[maybe_unused]] const bool taken = session_.FleetPlaced(ours);
@@ -48,55 +49,11 @@ void SessionOpponent::Leave()
     session_.Leave();
 }
 
-void SessionOpponent::Tell(const OpponentMove& move)
+void SessionOpponent::Heard(const OpponentMove& move)
 {
     if (left_)
         return; // whatever the session still checks after a leave is no longer the player's match
     game_.Hear(move);
     if (afterEvent_)
         afterEvent_();
-}
-
-void SessionOpponent::OpponentPlaced()
-{
-    Tell(move::Placed{});
-}
-
-void SessionOpponent::OpponentFired(const SalvoResults& results)
-{
-    std::vector<Cell> cells;
-    for (const ShotResult& shot : results)
-        cells.push_back(shot.cell);
-    Tell(move::Fired{cells});
-}
-
-void SessionOpponent::SalvoAnswered(const SalvoResults& results)
-{
-    Tell(move::Answered{results});
-}
-
-void SessionOpponent::OpponentPassed()
-{
-    Tell(move::Passed{});
-}
-
-// The game knows the winner as well: whoever fired the last salvo.
-void SessionOpponent::MatchOver(int)
-{
-    Tell(move::Decided{});
-}
-
-void SessionOpponent::OpponentLeft()
-{
-    Tell(move::Broke{NetOpponentLeft});
-}
-
-void SessionOpponent::ConnectionLost()
-{
-    Tell(move::Broke{NetConnectionLost});
-}
-
-void SessionOpponent::OpponentBrokeRules(Violation why)
-{
-    Tell(move::Broke{NetRulesBroken(why)});
 }

@@ -1,7 +1,6 @@
 // The opponent of a network match, played over a MatchSession: the game's
-// moments become the session's commands, and what the session hears of the
-// peer becomes the opponent's moves, with the text the player reads when the
-// match ends early.
+// moments become the session's commands, and the moves the session hears of
+// the peer go on to the game.
 #pragma once
 
 #include <functional>
@@ -39,18 +38,8 @@ public:
     void Leave() override;
 
 private:
-    // SessionObserver
-    void OpponentPlaced() override;
-    void OpponentFired(const SalvoResults& results) override;
-    void SalvoAnswered(const SalvoResults& results) override;
-    void OpponentPassed() override;
-    void MatchOver(int winner) override;
-    void OpponentLeft() override;
-    void ConnectionLost() override;
-    void OpponentBrokeRules(Violation why) override;
-
-    // Hands a move to the game, unless the player has left the match.
-    void Tell(const OpponentMove& move);
+    // SessionObserver: hands the move to the game, unless the player has left the match.
+    void Heard(const OpponentMove& move) override;
 
     MatchSession session_;
     Game& game_;

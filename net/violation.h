@@ -18,7 +18,5 @@ enum class Violation : std::uint8_t {
     ShipOffBoard,     // a ship reaching past the edge of the sea
     ShipsTouch,       // two ships touching, at a side or a corner
     WrongShape,       // a committed ship of no shape of the fleet
-    AnswersDisagree,  // an answer given during the match differs from the revealed fleet
-    FalseVictory,     // the end of the match does not follow from the fleets
     RefusedReveal,    // the fleet not shown at the end or on leaving
 };

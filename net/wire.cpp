@@ -186,7 +186,7 @@ public:
     }
 
     // The whole payload was one item and nothing follows it.
-    bool Finished()
+    bool AllRead()
     {
         return Ok() && reader_.currentOffset() == size_;
     }
@@ -327,7 +327,7 @@ std::optional<Message> DecodeMessage(const QByteArray& payload)
         return std::nullopt;
     // A greeting of another version is read only up to its number.
     const auto* hello = std::get_if<HelloMessage>(&*message);
-    if ((!hello || hello->version == ProtocolVersion) && !in.Finished())
+    if ((!hello || hello->version == ProtocolVersion) && !in.AllRead())
         return std::nullopt;
     return message;
 }

@@ -16,7 +16,6 @@
 inline constexpr char ProtocolMagic[] = "ZALPOGRAD";
 inline constexpr std::uint64_t ProtocolVersion = 1;
 
-inline constexpr int CellCount = GridSize * GridSize;
 inline constexpr int SaltSize = 16;   // 128 bits
 inline constexpr int DigestSize = 32; // SHA-256
 // A salvo has one shot per intact deck, so never more than a whole fleet's.

@@ -73,7 +73,6 @@ private:
     Cell cell_;
 };
 
-constexpr int CellCount = GridSize * GridSize;
 
 Cell CellOfRowMajorTableIndex(int index)
 {

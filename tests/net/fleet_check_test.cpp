@@ -38,8 +38,9 @@ TEST(FleetCheck, EveryRandomFleetIsLegalAndRevealsItself)
         ASSERT_TRUE(IsLegalFleetGrid(board.grid)) << seed;
         const std::vector<Salt> salts = FreshSalts();
         RevealMessage reveal{{board.ships.items.begin(), board.ships.items.end()}, salts};
+        EXPECT_EQ(CheckReveal(CommitBoard(board, salts), reveal), std::nullopt) << seed;
         Board stamped;
-        EXPECT_EQ(CheckReveal(CommitBoard(board, salts), reveal, stamped), std::nullopt) << seed;
+        EXPECT_EQ(StampFleet(reveal.ships, stamped), std::nullopt) << seed;
         EXPECT_EQ(stamped, board) << seed;
     }
 }
@@ -65,6 +66,5 @@ TEST(FleetCheck, ASaltThatOpensNeitherContentIsAMismatch)
     const std::vector<Digest> digests = CommitBoard(board, salts);
     salts[123][5] ^= 0x40;
     RevealMessage reveal{{board.ships.items.begin(), board.ships.items.end()}, salts};
-    Board stamped;
-    EXPECT_EQ(CheckReveal(digests, reveal, stamped), Violation::RevealMismatch);
+    EXPECT_EQ(CheckReveal(digests, reveal), Violation::RevealMismatch);
 }

@@ -240,7 +240,7 @@ public:
         if (!DecodeMessage(arrived)) {
             // Rejected cleanly: ended, with the reason a broken message has.
             EXPECT_EQ(session_->Step(), SessionStep::Ended);
-            EXPECT_EQ(events_.broken, std::optional<Violation>(Violation::BadMessage));
+            EXPECT_EQ(events_.broken, NetRulesBroken(Violation::BadMessage));
         }
     }
     void LinkEnded(LinkEnd why) override { session_->LinkEnded(why); }
@@ -263,9 +263,10 @@ void ExpectSound(const MatchSession& session)
     EXPECT_LE(session.TheirIntactDecks(), FleetDecks);
     for (int x = 0; x < GridSize; ++x)
         for (int y = 0; y < GridSize; ++y) {
-            const std::uint8_t seen = session.TheirSea()[x][y];
-            EXPECT_TRUE(seen == CellWater || seen == CellHit || seen == CellMiss);
-            EXPECT_NE(session.OurBoard().grid[x][y], CellMark);
+            for (const CellGrid* sea : {&session.OurSea(), &session.TheirSea()}) {
+                const std::uint8_t seen = (*sea)[x][y];
+                EXPECT_TRUE(seen == CellWater || seen == CellHit || seen == CellMiss);
+            }
         }
 }
 
@@ -298,8 +299,8 @@ TEST(Fuzz, MutatedFramesIntoLiveMatches)
         ASSERT_TRUE(link.Idle()) << "seed " << seed << ", match " << m << " did not settle";
         ExpectSound(host);
         ExpectSound(joiner);
-        if (hostEvents.winner && joinerEvents.winner) {
-            EXPECT_EQ(hostEvents.winner, joinerEvents.winner) << "seed " << seed << ", match " << m;
+        if (hostEvents.won && joinerEvents.won) {
+            EXPECT_NE(*hostEvents.won, *joinerEvents.won) << "seed " << seed << ", match " << m;
         }
         if (::testing::Test::HasFailure()) {
             ADD_FAILURE() << "seed " << seed << ", match " << m;
@@ -308,7 +309,7 @@ TEST(Fuzz, MutatedFramesIntoLiveMatches)
         frames += hostIn.frames + joinerIn.frames;
         mutated += hostIn.mutated + joinerIn.mutated;
         broken += hostEvents.broken.has_value() + joinerEvents.broken.has_value();
-        finished += hostEvents.winner != 0;
+        finished += hostEvents.won.has_value();
     }
     std::printf("%u matches, seed %u: %ld frames, %ld mutated, %ld rule breaks named, %ld matches won\n", matches,
                 seed, frames, mutated, broken, finished);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <deque>
 #include <iostream>
+#include <iterator>
 #include <random>
 #include <sstream>
 
@@ -188,9 +189,12 @@ private:
 
     void Perform(GameSide& side, const Action& action)
     {
-        static const char* const names[] = {"Один игрок", "Два игрока", "Выход", "Закончить", "end the message",
-                                            "pick up", "move what is held", "put down", "turn", "let go", "mark",
-                                            "cursor step", "cursor press", "cursor turn", "put back"};
+        // In the order of ActionKind.
+        static constexpr const char* names[] = {"Один игрок", "Два игрока", "Выход", "Закончить", "end the message",
+                                                "Enter", "Esc", "press", "right press", "pick up",
+                                                "move what is held", "put down", "turn", "let go", "mark",
+                                                "cursor step", "cursor press", "cursor turn", "put back"};
+        static_assert(std::size(names) == std::size_t(ActionKind::PutBack) + 1, "a name for every action");
         std::ostringstream what;
         what << names[int(action.kind)];
         if (action.cell != Cell{-1, -1})

@@ -13,6 +13,7 @@
 #include "fleet.h"
 #include "match_session.h"
 #include "memory_link.h"
+#include "net_texts.h"
 #include "random.h"
 #include "wire.h"
 
@@ -25,36 +26,48 @@ inline Board SeededFleet(std::uint32_t seed)
     return board;
 }
 
+// Records the moves a session reports, a word each: "placed", "fired",
+// "answered", "passed", "over", and for a match ended early "left", "lost"
+// or "broke", the text of a broken rule kept in `broken`. Who won is whoever
+// fired last, as the game reckons it.
 struct RecordingObserver : SessionObserver {
-    void OpponentPlaced() override { log.push_back("placed"); }
-    void OpponentFired(const SalvoResults& results) override
+    void Heard(const OpponentMove& move) override
     {
-        log.push_back("fired");
-        lastFired = results;
-    }
-    void SalvoAnswered(const SalvoResults& results) override
-    {
-        log.push_back("answered");
-        lastAnswered = results;
-    }
-    void OpponentPassed() override { log.push_back("passed"); }
-    void MatchOver(int w) override
-    {
-        log.push_back("over");
-        winner = w;
-    }
-    void OpponentLeft() override { log.push_back("left"); }
-    void ConnectionLost() override { log.push_back("lost"); }
-    void OpponentBrokeRules(Violation why) override
-    {
-        log.push_back("broke");
-        broken = why;
+        if (std::holds_alternative<move::Placed>(move)) {
+            log.push_back("placed");
+        } else if (const auto* fired = std::get_if<move::Fired>(&move)) {
+            log.push_back("fired");
+            lastFired = fired->cells;
+            weFiredLast = false;
+        } else if (const auto* answered = std::get_if<move::Answered>(&move)) {
+            log.push_back("answered");
+            lastAnswered = answered->results;
+            weFiredLast = true;
+        } else if (std::holds_alternative<move::Passed>(move)) {
+            log.push_back("passed");
+        } else if (std::holds_alternative<move::Decided>(move)) {
+            log.push_back("over");
+            won = weFiredLast;
+        } else if (const auto* broke = std::get_if<move::Broke>(&move)) {
+            if (broke->message == NetOpponentLeft) {
+                log.push_back("left");
+            } else if (broke->message == NetConnectionLost) {
+                log.push_back("lost");
+            } else {
+                log.push_back("broke");
+                broken = broke->message;
+            }
+        } else {
+            log.push_back("a move a session never makes");
+        }
     }
 
     std::vector<std::string> log;
-    SalvoResults lastFired, lastAnswered;
-    int winner = 0;
-    std::optional<Violation> broken;
+    std::vector<Cell> lastFired;
+    SalvoResults lastAnswered;
+    bool weFiredLast = false;
+    std::optional<bool> won; // once the match is decided
+    std::optional<std::string> broken;
 };
 
 // Plays a session honestly: fires at untried cells drawn from its own

@@ -58,20 +58,23 @@ TEST_P(HonestMatch, EndsInOneVictoryThatBothSidesAgreeOn)
 
     ASSERT_EQ(host.events.log.back(), "over");
     ASSERT_EQ(joiner.events.log.back(), "over");
-    EXPECT_EQ(host.events.winner, joiner.events.winner);
+    ASSERT_TRUE(host.events.won && joiner.events.won);
+    EXPECT_NE(*host.events.won, *joiner.events.won) << "one side won";
     EXPECT_FALSE(host.events.broken);
     EXPECT_FALSE(joiner.events.broken);
-    const Side& loser = host.events.winner == 1 ? joiner : host;
-    const Side& winner = host.events.winner == 1 ? host : joiner;
+    const Side& loser = *host.events.won ? joiner : host;
+    const Side& winner = *host.events.won ? host : joiner;
     EXPECT_EQ(loser.session.OurIntactDecks(), 0);
     EXPECT_GT(winner.session.OurIntactDecks(), 0);
     EXPECT_EQ(winner.session.TheirIntactDecks(), 0);
-    // Each side's view of the other's sea matches that side's own board.
+    // Each side has seen the other's sea as the other was shot, and as its fleet lies.
+    EXPECT_EQ(host.session.TheirSea(), joiner.session.OurSea());
+    EXPECT_EQ(joiner.session.TheirSea(), host.session.OurSea());
     for (int x = 0; x < GridSize; ++x)
         for (int y = 0; y < GridSize; ++y) {
             const std::uint8_t seen = host.session.TheirSea()[x][y];
-            const std::uint8_t own = joiner.session.OurBoard().grid[x][y];
-            EXPECT_TRUE(seen == CellWater ? (own == CellWater || own == CellDeck) : seen == own) << x << "," << y;
+            const std::uint8_t own = joiner.fleet.grid[x][y];
+            EXPECT_TRUE(seen == CellWater || (seen == CellHit) == (own == CellDeck)) << x << "," << y;
         }
     EXPECT_EQ(host.session.Step(), SessionStep::Ended);
     EXPECT_TRUE(link.First().Closed() && link.Second().Closed());
@@ -94,7 +97,7 @@ TEST(HonestMatch, TheTurnsAlternateAndTheHostFiresFirst)
     EXPECT_EQ(joiner.events.log, (std::vector<std::string>{"placed", "fired"}));
     EXPECT_EQ(host.events.log, (std::vector<std::string>{"placed", "answered"}));
     EXPECT_EQ(host.events.lastAnswered.size(), 2u);
-    EXPECT_EQ(joiner.events.lastFired, host.events.lastAnswered);
+    EXPECT_EQ(ResultsOf(joiner.events.lastFired, joiner.fleet), host.events.lastAnswered);
     EXPECT_EQ(joiner.session.Step(), SessionStep::TheirResults);
     ASSERT_TRUE(host.session.PassTurn());
     link.DeliverAll();
@@ -354,6 +357,26 @@ std::vector<CheatCase> CheatCases()
              c.peer.Send(SalvoMessage{{7, 7}});
          },
          Violation::RepeatedShot},
+        {"a cell missed before shot again in a later salvo", 2, fair,
+         [](Cheat& c) {
+             c.BothPlace();
+             CellIndex water = 0;
+             while (ContentAt(c.honestFleet, water) != ContentWater)
+                 ++water;
+             c.peer.Send(SalvoMessage{{water}});
+             c.Deliver();
+             ASSERT_EQ(c.session.OurSea()[CellOf(water).x][CellOf(water).y], CellMiss);
+             c.peer.Send(PassMessage{});
+             c.Deliver();
+             ASSERT_TRUE(c.session.Fire({}));
+             c.Deliver();
+             c.peer.Send(c.peer.HonestAnswer());
+             c.Deliver();
+             ASSERT_TRUE(c.session.PassTurn());
+             c.Deliver();
+             c.peer.Send(SalvoMessage{{water}});
+         },
+         Violation::RepeatedShot},
         {"touching ships at the reveal", 1, TouchingFleet(),
          [](Cheat& c) {
              c.PeerSinksHost();
@@ -452,6 +475,33 @@ std::vector<CheatCase> CheatCases()
              }
          },
          Violation::WrongDeckCount},
+        {"a fleet of 25 decks, one more than a fleet has", 1,
+         [] {
+             Board b = DefaultFleet();
+             b.grid[19][0] = CellDeck;
+             return b;
+         }(),
+         [](Cheat& c) {
+             c.BothPlace();
+             const std::vector<Cell> decks = CellsOf(DecksOf(c.peerBoard));
+             ASSERT_EQ(decks.size(), 25u);
+             // 20 decks found; the other side fires nothing and hands the turn back.
+             ASSERT_TRUE(c.session.Fire({decks.begin(), decks.begin() + 20}));
+             c.Deliver();
+             c.peer.Send(c.peer.HonestAnswer());
+             c.Deliver();
+             ASSERT_TRUE(c.session.PassTurn());
+             c.Deliver();
+             c.peer.Send(SalvoMessage{});
+             c.Deliver();
+             c.peer.Send(PassMessage{});
+             c.Deliver();
+             // The last five: 25 decks opened.
+             ASSERT_TRUE(c.session.Fire({decks.begin() + 20, decks.end()}));
+             c.Deliver();
+             c.peer.Send(c.peer.HonestAnswer());
+         },
+         Violation::WrongDeckCount},
         {"a salvo while the host aims", 1, fair,
          [](Cheat& c) {
              c.BothPlace();
@@ -470,6 +520,14 @@ std::vector<CheatCase> CheatCases()
         {"a commitment sent again", 1, fair,
          [](Cheat& c) {
              c.BothPlace();
+             c.peer.Commit();
+         },
+         Violation::Replayed},
+        {"a commitment sent again while we still place", 1, fair,
+         [](Cheat& c) {
+             c.peer.Commit();
+             c.Deliver();
+             ASSERT_EQ(c.events.log, std::vector<std::string>{"placed"});
              c.peer.Commit();
          },
          Violation::Replayed},
@@ -537,7 +595,7 @@ TEST_P(Cheats, AreCaughtWithTheRightReason)
     c.play(cheat);
     cheat.Deliver();
     ASSERT_TRUE(cheat.events.broken.has_value()) << c.name;
-    EXPECT_EQ(int(*cheat.events.broken), int(c.expected)) << c.name;
+    EXPECT_EQ(*cheat.events.broken, NetRulesBroken(c.expected)) << c.name;
     EXPECT_EQ(cheat.events.log.back(), "broke") << c.name;
     EXPECT_EQ(std::count(cheat.events.log.begin(), cheat.events.log.end(), "over"), 0) << c.name;
     EXPECT_EQ(cheat.session.Step(), SessionStep::Ended) << c.name;
@@ -563,7 +621,7 @@ TEST(Cheats, AnHonestPeerAtTheSameStepsIsNotAccused)
     c.Deliver();
     EXPECT_FALSE(c.events.broken);
     EXPECT_EQ(c.events.log.back(), "over");
-    EXPECT_EQ(c.events.winner, 2);
+    EXPECT_EQ(c.events.won, false) << "the peer fired last";
 }
 
 } // namespace

@@ -79,7 +79,8 @@ TEST_P(WholeMatch, IsPlayedToAVictoryOverLoopback)
         },
         20000);
     ASSERT_TRUE(over) << "host: " << first.events.log.size() << " events, joiner: " << second.events.log.size();
-    EXPECT_EQ(first.events.winner, second.events.winner);
+    ASSERT_TRUE(first.events.won && second.events.won);
+    EXPECT_NE(*first.events.won, *second.events.won) << "one side won";
     EXPECT_FALSE(first.events.broken);
     EXPECT_FALSE(second.events.broken);
 }
@@ -208,7 +209,7 @@ TEST(Host, EndsAMatchOnMalformedInputAndClosesTheConnection)
     ASSERT_TRUE(RunUntil([&] { return first.session != nullptr; }, 3000));
     peer.socket.write(QByteArray::fromHex("00010000")); // 65,536 bytes announced
     ASSERT_TRUE(RunUntil([&] { return first.events.broken.has_value(); }, 3000));
-    EXPECT_EQ(*first.events.broken, Violation::BadMessage);
+    EXPECT_EQ(*first.events.broken, NetRulesBroken(Violation::BadMessage));
     EXPECT_TRUE(RunUntil([&] { return peer.Gone(); }, 3000));
 }
 
