@@ -73,7 +73,6 @@ private:
     Cell cell_;
 };
 
-
 Cell CellOfRowMajorTableIndex(int index)
 {
     return {index % GridSize, index / GridSize};
