@@ -1,8 +1,8 @@
 // picgen: draws the game's pictures into a folder.
 //   picgen ASSETS_DIR [--contact-sheet FILE]
-// ASSETS_DIR receives every file that ui/assets/assets.qrc lists and the
-// scalable icon; the contact sheet, for review only, goes wherever its
-// option says.
+// ASSETS_DIR receives every file that ui/assets/assets.qrc lists, the icons
+// only installed (128 and 256 px) and the scalable icon; the contact sheet,
+// for review only, goes wherever its option says.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>

@@ -18,7 +18,7 @@ protected:
     {
         if (event->type() == QEvent::Show) {
             // Set once the window exists: an icon set before is sent to the X
-            // server twice as the window is made, each time 360 KB of pixels.
+            // server twice as the window is made, each time as plain pixels.
             QApplication::setWindowIcon(WindowIcon());
             watched->removeEventFilter(this);
             deleteLater();

@@ -68,7 +68,11 @@ QPixmap LoadPicture(const QString& path)
 QIcon WindowIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256}) {
+    // The sizes a window's own icon is drawn at, in title bars, taskbars and
+    // window switchers. Every size goes to the X server as plain pixels before
+    // the window can map; 128 and 256 were nine tenths of those 360 KB, and a
+    // desktop draws that large from the icon theme the desktop entry names.
+    for (int size : {16, 32, 48, 64}) {
         const QString path = QStringLiteral(":/assets/icon-%1.png").arg(size);
         if (QFile::exists(path))
             icon.addPixmap(Picture(path));

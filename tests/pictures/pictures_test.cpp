@@ -135,7 +135,8 @@ class PicturesTest : public QObject {
 private slots:
     void resources()
     {
-        // assets.qrc lists exactly the pictures, under the prefix /assets.
+        // assets.qrc lists exactly the pictures the program reads, under the
+        // prefix /assets: all but the icons that only the icon theme holds.
         QFile qrc(QDir(AssetsDir).filePath("assets.qrc"));
         QVERIFY(qrc.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(qrc.readAll());
@@ -147,6 +148,8 @@ private slots:
         std::set<QString> drawn;
         for (const auto& a : pictures::Assets())
             drawn.insert(a.name);
+        for (const QString& installedOnly : {QStringLiteral("icon-128.png"), QStringLiteral("icon-256.png")})
+            drawn.erase(installedOnly);
         QCOMPARE(listed, drawn);
         for (const QString& name : listed)
             QVERIFY2(QFile::exists(QDir(AssetsDir).filePath(name)), qPrintable(name));
