@@ -77,16 +77,6 @@ MainWindow::MainWindow(QWidget* parent)
     setPalette(colors);
     setAutoFillBackground(true);
     setFont(AppFont());
-
-    CreateWidgets();
-    modals_ = std::make_unique<ModalHost>(*this, *board_, keys_, [this](const Action& action) { Perform(action); });
-    port_ = std::make_unique<QtPort>(QtPort::Widgets{messagePanel_, shotCounter_, finishButton_, board_, announcer_},
-                                     *modals_, [this](TimerId timer) { TimerFired(timer); });
-    game_ = std::make_unique<Game>(*port_);
-    board_->Show(*game_);
-    ConnectInput();
-    SetAccessibleNames();
-
     setWindowTitle(Caption);
     // The taskbar's text for the window; X keeps it apart from the title.
     setWindowIconText(Caption);
@@ -95,6 +85,38 @@ MainWindow::MainWindow(QWidget* parent)
 // The children go before the game and port they were handed; none of them
 // calls on either while it goes.
 MainWindow::~MainWindow() = default;
+
+// The window maps bare and is furnished at once, before its first paint. Any
+// caption, accessible name or showing of a widget asks Qt whether a screen
+// reader listens, and the first such question starts Qt's bridge to screen
+// readers (a D-Bus session, forked from dbus-launch where none is known):
+// asked by the widgets before the window mapped, that was a third of the time
+// until it did. Now the window's own showing asks first, once it is mapped,
+// and the bridge is made then, as for any window without children.
+void MainWindow::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (visible && !game_) {
+        Furnish();
+        FirstShowing();
+    }
+}
+
+void MainWindow::Furnish()
+{
+    CreateWidgets();
+    modals_ = std::make_unique<ModalHost>(*this, *board_, keys_, [this](const Action& action) { Perform(action); });
+    port_ = std::make_unique<QtPort>(QtPort::Widgets{messagePanel_, shotCounter_, finishButton_, board_, announcer_},
+                                     *modals_, [this](TimerId timer) { TimerFired(timer); });
+    game_ = std::make_unique<Game>(*port_);
+    board_->Show(*game_);
+    ConnectInput();
+    SetAccessibleNames();
+    // Children made in a window already showing wait to be shown; theirs
+    // show with them.
+    for (QWidget* child : {static_cast<QWidget*>(boardPanel_), static_cast<QWidget*>(sidePanel_), announcer_})
+        child->show();
+}
 
 void MainWindow::CreateWidgets()
 {
@@ -251,7 +273,6 @@ void MainWindow::FirstShowing()
 {
     game_->ShowStartPicture();
     AfterEvent();
-    PlaceOnScreen();
     board_->setFocus(Qt::ActiveWindowFocusReason);
     activateWindow();
 }
@@ -275,11 +296,10 @@ void MainWindow::PlaceOnScreen()
 
 void MainWindow::showEvent(QShowEvent* event)
 {
-    // The first showing comes before the first paint; activation may come
-    // after it, and the start picture must already be in the view then.
+    // Placed before it maps, so that the window manager frames it in its place.
     if (!shown_) {
         shown_ = true;
-        FirstShowing();
+        PlaceOnScreen();
     }
     QWidget::showEvent(event);
 }
@@ -287,7 +307,12 @@ void MainWindow::showEvent(QShowEvent* event)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The title bar's close box ends a match at one screen at once; a network
-    // match asks first, as its opponent would be left behind.
+    // match asks first, as its opponent would be left behind. A window never
+    // shown has no game to end.
+    if (!game_) {
+        event->accept();
+        return;
+    }
     if (!game_->CloseRequested()) {
         event->ignore();
         return;

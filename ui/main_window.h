@@ -38,9 +38,13 @@ class RulesDialog;
 class MainWindow : public QWidget, public MatchWindow {
     Q_OBJECT
 public:
-    // Builds the window and the game; shown, it shows the start picture.
+    // Builds the bare window. Its widgets and the game are made as it first
+    // shows, just after it maps and before it paints, and show the start
+    // picture; until then the accessors below have nothing to give.
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    void setVisible(bool visible) override;
 
     Game& Match() override { return *game_; }
     const Game& Match() const { return *game_; }
@@ -95,6 +99,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Furnish();
     void CreateWidgets();
     void ConnectInput();
     void SetAccessibleNames();
