@@ -86,13 +86,13 @@ MainWindow::MainWindow(QWidget* parent)
 // calls on either while it goes.
 MainWindow::~MainWindow() = default;
 
-// The window maps bare and is furnished at once, before its first paint. Any
-// caption, accessible name or showing of a widget asks Qt whether a screen
-// reader listens, and the first such question starts Qt's bridge to screen
-// readers (a D-Bus session, forked from dbus-launch where none is known):
-// asked by the widgets before the window mapped, that was a third of the time
-// until it did. Now the window's own showing asks first, once it is mapped,
-// and the bridge is made then, as for any window without children.
+// The window maps bare and is furnished at once, before its first paint. A
+// widget's caption, accessible name or showing asks Qt whether a screen reader
+// listens, and the first such question starts Qt's bridge to screen readers:
+// it connects to the D-Bus session, forking dbus-launch where none is known.
+// Asked by the widgets before the window mapped, the bridge took a third of
+// the program's own time until then; now the window's own showing asks first,
+// just after it maps, and the bridge watches for screen readers from there.
 void MainWindow::setVisible(bool visible)
 {
     QWidget::setVisible(visible);
