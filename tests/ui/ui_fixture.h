@@ -210,6 +210,15 @@ inline QList<QPoint> CellsOf(const Board& board, std::uint8_t code)
     return cells;
 }
 
+// Player 1, aiming, marks every deck of the other fleet and fires: won in
+// one salvo, nothing asked.
+inline void SinkTheFleetAtOnce()
+{
+    for (const QPoint& deck : CellsOf(State().boards[State().otherPlayer], CellDeck))
+        ClickCell(deck.x(), deck.y());
+    Window()->FinishButton()->click();
+}
+
 inline QString MessageCaption()
 {
     return Window()->MessagePanel()->Caption();
