@@ -1,7 +1,10 @@
-// Whole matches, start to victory, on the virtual clock.
+// Whole matches, start to victory, on the virtual clock: one player or two,
+// by the pointer or by keys; the computer winning at each of its levels; the
+// same clock readings replaying the same match; two matches side by side.
 #include <algorithm>
 
 #include "match_fixture.h"
+#include "match_invariants.h"
 
 namespace {
 
@@ -210,94 +213,226 @@ TEST(TwoMatches, PlayedTurnAboutEachEndsAsItWouldAlone)
     EXPECT_NE(first.Match().boards[2], second.Match().boards[2]) << "two clocks, two computer fleets";
 }
 
-// Two people: player 1 moves a ship, player 2 keeps the fixed fleet; player 1
-// knows where player 2's ships are and sinks all but one at once.
-TEST_F(MatchTest, TwoPlayersPlayToVictory)
+// A match to its victory, one player or two, played by the pointer or by
+// keys alone. Player 1 moves a ship and turns another while placing, sinks
+// all but one deck of the other fleet in the first salvo, and the last in the
+// second; the other side fires one shot between. The facts that matter are
+// checked at every turn on the way.
+enum class Input { Pointer, Keys };
+
+struct Plan {
+    const char* name;
+    int mode; // players
+    Input input;
+};
+
+void PrintTo(const Plan& plan, std::ostream* out)
 {
-    StartAndPlace(2);
+    *out << plan.name;
+}
+
+class WholeMatch : public MatchTest, public ::testing::WithParamInterface<Plan> {
+protected:
+    bool ByKeys() const { return GetParam().input == Input::Keys; }
+
+    // A message ends by its timer, or by Enter.
+    void EndMessage()
+    {
+        if (ByKeys())
+            game.Perform({ActionKind::Next});
+        else
+            WaitOutMessage();
+    }
+
+    // "Закончить", or Enter.
+    void Finish() { game.Perform({ByKeys() ? ActionKind::Next : ActionKind::Finish}); }
+
+    // Ship 6, the two-decker at (2, 17), eight cells to the right.
+    void MoveShipSix()
+    {
+        if (ByKeys()) {
+            CursorTo({2, 17});
+            game.Perform({ActionKind::CursorPress});
+            for (int i = 0; i < 8; ++i)
+                game.Perform({ActionKind::CursorStep, {1, 0}});
+            game.Perform({ActionKind::CursorPress});
+        } else {
+            Act(ActionKind::PickUp, 2, 17);
+            Act(ActionKind::MoveHeld, 10, 17);
+            game.Perform({ActionKind::PutDown});
+        }
+    }
+
+    void TurnTheT()
+    {
+        if (ByKeys()) {
+            CursorTo({16, 13});
+            game.Perform({ActionKind::CursorTurn});
+        } else {
+            Act(ActionKind::Turn, 16, 13);
+        }
+    }
+
+    void MarkCells(const std::vector<Cell>& cells)
+    {
+        for (const Cell& cell : cells) {
+            if (ByKeys()) {
+                CursorTo(cell);
+                game.Perform({ActionKind::CursorPress});
+            } else {
+                Mark(cell.x, cell.y);
+            }
+        }
+    }
+
+    int InView(std::uint8_t code) const
+    {
+        int count = 0;
+        for (const auto& column : Match().view)
+            for (std::uint8_t cell : column)
+                count += cell == code;
+        return count;
+    }
+};
+
+TEST_P(WholeMatch, IsPlayedToTheVictory)
+{
+    const int mode = GetParam().mode;
+    game.Perform({mode == 1 ? ActionKind::StartOnePlayer : ActionKind::StartTwoPlayers});
+    EXPECT_TRUE(port.questions.empty()) << "no match was under way";
+    EXPECT_EQ(port.messageCaption, "Игрок 1 расставьте корабли");
+    EndMessage();
+    ASSERT_EQ(Match().phase, MatchPhase::Placing);
     EXPECT_EQ(Match().view, Match().boards[1].grid);
-    Act(ActionKind::PickUp, 2, 17); // ship 6
-    game.Perform({ActionKind::MoveHeld, {10, 17}});
-    game.Perform({ActionKind::PutDown});
-    EXPECT_EQ(Match().boards[1].ships[6], MakeShipPlace(10, 17, 1));
-
-    game.Perform({ActionKind::Finish});
-    EXPECT_EQ(Match().currentPlayer, 2);
-    EXPECT_EQ(port.messageCaption, "Игрок 2 расставьте корабли");
-    EXPECT_EQ(Match().view, CellGrid{}) << "player 1's fleet is out of view";
+    EXPECT_EQ(port.hint, HintPlacing);
     EXPECT_TRUE(port.finishVisible);
-    game.Perform({ActionKind::Finish}); // in view but does nothing during the message
-    EXPECT_EQ(Match().phase, MatchPhase::Message);
-    EXPECT_EQ(Match().currentPlayer, 2);
-    game.Perform({ActionKind::EndMessage});
-    EXPECT_EQ(Match().phase, MatchPhase::Placing);
-    EXPECT_EQ(Match().view, Match().boards[2].grid);
+    MoveShipSix();
+    EXPECT_EQ(Match().boards[1].ships[6], MakeShipPlace(10, 17, 1));
+    TurnTheT();
+    EXPECT_EQ(Match().boards[1].ships[4].orientation, 1);
+    EXPECT_EQ(Match().view, Match().boards[1].grid);
+    const Board fleet = Match().boards[1];
 
-    game.Perform({ActionKind::Finish});
+    Finish();
+    if (mode == 2) {
+        EXPECT_EQ(Match().currentPlayer, 2);
+        EXPECT_EQ(port.messageCaption, "Игрок 2 расставьте корабли");
+        EXPECT_EQ(Match().view, CellGrid{}) << "player 1's fleet is out of view";
+        EXPECT_TRUE(port.finishVisible);
+        game.Perform({ActionKind::Finish}); // in view but does nothing during the message
+        EXPECT_EQ(Match().phase, MatchPhase::Message);
+        EXPECT_EQ(Match().currentPlayer, 2);
+        EndMessage();
+        ASSERT_EQ(Match().phase, MatchPhase::Placing);
+        EXPECT_EQ(Match().view, Match().boards[2].grid);
+        EXPECT_EQ(Match().boards[1], fleet);
+        Finish();
+    }
+    EXPECT_EQ(CountIntactDecks(Match().boards[2]), FleetDecks);
     EXPECT_EQ(Match().currentPlayer, 1);
     EXPECT_EQ(port.messageCaption, "Игрок 1 делайте ваш ход");
     EXPECT_FALSE(port.finishVisible);
-    WaitOutMessage();
-    EXPECT_EQ(Match().shotsLeft, 24);
+    EndMessage();
+    ASSERT_EQ(Match().phase, MatchPhase::Aiming);
+    EXPECT_EQ(Match().shotsLeft, FleetDecks);
+    EXPECT_EQ(port.counterCaption, CounterCaption(FleetDecks));
+    EXPECT_EQ(port.hint, HintAiming);
     EXPECT_EQ(Match().view, CellGrid{}) << "intact decks never show";
 
-    // Every deck of player 2 but ship 6's two, and two misses: 24 shots.
-    std::vector<std::pair<int, int>> shots;
-    for (int x = 0; x < GridSize; ++x)
-        for (int y = 0; y < GridSize; ++y)
-            if (Match().boards[2].grid[x][y] == CellDeck && ShipAt(x, y, Match().boards[2]) != 6)
-                shots.emplace_back(x, y);
-    shots.emplace_back(0, 0);
-    shots.emplace_back(19, 19);
-    ASSERT_EQ(shots.size(), 24u);
-    for (auto [x, y] : shots)
-        Mark(x, y);
+    // Every deck but the last, and one miss: the whole salvo, nothing asked.
+    std::vector<Cell> salvo = DeckCells(Match().boards[2]);
+    const Cell last = salvo.back();
+    salvo.pop_back();
+    Cell water{0, 0};
+    while (Match().boards[2].grid[water.x][water.y] != CellWater)
+        ++water.y;
+    salvo.push_back(water);
+    MarkCells(salvo);
     EXPECT_EQ(Match().shotsLeft, 0);
     EXPECT_EQ(port.counterCaption, "Осталось: 0");
-    game.Perform({ActionKind::Finish});
+    Finish();
     EXPECT_TRUE(port.questions.empty()) << "every shot was marked";
-    EXPECT_EQ(CountIntactDecks(Match().boards[2]), 2);
-    EXPECT_EQ(Match().view[0][0], CellMiss);
-    EXPECT_EQ(Match().view[5][5], CellHit);
+    EXPECT_EQ(Match().phase, MatchPhase::Results);
+    EXPECT_TRUE(Match().active);
+    EXPECT_EQ(CountIntactDecks(Match().boards[2]), 1);
+    EXPECT_EQ(InView(CellHit), FleetDecks - 1);
+    EXPECT_EQ(InView(CellMiss), 1);
+    EXPECT_EQ(Match().view[water.x][water.y], CellMiss);
+    EXPECT_EQ(port.said.back(), SaidSalvoFell("игрока 1", FleetDecks - 1, 1));
+    EXPECT_FALSE(port.counterVisible);
+    EXPECT_TRUE(port.finishVisible);
 
-    game.Perform({ActionKind::Finish});
+    // The other side's salvo: one shot, as it has one deck left.
+    Finish();
     EXPECT_EQ(Match().currentPlayer, 2);
-    EXPECT_TRUE(port.TimerRunning(TimerId::TurnMessage));
-    EXPECT_FALSE(port.TimerRunning(TimerId::ComputerTurnMessage));
-    WaitOutMessage();
-    EXPECT_EQ(Match().shotsLeft, 2) << "player 2 has two intact decks left";
-    Mark(10, 17); // ship 6 of player 1, moved there while placing
-    AnswerYes();
-    game.Perform({ActionKind::Finish});
-    EXPECT_EQ(port.questions, std::vector<std::string>{AskFire});
-    EXPECT_EQ(Match().boards[1].grid[10][17], CellHit);
-    game.Perform({ActionKind::Finish});
+    if (mode == 2) {
+        EXPECT_TRUE(port.TimerRunning(TimerId::TurnMessage));
+        EXPECT_FALSE(port.TimerRunning(TimerId::ComputerTurnMessage));
+        EndMessage();
+        EXPECT_EQ(Match().shotsLeft, 1) << "player 2 has one intact deck left";
+        EXPECT_EQ(port.hint, HintAiming);
+        MarkCells({{10, 17}}); // ship 6 of player 1, moved there while placing
+        Finish();
+        EXPECT_TRUE(port.questions.empty());
+        EXPECT_EQ(Match().boards[1].grid[10][17], CellHit);
+        EXPECT_EQ(port.said.back(), SaidSalvoFell("игрока 2", 1, 0));
+    } else {
+        EXPECT_TRUE(port.TimerRunning(TimerId::ComputerTurnMessage));
+        EndMessage();
+        EXPECT_EQ(port.hint, HintComputer);
+        EXPECT_FALSE(port.finishVisible);
+        EXPECT_EQ(Match().shotsLeft, 1);
+        ASSERT_TRUE(port.AdvanceUntil([this] { return Match().phase == MatchPhase::Results; }));
+        const int hits = invariants::Count(Match().boards[1].grid, CellHit);
+        EXPECT_EQ(hits + invariants::Count(Match().boards[1].grid, CellMiss), 1);
+        EXPECT_EQ(port.said.back(), SaidSalvoFell("компьютера", hits, 1 - hits));
+        EXPECT_TRUE(port.questions.empty()) << "the computer is never asked";
+    }
+    Finish();
 
-    WaitOutMessage();
+    // Player 1 sinks the last deck, shots to spare: asked, Yes, and won.
+    EndMessage();
     EXPECT_EQ(Match().currentPlayer, 1);
-    EXPECT_EQ(Match().shotsLeft, 23);
-    Mark(2, 17);
-    Mark(3, 18);
-    game.Perform({ActionKind::Finish});
+    EXPECT_EQ(Match().shotsLeft, CountIntactDecks(Match().boards[1]));
+    MarkCells({last});
+    AnswerYes();
+    Finish();
+    EXPECT_EQ(port.questions, std::vector<std::string>{AskFire});
     EXPECT_FALSE(Match().active);
+    EXPECT_EQ(Match().phase, MatchPhase::Results);
     EXPECT_EQ(port.messageCaption, "Игрок 1 победил");
     EXPECT_TRUE(port.messageVisible);
     EXPECT_FALSE(port.finishVisible);
+    EXPECT_FALSE(port.counterVisible);
     EXPECT_FALSE(port.AnyTimerRunning());
-    EXPECT_EQ(Match().view[3][18], CellHit);
-    EXPECT_EQ(Match().view[19][19], CellMiss);
+    EXPECT_EQ(InView(CellHit), FleetDecks);
+    EXPECT_EQ(port.said.back(), SaidSalvoFell("игрока 1", 1, 0));
+    EXPECT_FALSE(game.CursorInView());
 
     // Only a new match or the exit leads on, both unasked.
-    game.Perform({ActionKind::EndMessage});
-    game.Perform({ActionKind::Finish});
-    Mark(4, 4);
-    EXPECT_EQ(Match().phase, MatchPhase::Results);
-    EXPECT_EQ(port.messageCaption, "Игрок 1 победил");
+    const MatchState won = Match();
+    const InputState input = game.Input();
+    for (const Action& action : std::initializer_list<Action>{{ActionKind::EndMessage},
+                                                              {ActionKind::Finish},
+                                                              {ActionKind::Next},
+                                                              {ActionKind::Mark, {4, 4}},
+                                                              {ActionKind::CursorStep, {-1, 0}},
+                                                              {ActionKind::CursorPress},
+                                                              {ActionKind::CursorTurn}})
+        game.Perform(action);
+    EXPECT_EQ(Match(), won);
+    EXPECT_EQ(game.Input().cursor.at, input.cursor.at);
     EXPECT_FALSE(port.AnyTimerRunning());
-    EXPECT_EQ(Match().view[4][4], CellWater);
     game.Perform({ActionKind::Exit});
     EXPECT_TRUE(port.closed);
-    EXPECT_EQ(port.questions, (std::vector<std::string>{AskFire, AskFire}));
+    EXPECT_EQ(port.questions, std::vector<std::string>{AskFire});
 }
+
+INSTANTIATE_TEST_SUITE_P(Plans, WholeMatch,
+                         ::testing::Values(Plan{"OnePlayerByPointer", 1, Input::Pointer},
+                                           Plan{"OnePlayerByKeys", 1, Input::Keys},
+                                           Plan{"TwoPlayersByPointer", 2, Input::Pointer},
+                                           Plan{"TwoPlayersByKeys", 2, Input::Keys}),
+                         [](const ::testing::TestParamInfo<Plan>& info) { return std::string(info.param.name); });
 
 } // namespace

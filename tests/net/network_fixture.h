@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "deck_cells.h"
 #include "fake_port.h"
 #include "game.h"
 #include "memory_link.h"
@@ -146,14 +147,3 @@ public:
 };
 
 class NetworkMatchTest : public ::testing::Test, public NetworkPair {};
-
-// Every deck of a board, in the order a salvo would mark them.
-inline std::vector<Cell> DeckCells(const Board& board)
-{
-    std::vector<Cell> decks;
-    for (int x = 0; x < GridSize; ++x)
-        for (int y = 0; y < GridSize; ++y)
-            if (board.grid[x][y] == CellDeck)
-                decks.push_back({x, y});
-    return decks;
-}

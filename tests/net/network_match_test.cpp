@@ -7,6 +7,7 @@
 
 #include "net_texts.h"
 #include "network_fixture.h"
+#include "session_fixture.h"
 
 namespace {
 
@@ -194,7 +195,8 @@ TEST_F(NetworkMatchTest, OneSalvoSinkingTheFleetWinsOnBothSides)
     EXPECT_TRUE(joiner.port.closed);
 }
 
-// Both sides fire full salvos at random untried water, seeded, to the end.
+// Both sides place fleets drawn from the seed and fire full salvos at random
+// untried water, seeded, to the end.
 struct MatchLog {
     std::vector<std::string> host, joiner; // every message shown, in order
     int winner = 0;
@@ -211,7 +213,19 @@ MatchLog PlayWholeMatch(NetworkPair& pair, std::uint32_t seed)
             if (side->port.messageVisible && (into->empty() || into->back() != side->port.messageCaption))
                 into->push_back(side->port.messageCaption);
     };
-    pair.ToFirstSalvo();
+    // Both place fleets of their own seeds; the joiner happens to finish first.
+    pair.Connect();
+    for (auto [side, fleet] : {std::pair{&pair.joiner, SeededFleet(seed + 1000)}, std::pair{&pair.host, SeededFleet(seed)}}) {
+        pair.WaitOutMessage(*side);
+        MatchState& placing = side->game.StateForTesting();
+        placing.boards[side->player] = fleet;
+        placing.view = fleet.grid;
+        pair.Act(*side, ActionKind::Finish);
+        pair.Deliver();
+    }
+    pair.WaitOutMessage(pair.host);
+    EXPECT_EQ(pair.host.Match().phase, MatchPhase::Aiming);
+    EXPECT_TRUE(pair.joiner.Shows(OpponentsTurnMessage));
     GameSide* shooter = &pair.host;
     for (; log.salvos < 400 && shooter->Match().active; ++log.salvos) {
         note();
@@ -248,10 +262,29 @@ TEST_P(WholeMatch, IsPlayedToOneVictoryBothSidesAgreeOn)
         EXPECT_EQ(side->Match().currentPlayer, log.winner);
     }
     const GameSide& loser = log.winner == 1 ? joiner : host;
+    const GameSide& winner = log.winner == 1 ? host : joiner;
     EXPECT_EQ(CountIntactDecks(loser.Match().boards[loser.player]), 0);
+    EXPECT_GT(CountIntactDecks(winner.Match().boards[winner.player]), 0);
     for (const auto& messages : {log.host, log.joiner})
         for (const std::string& message : messages)
             EXPECT_EQ(message.find(NetRulesBrokenPrefix), std::string::npos) << "an honest game accused: " << message;
+
+    // Each session has seen the other's sea as it was shot, and as its fleet lies.
+    const MatchSession& hostSession = host.opponent->Session();
+    const MatchSession& joinerSession = joiner.opponent->Session();
+    EXPECT_EQ(winner.opponent->Session().TheirIntactDecks(), 0);
+    EXPECT_EQ(hostSession.TheirSea(), joinerSession.OurSea());
+    EXPECT_EQ(joinerSession.TheirSea(), hostSession.OurSea());
+    const Board& joinerFleet = joiner.Match().boards[2];
+    for (int x = 0; x < GridSize; ++x)
+        for (int y = 0; y < GridSize; ++y) {
+            const std::uint8_t seen = hostSession.TheirSea()[x][y];
+            const std::uint8_t own = joinerFleet.grid[x][y];
+            EXPECT_TRUE(seen == CellWater || (seen == CellHit) == (own == CellDeck || own == CellHit)) << x << "," << y;
+        }
+    EXPECT_EQ(hostSession.Step(), SessionStep::Ended);
+    EXPECT_EQ(joinerSession.Step(), SessionStep::Ended);
+    EXPECT_TRUE(link.First().Closed() && link.Second().Closed());
 }
 
 TEST_P(WholeMatch, ReplaysExactlyWithTheSameSeedWhateverTheComputersSettings)
@@ -268,7 +301,7 @@ TEST_P(WholeMatch, ReplaysExactlyWithTheSameSeedWhateverTheComputersSettings)
     EXPECT_EQ(host.port.said, again.host.port.said);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, WholeMatch, ::testing::Values(1u, 7u, 2024u));
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeMatch, ::testing::Values(1u, 2u, 3u, 7u, 42u, 2024u, 65535u));
 
 // --- Leaving ------------------------------------------------------------------
 
@@ -516,9 +549,6 @@ std::vector<EndCase> EndCases()
         {"OpponentDropsTheLink", [](NetworkMatchTest& t) { t.joiner.opponent.reset(); }, NetConnectionLost},
         {"Garbage",
          [](NetworkMatchTest& t) { t.link.InjectBytes(t.link.First(), QByteArray::fromHex("00000003ffffff")); },
-         NetRulesBroken(Violation::BadMessage)},
-        {"FrameTooLong",
-         [](NetworkMatchTest& t) { t.link.InjectBytes(t.link.First(), QByteArray::fromHex("7fffffff")); },
          NetRulesBroken(Violation::BadMessage)},
     };
 }

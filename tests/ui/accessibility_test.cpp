@@ -1,14 +1,21 @@
-// The window as a screen reader finds it, through Qt's accessibility
-// interface: every control named as its caption reads, the board described
-// for the phase a match is in, and each message announced as it appears.
-// Announcements reach an update handler only while Qt's accessibility is
-// active, which needs a platform bridge (AT-SPI on X11): offscreen they are
-// skipped, and tests/ui/with_atspi.sh runs this program again with one.
-#include <QAccessible>
+// The window as a screen reader finds it and hears it, through Qt's
+// accessibility interface: every control named as its caption reads, the
+// board a table of cells named by place and content and described for the
+// phase a match is in, the window a window, the delay's value and limits, a
+// press by a screen reader that returns at once; and, where Qt's
+// accessibility is live, what is announced as it happens: each message, the
+// board's new description, each cell the cursor reaches, each thing a key
+// did. Announcements reach an update handler only through a platform bridge
+// (AT-SPI on X11): offscreen those cases are skipped, and
+// tests/ui/with_atspi.sh runs this program again with one.
 #include <QLabel>
 #include <QRadioButton>
 #include <QTextEdit>
 
+#include <optional>
+
+#include "accessible.h"
+#include "board_description.h"
 #include "texts.h"
 #include "ui_fixture.h"
 
@@ -16,65 +23,13 @@ using namespace uitest;
 
 namespace {
 
-QAccessibleInterface* Accessible(QObject* object)
+QString Text(const std::string& text)
 {
-    return QAccessible::queryAccessibleInterface(object);
+    return QString::fromStdString(text);
 }
 
-QString NameOf(QObject* object)
-{
-    QAccessibleInterface* face = Accessible(object);
-    return face ? face->text(QAccessible::Name) : QStringLiteral("<no interface>");
-}
-
-QString DescriptionOf(QObject* object)
-{
-    QAccessibleInterface* face = Accessible(object);
-    return face ? face->text(QAccessible::Description) : QStringLiteral("<no interface>");
-}
-
-// What an update handler heard: the event and, for the two objects that
-// matter here, what their interface said at that moment.
-struct Heard {
-    QAccessible::Event type;
-    QObject* object;
-    QString name;
-    QString description;
-    bool showing;
-};
-
-std::vector<Heard>& HeardSoFar()
-{
-    static std::vector<Heard> heard;
-    return heard;
-}
-
-void Listen(QAccessibleEvent* event)
-{
-    QAccessibleInterface* face = event->accessibleInterface();
-    if (!face)
-        return;
-    HeardSoFar().push_back({event->type(), event->object(), face->text(QAccessible::Name),
-                            face->text(QAccessible::Description), !face->state().invisible});
-}
-
-bool WasAnnounced(QObject* object, QAccessible::Event type, const QString& text)
-{
-    for (const Heard& heard : HeardSoFar())
-        if (heard.object == object && heard.type == type && heard.showing
-            && (type == QAccessible::DescriptionChanged ? heard.description : heard.name) == text)
-            return true;
-    return false;
-}
-
-// One step of a match and what the board says in it.
-struct Step {
-    QString what;
-    QString description;
-};
-
-const QString Placing = QString::fromStdString(HintPlacing);
-const QString Aiming = QString::fromStdString(HintAiming);
+const QString Placing = Text(HintPlacing);
+const QString Aiming = Text(HintAiming);
 // What the board's description adds: the keys to use in each phase.
 const QString NewMatchKeys = "Новая партия: кнопка «Один игрок» или «Два игрока», клавиша F2 или F3";
 const QString PlacingKeys =
@@ -83,73 +38,262 @@ const QString AimingKeys = "Клавиши: стрелки - курсор, пр�
 const QString ViewKeys = "Стрелки - курсор по полю";
 const QString MessageKeys = ". Дальше: Enter";
 
+QString YourTurn(int shotsLeft)
+{
+    return QStringLiteral("Стреляет игрок 1. Осталось выстрелов: %1. ").arg(shotsLeft) + Aiming + ". " + AimingKeys +
+           QStringLiteral(". Залп: кнопка «Закончить» или Enter");
+}
+
+const Cell ShipFive{7, 15}; // the fixed fleet's three-decker at (7..9, 15), along the rows
+
+void Key(Qt::Key key)
+{
+    QTest::keyClick(Window()->windowHandle(), key);
+}
+
+// Walks the cursor to (x, y) with the arrows, as a player would; the first
+// arrow only shows it.
+void ArrowsTo(int x, int y)
+{
+    const auto& cursor = Window()->Match().Input().cursor;
+    if (!cursor.shown)
+        Key(Qt::Key_Right);
+    for (int i = 0; i < 4 * GridSize && (cursor.at.x != x || cursor.at.y != y); ++i)
+        Key(cursor.at.y < y ? Qt::Key_Down : cursor.at.y > y ? Qt::Key_Up : cursor.at.x < x ? Qt::Key_Right : Qt::Key_Left);
+}
+
+// The moments of a match the cases begin from, each reached by the shortest
+// path through the real widgets. The computer waits to be looked at.
+void OnePlayerPlacing()
+{
+    Window()->Match().SetShotDelay(60000);
+    Window()->OnePlayerButton()->click();
+    ClickMessage();
+}
+
+void OnePlayerAiming()
+{
+    OnePlayerPlacing();
+    Window()->FinishButton()->click();
+    ClickMessage();
+}
+
+// Player 1 fires nothing, and says Yes to the question.
+void FireNothing()
+{
+    const auto box = WhenModal(AnswerYes());
+    Window()->FinishButton()->click();
+    QVERIFY(box->answered);
+}
+
+// The computer's turn message, with all of its fleet struck but one deck:
+// its salvo will be one shot.
+void ComputersTurnWithOneDeckLeft()
+{
+    OnePlayerAiming();
+    FireNothing();
+    Window()->FinishButton()->click();
+    QList<QPoint> decks = CellsOf(State().boards[2], CellDeck);
+    decks.removeLast();
+    for (const QPoint& deck : decks)
+        SetUpState().boards[2].grid[deck.x()][deck.y()] = CellHit;
+}
+
+void Nothing() {}
+
+// A moment of a match as the board describes it: reached, then one event.
+struct Described {
+    const char* name;
+    std::function<void()> reach;
+    std::function<void()> event;
+    QString description;
+};
+
+std::vector<Described> DescribedMoments()
+{
+    const auto click = [](FlatButton* (MainWindow::*button)() const) {
+        return [button] { (Window()->*button)()->click(); };
+    };
+    return {
+        {"start picture", Nothing, Nothing, "Заставка. " + NewMatchKeys},
+        {"placing message", Nothing, click(&MainWindow::OnePlayerButton), "Игрок 1 расставьте корабли" + MessageKeys},
+        {"placing", click(&MainWindow::OnePlayerButton), ClickMessage,
+         "Игрок 1 расставляет корабли. " + Placing + ". " + PlacingKeys + ". Готово: кнопка «Закончить» или Enter"},
+        {"turn message", OnePlayerPlacing, click(&MainWindow::FinishButton), "Игрок 1 делайте ваш ход" + MessageKeys},
+        {"aiming",
+         [] {
+             OnePlayerPlacing();
+             Window()->FinishButton()->click();
+         },
+         ClickMessage, YourTurn(24)},
+        {"aiming, one shot marked", OnePlayerAiming, [] { ClickCell(0, 0); }, YourTurn(23)},
+        {"results", OnePlayerAiming, FireNothing,
+         "Результаты залпа игрока 1. " + ViewKeys + ". Дальше: кнопка «Закончить» или Enter"},
+        {"the computer's turn message",
+         [] {
+             OnePlayerAiming();
+             FireNothing();
+         },
+         click(&MainWindow::FinishButton), "Игрок 2 делайте ваш ход" + MessageKeys},
+        {"the computer aiming", ComputersTurnWithOneDeckLeft, ClickMessage,
+         "Стреляет компьютер. Осталось выстрелов: 1. " + ViewKeys},
+        {"the computer's results",
+         [] {
+             ComputersTurnWithOneDeckLeft();
+             ClickMessage();
+         },
+         [] {
+             Window()->Match().SetShotDelay(1);
+             QTRY_COMPARE(State().phase, MatchPhase::Results);
+         },
+         "Результаты залпа компьютера. " + ViewKeys + ". Дальше: кнопка «Закончить» или Enter"},
+        {"victory", OnePlayerAiming, SinkTheFleetAtOnce, Text(VictoryMessage(1)) + ". " + NewMatchKeys},
+    };
+}
+
+// What a cell says at a moment: only its place on the start picture and
+// under a message, then what the player may know of it.
+struct CellSays {
+    const char* name;
+    std::function<void()> reach;
+    std::function<std::vector<std::pair<Cell, QString>>()> cells;
+};
+
+QString Place(Cell cell)
+{
+    return CellCoordinates(cell);
+}
+
+// Player 1 aiming at the fixed fleet of player 2: a deck and a miss
+// marked, and a shot marked and taken back.
+const Cell Deck = ShipFive;
+const Cell Marked{0, 0};
+const Cell TakenBack{0, 1};
+
+void AimAtTheFixedFleet()
+{
+    PlayToFirstSalvo();
+    for (const Cell& cell : {Deck, Marked, TakenBack, TakenBack})
+        ClickCell(cell.x, cell.y);
+}
+
+std::vector<CellSays> CellsSaying()
+{
+    using Cells = std::vector<std::pair<Cell, QString>>;
+    return {
+        {"start picture", Nothing, [] { return Cells{{{0, 0}, "А1"}, {{4, 6}, "Д7"}, {{19, 19}, "Ф20"}}; }},
+        {"placing message", [] { Window()->OnePlayerButton()->click(); }, [] { return Cells{{ShipFive, "З16"}}; }},
+        {"placing", OnePlayerPlacing, [] { return Cells{{ShipFive, "З16, палуба"}, {{7, 14}, "З15, вода"}}; }},
+        {"a ship held",
+         [] {
+             OnePlayerPlacing();
+             PressCell(ShipFive.x, ShipFive.y);
+         },
+         [] { return Cells{{{8, 15}, "И16, палуба взятого корабля"}}; }},
+        {"a ship let go",
+         [] {
+             OnePlayerPlacing();
+             PressCell(ShipFive.x, ShipFive.y);
+             QTest::mouseRelease(Window()->Board(), Qt::LeftButton, {}, PixelOfCell(ShipFive.x, ShipFive.y));
+         },
+         [] { return Cells{{{8, 15}, "И16, палуба"}}; }},
+        {"aiming", AimAtTheFixedFleet,
+         [] {
+             return Cells{{Deck, Place(Deck) + ", отмечено"}, {TakenBack, Place(TakenBack) + ", вода"}};
+         }},
+        {"results",
+         [] {
+             AimAtTheFixedFleet();
+             FireNothing();
+         },
+         [] {
+             return Cells{{Deck, Place(Deck) + ", попадание"}, {Marked, Place(Marked) + ", промах"}};
+         }},
+    };
+}
+
+// Keys typed at a moment, and what a screen reader says of them.
+struct KeysHeard {
+    const char* name;
+    std::function<void()> reach;
+    std::function<void()> keys;
+    QStringList heard;
+};
+
+void CarryShipFive()
+{
+    OnePlayerPlacing();
+    ArrowsTo(ShipFive.x, ShipFive.y);
+    Key(Qt::Key_Space);
+}
+
+std::vector<KeysHeard> KeysHeardTable()
+{
+    const auto key = [](Qt::Key k) { return [k] { Key(k); }; };
+    const auto notice = [](const std::string& text) { return "notice: " + Text(text); };
+    return {
+        {"F2 on the start picture", Nothing, key(Qt::Key_F2), {notice(PlacingMessage(1))}},
+        {"Enter ends the placing message", [] { Window()->OnePlayerButton()->click(); }, key(Qt::Key_Return),
+         {"board: Игрок 1 расставляет корабли. " + Placing + ". " + PlacingKeys +
+          ". Готово: кнопка «Закончить» или Enter"}},
+        {"the first arrow shows the cursor", OnePlayerPlacing, key(Qt::Key_Right), {"cell: А1, вода"}},
+        {"the arrows to a deck",
+         [] {
+             OnePlayerPlacing();
+             Key(Qt::Key_Right);
+         },
+         [] { ArrowsTo(ShipFive.x, ShipFive.y); }, {"cell: З16, палуба"}},
+        {"Space takes the ship",
+         [] {
+             OnePlayerPlacing();
+             ArrowsTo(ShipFive.x, ShipFive.y);
+         },
+         key(Qt::Key_Space), {notice(SaidPickedUp)}},
+        {"an arrow carries it", CarryShipFive, key(Qt::Key_Up), {"cell: З15, палуба взятого корабля"}},
+        {"no room beside the four-decker",
+         [] {
+             CarryShipFive();
+             for (int i = 0; i < 4; ++i)
+                 Key(Qt::Key_Up);
+         },
+         key(Qt::Key_Left), {notice(SaidNoRoom)}},
+        {"Space puts it down", CarryShipFive, key(Qt::Key_Space), {notice(SaidPutDown)}},
+        {"R turns it",
+         [] {
+             OnePlayerPlacing();
+             ArrowsTo(ShipFive.x, ShipFive.y);
+         },
+         key(Qt::Key_R), {notice(SaidTurned)}},
+        {"Enter: the fleet stands", OnePlayerPlacing, key(Qt::Key_Return), {notice(TurnMessage(1))}},
+        {"Space marks a shot",
+         [] {
+             OnePlayerAiming();
+             ArrowsTo(3, 3);
+         },
+         key(Qt::Key_Space), {notice(SaidMarked(23))}},
+        {"Enter fires the winning salvo",
+         [] {
+             OnePlayerAiming();
+             for (const QPoint& deck : CellsOf(State().boards[2], CellDeck))
+                 ClickCell(deck.x(), deck.y());
+         },
+         key(Qt::Key_Return), {notice(SaidSalvoFell("игрока 1", FleetDecks, 0)), notice(VictoryMessage(1))}},
+    };
+}
+
+// A table's rows for Qt Test, each by its name and its place in the table.
+template <typename Row>
+void RowsOf(const std::vector<Row>& table)
+{
+    QTest::addColumn<int>("row");
+    for (std::size_t i = 0; i < table.size(); ++i)
+        QTest::newRow(table[i].name) << int(i);
+}
+
 } // namespace
 
 class AccessibilityTest : public ProgramTest {
     Q_OBJECT
-
-private:
-    // Plays a one-player match from the start picture to the victory through
-    // the real widgets, and hands every step to `at` once it has settled.
-    void PlayMatch(const std::function<void(const Step&)>& at)
-    {
-        Window()->Match().SetShotDelay(60000); // the computer waits to be looked at
-        QList<QPoint> decks; // the computer's, known once its fleet is laid out
-        const auto click = [](QAbstractButton* button) { return [button] { button->click(); }; };
-        const auto finish = click(Window()->FinishButton());
-        const auto yourTurn = QStringLiteral("Стреляет игрок 1. Осталось выстрелов: %1. ") + Aiming + ". " + AimingKeys
-            + QStringLiteral(". Залп: кнопка «Закончить» или Enter");
-        const std::vector<std::pair<std::function<void()>, Step>> match{
-            {[] {}, {"start picture", "Заставка. " + NewMatchKeys}},
-            {click(Window()->OnePlayerButton()), {"placing message", "Игрок 1 расставьте корабли" + MessageKeys}},
-            {ClickMessage,
-             {"placing", "Игрок 1 расставляет корабли. " + Placing + ". " + PlacingKeys
-                             + ". Готово: кнопка «Закончить» или Enter"}},
-            {finish, {"turn message", "Игрок 1 делайте ваш ход" + MessageKeys}},
-            {ClickMessage, {"aiming", yourTurn.arg(24)}},
-            {[&decks] {
-                 decks = CellsOf(State().boards[2], CellDeck);
-                 ClickCell(decks[0].x(), decks[0].y());
-             },
-             {"aiming, one shot marked", yourTurn.arg(23)}},
-            {[&decks] {
-                 // Every deck but the last and one shot into the water: no
-                 // shot left, so no question before the salvo.
-                 for (const QPoint& deck : decks.mid(1, decks.size() - 2))
-                     ClickCell(deck.x(), deck.y());
-                 const QPoint water = CellsOf(State().boards[2], CellWater).first();
-                 ClickCell(water.x(), water.y());
-                 QCOMPARE(State().shotsLeft, std::uint8_t{0});
-                 Window()->FinishButton()->click();
-             },
-             {"results", "Результаты залпа игрока 1. " + ViewKeys + ". Дальше: кнопка «Закончить» или Enter"}},
-            {finish, {"the computer's turn message", "Игрок 2 делайте ваш ход" + MessageKeys}},
-            {ClickMessage, {"the computer aiming", "Стреляет компьютер. Осталось выстрелов: 1. " + ViewKeys}},
-            {[] {
-                 Window()->Match().SetShotDelay(1);
-                 QTRY_COMPARE(State().phase, MatchPhase::Results);
-             },
-             {"the computer's results",
-              "Результаты залпа компьютера. " + ViewKeys + ". Дальше: кнопка «Закончить» или Enter"}},
-            {[&decks] {
-                 Window()->FinishButton()->click();
-                 ClickMessage();
-                 ClickCell(decks.last().x(), decks.last().y());
-                 auto box = WhenModal(AnswerYes()); // shots to spare: the fire question
-                 Window()->FinishButton()->click();
-                 QVERIFY(box->answered);
-             },
-             {"victory", QString::fromStdString(VictoryMessage(1)) + ". " + NewMatchKeys}},
-        };
-        for (const auto& [act, step] : match) {
-            act();
-            if (!QTest::currentTestFailed())
-                at(step);
-            // A failure inside a lambda ends only the lambda: the match stops here.
-            if (QTest::currentTestFailed())
-                return;
-        }
-    }
 
 private slots:
     void controlsNamedAsTheyRead_data()
@@ -217,74 +361,175 @@ private slots:
                 visit(Accessible(top)->child(i), top->windowTitle());
     }
 
-    void boardFollowsThePhase()
+    void boardIsATableOfNamedCells()
     {
-        PlayMatch([](const Step& step) {
-            QCOMPARE(NameOf(Window()->Board()), QStringLiteral("Поле"));
-            QVERIFY2(DescriptionOf(Window()->Board()) == step.description,
-                     qPrintable(step.what + ": " + DescriptionOf(Window()->Board())));
-            if (Window()->MessagePanel()->isVisible())
-                QCOMPARE(NameOf(Window()->MessagePanel()), MessageCaption());
-            if (Window()->ShotCounter()->isVisible())
-                QCOMPARE(NameOf(Window()->ShotCounter()), Window()->ShotCounter()->text());
-        });
+        QAccessibleInterface* board = Accessible(Window()->Board());
+        QCOMPARE(board->role(), QAccessible::Table);
+        QCOMPARE(board->text(QAccessible::Name), QStringLiteral("Поле"));
+        QAccessibleTableInterface* table = board->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 20);
+        QCOMPARE(table->columnCount(), 20);
+        QCOMPARE(board->childCount(), 400);
+        QCOMPARE(table->columnDescription(19), QStringLiteral("Ф"));
+        QCOMPARE(table->rowDescription(0), QStringLiteral("1"));
+        // Row by row; each cell knows its place, and the board finds it again.
+        QAccessibleInterface* d7 = board->child(6 * 20 + 4);
+        QCOMPARE(d7->role(), QAccessible::Cell);
+        QCOMPARE(d7->tableCellInterface()->rowIndex(), 6);
+        QCOMPARE(d7->tableCellInterface()->columnIndex(), 4);
+        QCOMPARE(board->indexOfChild(d7), 6 * 20 + 4);
+        QCOMPARE(d7->parent(), board);
+        QCOMPARE(table->cellAt(6, 4), d7);
+        QCOMPARE(board->childAt(d7->rect().center().x(), d7->rect().center().y()), d7);
     }
 
-    void changesAreAnnounced()
+    void cellsSayWhatThePlayerMayKnow_data() { RowsOf(CellsSaying()); }
+
+    void cellsSayWhatThePlayerMayKnow()
     {
-        if (!AnnouncementsHeard())
-            QSKIP("no accessibility bridge on this platform: nothing is announced");
-        HeardSoFar().clear();
-        const auto previous = QAccessible::installUpdateHandler(Listen);
-        PlayMatch([](const Step& step) {
-            // The board's new description, and a message that has just come up.
-            QVERIFY2(WasAnnounced(Window()->Board(), QAccessible::DescriptionChanged, step.description)
-                         || step.what == "start picture",
-                     qPrintable(step.what + ": the board's description was not announced"));
-            if (Window()->MessagePanel()->isVisible())
-                QVERIFY2(WasAnnounced(Window()->MessagePanel(), QAccessible::NameChanged, MessageCaption()),
-                         qPrintable(step.what + ": the message was not announced"));
-            HeardSoFar().clear();
-        });
-        QAccessible::installUpdateHandler(previous);
+        QFETCH(int, row);
+        const CellSays says = CellsSaying()[std::size_t(row)];
+        says.reach();
+        for (const auto& [cell, heard] : says.cells())
+            QCOMPARE(CellHeard(Window()->Board(), cell.x, cell.y), heard);
+    }
+
+    // The board's description in every phase, the message and the counter
+    // named as they read; where accessibility is live, the new description
+    // and a message that has just come up are announced by the event that
+    // brought them.
+    void boardDescribedInEveryPhase_data() { RowsOf(DescribedMoments()); }
+
+    void boardDescribedInEveryPhase()
+    {
+        QFETCH(int, row);
+        const Described moment = DescribedMoments()[std::size_t(row)];
+        const bool live = AccessibilityLive();
+        moment.reach();
+        std::optional<Listener> listener;
+        if (live)
+            listener.emplace();
+        moment.event();
+        QCOMPARE(NameOf(Window()->Board()), QStringLiteral("Поле"));
+        QCOMPARE(DescriptionOf(Window()->Board()), moment.description);
+        if (Window()->MessagePanel()->isVisible())
+            QCOMPARE(NameOf(Window()->MessagePanel()), MessageCaption());
+        if (Window()->ShotCounter()->isVisible())
+            QCOMPARE(NameOf(Window()->ShotCounter()), Window()->ShotCounter()->text());
+        if (!live || QString::fromUtf8(moment.name) == QStringLiteral("start picture"))
+            return; // nothing has happened to be announced
+        QVERIFY2(listener->Announced(Window()->Board(), QAccessible::DescriptionChanged, moment.description),
+                 "the board's description was not announced");
+        if (Window()->MessagePanel()->isVisible())
+            QVERIFY2(listener->Announced(Window()->MessagePanel(), QAccessible::NameChanged, MessageCaption()),
+                     "the message was not announced");
     }
 
     // A winning salvo passes through its results on the way to the victory,
     // in one event: a screen reader hears the board described once, as won.
     void winningSalvoAnnouncesOnlyTheVictory()
     {
-        if (!AnnouncementsHeard())
+        if (!AccessibilityLive())
             QSKIP("no accessibility bridge on this platform: nothing is announced");
         PlayToFirstSalvo();
         for (const QPoint& deck : CellsOf(State().boards[2], CellDeck))
             ClickCell(deck.x(), deck.y());
         QCOMPARE(State().shotsLeft, std::uint8_t{0}); // no question before the salvo
 
-        HeardSoFar().clear();
-        const auto previous = QAccessible::installUpdateHandler(Listen);
-        Window()->FinishButton()->click();
-        QAccessible::installUpdateHandler(previous);
-        QVERIFY(!State().active);
-
         QStringList described;
-        for (const Heard& heard : HeardSoFar())
-            if (heard.object == Window()->Board() && heard.type == QAccessible::DescriptionChanged)
-                described << heard.description;
-        QVERIFY2(described == QStringList{QString::fromStdString(VictoryMessage(1)) + ". " + NewMatchKeys},
+        {
+            const Listener listener;
+            Window()->FinishButton()->click();
+            for (const HeardEvent& heard : listener.Heard())
+                if (heard.object == Window()->Board() && heard.type == QAccessible::DescriptionChanged)
+                    described << heard.description;
+        }
+        QVERIFY(!State().active);
+        QVERIFY2(described == QStringList{Text(VictoryMessage(1)) + ". " + NewMatchKeys},
                  qPrintable(QStringLiteral("the board was described as: «%1»").arg(described.join("», «"))));
     }
 
-private:
-    // Whether an update handler hears announcements here: only where Qt's
-    // accessibility is active, which the bridge makes it, in time.
-    static bool AnnouncementsHeard()
+    void windowAndDelayAsAScreenReaderFindsThem()
     {
-        const bool bridge = qEnvironmentVariableIsSet("ZALPOGRAD_ACCESSIBILITY_BRIDGE");
-        if (bridge && !QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000))
-            QTest::qFail("the bridge never became active", __FILE__, __LINE__);
-        return QAccessible::isActive();
+        QAccessibleInterface* window = Accessible(Window());
+        QCOMPARE(window->role(), QAccessible::Window); // a frame to AT-SPI, not a filler
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Залпоград"));
+
+        OptionsDialog* options = Window()->Options();
+        options->SetDelay(300);
+        QAccessibleValueInterface* value = Accessible(options->DelayEdit())->valueInterface();
+        QVERIFY(value);
+        QCOMPARE(value->currentValue().toInt(), 300);
+        QCOMPARE(value->minimumValue().toInt(), 1);
+        QCOMPARE(value->maximumValue().toInt(), 3000);
+        value->setCurrentValue(1200);
+        QCOMPARE(options->Delay(), 1200u);
+        options->DelayEdit()->SetText(QStringLiteral("5000"));
+        QCOMPARE(value->currentValue().toInt(), 3000); // as OK would store it
     }
 
+    // A screen reader presses a button with a call that waits for its answer:
+    // the call returns before anything opens, and the box or dialog opens
+    // right after, in the event loop.
+    void aPressThatOpensABoxReturnsAtOnce_data()
+    {
+        QTest::addColumn<SideButton>("button");
+        QTest::addColumn<bool>("inMatch");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Правила") << SideButton::Rules << false << "Правила игры";
+        QTest::newRow("Опции") << SideButton::Options << false << "Опции игры";
+        QTest::newRow("О программе") << SideButton::About << false << "О программе";
+        QTest::newRow("Закончить with shots left") << SideButton::Finish << true << "Confirm";
+        QTest::newRow("Один игрок in a match") << SideButton::OnePlayer << true << "Confirm";
+        QTest::newRow("Два игрока in a match") << SideButton::TwoPlayers << true << "Confirm";
+        QTest::newRow("Выход in a match") << SideButton::Exit << true << "Confirm";
+    }
+
+    void aPressThatOpensABoxReturnsAtOnce()
+    {
+        QFETCH(SideButton, button);
+        QFETCH(bool, inMatch);
+        QFETCH(QString, title);
+        if (inMatch)
+            PlayToFirstSalvo();
+        QAccessibleActionInterface* actions = Accessible(ButtonOf(button))->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        const auto seen = WhenModal([](QWidget* modal) {
+            if (qobject_cast<QMessageBox*>(modal))
+                ClickBoxButton(modal, QMessageBox::No);
+            else
+                CloseDialog()(modal);
+        });
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY2(!seen->answered && !QApplication::activeModalWidget(), "the press held the call until it closed");
+        QTRY_VERIFY(seen->answered);
+        QCOMPARE(seen->title, title);
+    }
+
+    // A match by keys alone, as heard: each key at its moment, and what a
+    // screen reader says of it, which goes to the test's log.
+    void keysAreHeard_data() { RowsOf(KeysHeardTable()); }
+
+    void keysAreHeard()
+    {
+        QFETCH(int, row);
+        if (!AccessibilityLive())
+            QSKIP("no accessibility bridge on this platform: nothing is heard");
+        const KeysHeard keys = KeysHeardTable()[std::size_t(row)];
+        QTRY_VERIFY(Window()->isActiveWindow());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
+        keys.reach();
+        const Listener listener;
+        keys.keys();
+        const QStringList spoken = listener.Spoken();
+        qInfo("a screen reader hears:\n  %s", qPrintable(spoken.join("\n  ")));
+        for (const QString& line : keys.heard)
+            QVERIFY2(spoken.contains(line), qPrintable("not heard: " + line));
+    }
+
+private:
     // Parts that a control is made of carry no name of their own (the text
     // field inside the spin edit, the viewport and scroll bars of the rules
     // text), and neither do the bare panels that only hold named controls,

@@ -1,12 +1,16 @@
-// Esc ("Выход") and F1 ("Правила") act when the key comes up, and only for a
-// press the main window itself received: the release of an Esc that closed a
-// box or dialog lands in the main window and must not ask again.
+// The window's own keys: which key is which of the game's actions, whatever
+// the layout calls it, and the modifiers a desktop keeps for itself; keys that
+// act as they come up, and only for a press the window saw; a held arrow
+// running on; no key reaching the game while a box or dialog stands, and the
+// keyboard coming back after; every box and dialog worked by keys; Tab round
+// the board and the side buttons, whose focus marks show only after Tab, and
+// Enter and Space pressing the button that has the keyboard. What each action
+// means in each phase is the game's, and is proven headless
+// (tests/game/keys_test.cpp).
 #include "texts.h"
 #include "ui_fixture.h"
 
 using namespace uitest;
-
-Q_DECLARE_METATYPE(Qt::Key)
 
 namespace {
 
@@ -26,12 +30,223 @@ void AutoRepeat(QWidget* receiver, Qt::Key key, Qt::KeyboardModifiers modifiers)
     }
 }
 
+const Cell ShipFive{7, 15}; // the fixed fleet's three-decker at (7..9, 15), along the rows
+const Cell Water{0, 5};     // water in every fleet and in every view here
+
+Game& Match()
+{
+    return Window()->Match();
+}
+
+const InputState& Input()
+{
+    return Match().Input();
+}
+
+// A key as the window system types it; one with a place on the keyboard
+// (its scan code), or a letter Qt Test cannot type (К), straight to whoever
+// has the keyboard.
+void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}, quint32 place = 0)
+{
+    if (place == 0 && (key <= 0xff || key >= Qt::Key_Escape)) {
+        QTest::keyClick(Window()->windowHandle(), key, modifiers);
+        return;
+    }
+    const QString text = key <= 0xffff ? QString(QChar(key)).toLower() : QString();
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, modifiers, place, 0, 0, text);
+        QApplication::sendEvent(QApplication::focusWidget(), &event);
+    }
+}
+
+// The cursor shown and walked to `cell` by the game's own cursor steps.
+void CursorTo(Cell cell)
+{
+    Match().Perform({ActionKind::CursorStep, {0, 0}});
+    for (int steps = 0; Input().cursor.at != cell && steps < 2 * GridSize; ++steps) {
+        const auto toward = [](int from, int to) { return to > from ? 1 : to < from ? -1 : 0; };
+        Match().Perform(
+            {ActionKind::CursorStep, {toward(Input().cursor.at.x, cell.x), toward(Input().cursor.at.y, cell.y)}});
+    }
+    QCOMPARE(Input().cursor.at, cell);
+}
+
+// The moments the cases begin from, reached by the mouse and the buttons
+// and the game's own cursor steps, so that nothing of the window's keys is
+// on before the key under test. The computer waits to be looked at.
+void Placing()
+{
+    Match().SetShotDelay(60000);
+    Window()->OnePlayerButton()->click();
+    ClickMessage();
+    CursorTo(ShipFive);
+}
+
+// Ship 5 taken by the cursor and carried a cell up, to (7, 14).
+void Carrying()
+{
+    Placing();
+    Match().Perform({ActionKind::CursorPress});
+    Match().Perform({ActionKind::CursorStep, {0, -1}});
+}
+
+void Aiming()
+{
+    Match().SetShotDelay(60000);
+    PlayToFirstSalvo(SideButton::OnePlayer);
+    CursorTo(Water);
+}
+
+// What a key may change, taken before and after it.
+struct Snapshot {
+    MatchState match;
+    InputState input;
+    bool visible;
+
+    static Snapshot Now() { return {State(), Input(), Window()->isVisible()}; }
+};
+
+bool SameInput(const InputState& a, const InputState& b)
+{
+    return a.cursor.shown == b.cursor.shown && a.cursor.at == b.cursor.at && a.held.active == b.held.active &&
+           a.held.ship == b.held.ship;
+}
+
+// The game's actions a key of the window may be, and the side button F1 presses.
+enum class KeyAction { None, StepUp, StepDown, StepLeft, StepRight, Press, Turn, Next, Back, OnePlayer, TwoPlayers, Rules };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Qt::Key)
+Q_DECLARE_METATYPE(KeyAction)
 
 class KeysTest : public ProgramTest {
     Q_OBJECT
 
 private slots:
+    // Which key is which action, told apart by what each does with ship 5
+    // carried at (7, 14): no two actions do the same there. A question is
+    // answered Yes, so that F2 and F3 show which match they begin.
+    void eachKeyIsItsAction_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<quint32>("place"); // the key's place on the keyboard, 0 for none given
+        QTest::addColumn<KeyAction>("action");
+        using A = KeyAction;
+        const Qt::KeyboardModifiers none;
+        QTest::newRow("Up") << int(Qt::Key_Up) << none << 0u << A::StepUp;
+        QTest::newRow("Down") << int(Qt::Key_Down) << none << 0u << A::StepDown;
+        QTest::newRow("Left") << int(Qt::Key_Left) << none << 0u << A::StepLeft;
+        QTest::newRow("Right") << int(Qt::Key_Right) << none << 0u << A::StepRight;
+        QTest::newRow("Space") << int(Qt::Key_Space) << none << 0u << A::Press;
+        QTest::newRow("R") << int(Qt::Key_R) << none << 0u << A::Turn;
+        QTest::newRow("К") << 0x041A << none << 0u << A::Turn;
+        // R is known by its place on the keyboard, whatever letter the layout
+        // gives it: where the window system says the key's place, only that counts.
+        QTest::newRow("Latin R on the R key") << int(Qt::Key_R) << none << 27u << A::Turn;
+        QTest::newRow("Cyrillic К on the R key") << 0x041A << none << 27u << A::Turn;
+        QTest::newRow("an R from another key") << int(Qt::Key_R) << none << 28u << A::None;
+        QTest::newRow("no place given, another letter") << int(Qt::Key_T) << none << 0u << A::None;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << none << 0u << A::Next;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << none << 0u << A::Next;
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << none << 0u << A::Back;
+        QTest::newRow("Shift+Esc") << int(Qt::Key_Escape) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0u << A::Back;
+        QTest::newRow("F1") << int(Qt::Key_F1) << none << 0u << A::Rules;
+        QTest::newRow("Ctrl+Shift+F1") << int(Qt::Key_F1)
+                                       << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) << 0u
+                                       << A::Rules;
+        QTest::newRow("F2") << int(Qt::Key_F2) << none << 0u << A::OnePlayer;
+        QTest::newRow("F3") << int(Qt::Key_F3) << none << 0u << A::TwoPlayers;
+        QTest::newRow("A") << int(Qt::Key_A) << none << 0u << A::None;
+        QTest::newRow("5") << int(Qt::Key_5) << none << 0u << A::None;
+        // Ctrl, Alt or the logo key with a board key is the desktop's, not the board's.
+        const std::pair<const char*, Qt::KeyboardModifier> commands[] = {
+            {"Ctrl", Qt::ControlModifier}, {"Alt", Qt::AltModifier}, {"Meta", Qt::MetaModifier}};
+        const std::pair<const char*, Qt::Key> boardKeys[] = {
+            {"Up", Qt::Key_Up}, {"Space", Qt::Key_Space}, {"R", Qt::Key_R}, {"Enter", Qt::Key_Return}};
+        for (const auto& [modifierName, modifier] : commands)
+            for (const auto& [keyName, key] : boardKeys)
+                QTest::addRow("%s+%s", modifierName, keyName)
+                    << int(key) << Qt::KeyboardModifiers(modifier) << 0u << A::None;
+    }
+
+    void eachKeyIsItsAction()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(quint32, place);
+        QFETCH(KeyAction, action);
+        Carrying();
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
+        const auto box = WhenModal([](QWidget* modal) {
+            if (qobject_cast<QMessageBox*>(modal))
+                AnswerYes()(modal);
+            else
+                CloseDialog()(modal);
+        });
+        const Snapshot before = Snapshot::Now();
+        const ShipPlace carried = before.match.boards[1].ships[5];
+        Key(Qt::Key(key), modifiers, place);
+        const bool opens = action == KeyAction::OnePlayer || action == KeyAction::TwoPlayers || action == KeyAction::Rules;
+        if (!opens)
+            StopWatching(box);
+        QCOMPARE(box->answered, opens);
+        const Snapshot after = Snapshot::Now();
+        const ShipPlace now = after.match.boards[1].ships[5];
+        const auto stepped = [&](int dx, int dy) {
+            QCOMPARE(after.input.cursor.at, (Cell{before.input.cursor.at.x + dx, before.input.cursor.at.y + dy}));
+            QCOMPARE((Cell{now.x, now.y}), (Cell{carried.x + dx, carried.y + dy}));
+        };
+        switch (action) {
+        case KeyAction::None:
+            QVERIFY(after.match == before.match);
+            QVERIFY(SameInput(after.input, before.input));
+            QVERIFY(after.visible);
+            break;
+        case KeyAction::StepUp:
+            stepped(0, -1);
+            break;
+        case KeyAction::StepDown:
+            stepped(0, 1);
+            break;
+        case KeyAction::StepLeft:
+            stepped(-1, 0);
+            break;
+        case KeyAction::StepRight:
+            stepped(1, 0);
+            break;
+        case KeyAction::Press: // the ship carried is put down where it is
+            QVERIFY(!after.input.held.active);
+            QCOMPARE(now, carried);
+            break;
+        case KeyAction::Turn:
+            QVERIFY(now.orientation != carried.orientation);
+            break;
+        case KeyAction::Next: // "Закончить": the fleet stands
+            QCOMPARE(after.match.phase, MatchPhase::Message);
+            QCOMPARE(MessageCaption(), QString::fromStdString(TurnMessage(1)));
+            break;
+        case KeyAction::Back: // the ship carried goes back, nothing asked
+            QVERIFY(!after.input.held.active);
+            QCOMPARE(now, MakeShipPlace(ShipFive.x, ShipFive.y, 0));
+            QVERIFY(after.match.active);
+            break;
+        case KeyAction::OnePlayer:
+        case KeyAction::TwoPlayers:
+            QCOMPARE(box->text, QString::fromStdString(AskNewGame));
+            QCOMPARE(after.match.phase, MatchPhase::Message);
+            QCOMPARE(after.match.vsComputer, action == KeyAction::OnePlayer);
+            break;
+        case KeyAction::Rules:
+            QCOMPARE(box->window.data(), static_cast<QWidget*>(Window()->Rules()));
+            QVERIFY(after.match == before.match);
+            break;
+        }
+    }
+
     void keysActOnTheirRelease_data()
     {
         QTest::addColumn<Qt::Key>("key");
@@ -209,6 +424,245 @@ private slots:
         const auto rules = WhenModal(CloseDialog());
         QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_F1);
         QCOMPARE(rules->window.data(), static_cast<QWidget*>(Window()->Rules()));
+    }
+
+    // Held, an arrow runs on: every repeat is a step, to the edge and no further.
+    void aHeldArrowRepeats()
+    {
+        Aiming();
+        const QPoint from(Input().cursor.at.x, Input().cursor.at.y);
+        QWidget* board = Window()->Board();
+        QTest::keyPress(board, Qt::Key_Right);
+        for (int i = 0; i < 30; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(board, &repeat);
+        }
+        QTest::keyRelease(board, Qt::Key_Right);
+        QCOMPARE(Input().cursor.at, (Cell{GridSize - 1, from.y()}));
+        QVERIFY2(State().view == CellGrid{}, "a mark on the way");
+    }
+
+    // R is known by its place on the keyboard, whatever letter the layout
+
+    // With a box or dialog up, no key reaches the game: not one typed at the
+    // main window, not one typed into the box that it leaves unused, and not
+    // the release of the key that closed it.
+    void noKeyActsWhileABoxOrDialogStands_data()
+    {
+        QTest::addColumn<QString>("modal");
+        for (const char* modal : {"rules", "options", "about", "exit question", "new-game question"})
+            QTest::newRow(modal) << modal;
+    }
+
+    void noKeyActsWhileABoxOrDialogStands()
+    {
+        QFETCH(QString, modal);
+        Placing();
+        const Snapshot before = Snapshot::Now();
+        const Qt::Key keys[] = {Qt::Key_Up,   Qt::Key_Down,  Qt::Key_Left,   Qt::Key_Right, Qt::Key_R,
+                                Qt::Key_F1,   Qt::Key_F2,    Qt::Key_F3,     Qt::Key_Tab,   Qt::Key_Backtab,
+                                Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape};
+        const auto seen = WhenModal([&keys](QWidget* box) {
+            for (Qt::Key key : keys)
+                QTest::keyClick(Window()->windowHandle(), key); // blocked: the box is modal
+            // Typed into the box, all but those that close it.
+            for (Qt::Key key : keys)
+                if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Escape && key != Qt::Key_Tab &&
+                    key != Qt::Key_Backtab)
+                    QTest::keyClick(KeyTarget(box), key);
+            // Only the press of the key that closes it (Enter for a dialog, Esc,
+            // which is No, for a question, Esc for the options' Cancel): its
+            // release is left to land in the main window.
+            const bool enter = box == Window()->Rules() || box == Window()->About();
+            QTest::keyPress(KeyTarget(box), enter ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        if (modal == "rules")
+            Key(Qt::Key_F1);
+        else if (modal == "options")
+            Window()->OptionsButton()->click();
+        else if (modal == "about")
+            Window()->AboutButton()->click();
+        else if (modal == "exit question")
+            Key(Qt::Key_Escape);
+        else
+            Key(Qt::Key_F3);
+        QVERIFY(seen->answered);
+        QVERIFY(!QApplication::activeModalWidget());
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_R})
+            QTest::keyRelease(Window()->windowHandle(), key);
+
+        QVERIFY(State() == before.match);
+        QVERIFY(SameInput(Input(), before.input));
+        QVERIFY(Window()->isVisible());
+    }
+
+    // The rules by F1, closed by Space on their "ОК"; the about dialog by Tab
+    // and Enter, closed by Esc; the options by Tab and Space, the level moved
+    // by the arrows and the delay typed, kept by Enter.
+    void everyDialogByKeys()
+    {
+        const auto rules = WhenModal([](QWidget* box) {
+            QCOMPARE(box->focusWidget(), static_cast<QWidget*>(Window()->Rules()->OkButton()));
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Space);
+        });
+        Key(Qt::Key_F1);
+        QVERIFY(rules->answered);
+        QCOMPARE(rules->window.data(), static_cast<QWidget*>(Window()->Rules()));
+
+        const auto about = WhenModal([](QWidget*) { QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape); });
+        for (int i = 0; i < 5; ++i) // the board, then "Один игрок" … "О программе"
+            Key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->AboutButton()));
+        Key(Qt::Key_Return);
+        QVERIFY(about->answered);
+        QCOMPARE(about->window.data(), static_cast<QWidget*>(Window()->About()));
+        // The keyboard comes back to the button that opened it.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->AboutButton()));
+
+        const auto options = WhenModal([](QWidget*) {
+            QWindow* dialog = QGuiApplication::focusWindow();
+            QTest::keyClick(dialog, Qt::Key_Up); // "Студент" to "Школьник"
+            QTest::keyClick(dialog, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Options()->DelayEdit()));
+            QTest::keyClick(dialog, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1500"));
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        Key(Qt::Key_Backtab);
+        Key(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->OptionsButton()));
+        Key(Qt::Key_Space);
+        QVERIFY(options->answered);
+        QCOMPARE(Match().Level(), SkillLevel::Pupil);
+        QCOMPARE(Match().ShotDelay(), 1500u);
+    }
+
+    // Each question by its key, answered by Esc (No) and then by Enter (Yes, the default).
+    void everyQuestionByKeys_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::newRow("new game") << "new game";
+        QTest::newRow("fire") << "fire";
+        QTest::newRow("exit") << "exit";
+    }
+
+    void everyQuestionByKeys()
+    {
+        QFETCH(QString, question);
+        Aiming();
+        const Qt::Key ask = question == "new game" ? Qt::Key_F3 : question == "fire" ? Qt::Key_Return : Qt::Key_Escape;
+        for (Qt::Key answer : {Qt::Key_Escape, Qt::Key_Return}) {
+            const auto box = WhenModal([answer](QWidget*) { QTest::keyClick(QGuiApplication::focusWindow(), answer); });
+            Key(ask);
+            QVERIFY(box->answered);
+            const bool yes = answer == Qt::Key_Return;
+            if (question == "new game")
+                QCOMPARE(State().phase, yes ? MatchPhase::Message : MatchPhase::Aiming);
+            else if (question == "fire")
+                QCOMPARE(State().phase, yes ? MatchPhase::Results : MatchPhase::Aiming);
+            else
+                QCOMPARE(Window()->isVisible(), !yes);
+        }
+    }
+
+    // Tab goes round the board and the buttons shown, in their order, and
+    // Shift+Tab back; the focus mark shows only on the button that has it.
+    void tabGoesRoundTheBoardAndTheButtonsShown_data()
+    {
+        QTest::addColumn<bool>("placing");
+        QTest::newRow("start picture") << false;
+        QTest::newRow("placing, with «Закончить»") << true;
+    }
+
+    void tabGoesRoundTheBoardAndTheButtonsShown()
+    {
+        QFETCH(bool, placing);
+        if (placing)
+            Placing();
+        QList<QWidget*> ring{Window()->OnePlayerButton(), Window()->TwoPlayersButton(), Window()->OptionsButton(),
+                             Window()->RulesButton()};
+        if (placing)
+            ring << Window()->FinishButton();
+        ring << Window()->AboutButton() << Window()->ExitButton() << Window()->Board();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
+        for (QWidget* next : ring) {
+            Key(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        std::reverse(ring.begin(), ring.end());
+        QList<QWidget*> back = ring.mid(1);
+        back << Window()->Board();
+        for (QWidget* previous : back) {
+            Key(Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget(), previous);
+        }
+    }
+
+    // Until Tab is used the buttons look as they always did, also after
+    // clicks; the button that Tab reaches shows a mark, and only it.
+    void focusMarksShowOnlyAfterTab()
+    {
+        QWidget* side = Window()->SidePanel();
+        const QImage untouched = side->grab().toImage();
+        const auto about = WhenModal(CloseDialog());
+        Window()->AboutButton()->click();
+        QVERIFY(about->answered);
+        QTest::mouseClick(Window()->RulesButton(), Qt::LeftButton, {}, QPoint(-5, -5)); // a press beside it
+        QCOMPARE(side->grab().toImage(), untouched);
+
+        // Typed at the widget: Qt Test's keys at the window leave out the mark
+        // of a keyboard focus change that real keys leave (the real-window
+        // test sees the mark after a real Tab).
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
+        QTest::keyClick(Window()->Board(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->OnePlayerButton()));
+        const QImage marked = side->grab().toImage();
+        const QRect button = Window()->OnePlayerButton()->geometry();
+        int differing = 0;
+        for (int y = 0; y < marked.height(); ++y)
+            for (int x = 0; x < marked.width(); ++x)
+                if (marked.pixel(x, y) != untouched.pixel(x, y)) {
+                    QVERIFY2(button.contains(x, y), qPrintable(QStringLiteral("(%1, %2) changed").arg(x).arg(y)));
+                    ++differing;
+                }
+        QVERIFY2(differing > 40, "no focus mark on «Один игрок»");
+
+        QTest::keyClick(Window()->OnePlayerButton(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
+        QCOMPARE(side->grab().toImage(), untouched);
+    }
+
+    // Enter and Space press the button that has the keyboard, as a click
+    // would; "Закончить" going away hands the keyboard to the board, so
+    // that the Enter that ends the next message does not press "О программе".
+    void enterAndSpacePressTheFocusedButton()
+    {
+        Key(Qt::Key_Tab);
+        Key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->TwoPlayersButton()));
+        Key(Qt::Key_Return);
+        QVERIFY(State().active);
+        QVERIFY(!State().vsComputer);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->TwoPlayersButton()));
+
+        Key(Qt::Key_Backtab);
+        Key(Qt::Key_Backtab); // the board
+        Key(Qt::Key_Return);  // ends the message
+        QCOMPARE(State().phase, MatchPhase::Placing);
+        for (int i = 0; i < 5; ++i)
+            Key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->FinishButton()));
+        Key(Qt::Key_Space); // player 1's fleet stands; "Закончить" stays, as for a click
+        QCOMPARE(State().phase, MatchPhase::Message);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->FinishButton()));
+        ClickMessage();
+        Key(Qt::Key_Space); // player 2's: "Закончить" goes
+        QCOMPARE(State().phase, MatchPhase::Message);
+        QVERIFY(Window()->FinishButton()->isHidden());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
+        Key(Qt::Key_Return);
+        QCOMPARE(State().phase, MatchPhase::Aiming);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 };
 

@@ -257,11 +257,13 @@ private slots:
         QFETCH(QString, phase);
         if (phase == "message") {
             Window()->TwoPlayersButton()->click();
-        } else if (phase == "results" || phase == "won") {
+        } else if (phase == "results") {
             PlayToFirstSalvo();
-            MarkCells(phase == "won" ? CellsOf(State().boards[2], CellDeck)
-                                     : CellsOf(State().boards[2], CellWater).mid(0, FleetDecks));
+            MarkCells(CellsOf(State().boards[2], CellWater).mid(0, FleetDecks));
             Window()->FinishButton()->click();
+        } else if (phase == "won") {
+            PlayToFirstSalvo();
+            SinkTheFleetAtOnce();
         } else if (phase == "the computer aiming") {
             Window()->Match().SetShotDelay(60000); // no shot while the case looks
             StartPlacing(SideButton::OnePlayer);

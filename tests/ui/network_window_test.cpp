@@ -2,6 +2,7 @@
 // notice with the addresses to tell, a match at one screen ending the
 // waiting, two windows in one process joined into a match, the close box
 // asking during it, failures shown in the notice, and the join dialog.
+#include "accessible.h"
 #include "board_description.h"
 #include "join_dialog.h"
 #include "net_texts.h"
@@ -10,7 +11,6 @@
 #include "texts.h"
 #include "ui_fixture.h"
 
-#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTcpServer>
@@ -142,10 +142,7 @@ void NetworkWindowTest::twoWindowsPlayAMatch()
     QTRY_COMPARE_WITH_TIMEOUT(joinerWindow->Match().State().awaited, Awaited::Pass, NetworkWaitMs);
     QVERIFY(joinerWindow->Board()->accessibleDescription().startsWith(
         QStringLiteral("Ваш флот после залпа соперника. Стрелки - курсор по полю")));
-    const auto heard = [&joinerWindow](QPoint cell) {
-        QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(joinerWindow->Board())->tableInterface();
-        return table->cellAt(cell.y(), cell.x())->text(QAccessible::Name);
-    };
+    const auto heard = [&joinerWindow](QPoint cell) { return CellHeard(joinerWindow->Board(), cell.x(), cell.y()); };
     const auto place = [](QPoint cell) { return CellCoordinates({cell.x(), cell.y()}); };
     QCOMPARE(heard(decks.first()), place(decks.first()) + ", попадание");
     QCOMPARE(heard(spared), place(spared) + ", палуба");

@@ -177,16 +177,18 @@ inline void ClickMessage()
     QTest::mouseClick(Window()->MessagePanel(), Qt::LeftButton);
 }
 
-// A two-player match with the fleets as they start, up to player 1 marking
-// the first salvo.
-inline void PlayToFirstSalvo()
+// A match of two players, or one, with the fleets as they start (the
+// computer's laid out anew), up to player 1 marking the first salvo.
+inline void PlayToFirstSalvo(SideButton mode = SideButton::TwoPlayers)
 {
-    Window()->TwoPlayersButton()->click();
+    ButtonOf(mode)->click();
     ClickMessage();
     Window()->FinishButton()->click();
     ClickMessage();
-    Window()->FinishButton()->click();
-    ClickMessage();
+    if (mode == SideButton::TwoPlayers) {
+        Window()->FinishButton()->click();
+        ClickMessage();
+    }
 }
 
 inline int CountInView(std::uint8_t code)
@@ -206,6 +208,15 @@ inline QList<QPoint> CellsOf(const Board& board, std::uint8_t code)
             if (board.grid[x][y] == code)
                 cells.append({x, y});
     return cells;
+}
+
+// Player 1, aiming, marks every deck of the other fleet and fires: won in
+// one salvo, nothing asked.
+inline void SinkTheFleetAtOnce()
+{
+    for (const QPoint& deck : CellsOf(State().boards[State().otherPlayer], CellDeck))
+        ClickCell(deck.x(), deck.y());
+    Window()->FinishButton()->click();
 }
 
 inline QString MessageCaption()

@@ -1,10 +1,9 @@
-// The command line: the options, the addresses a joiner may give, and the
-// mistakes that end the program before a window opens.
+// The program's command line, on Qt Core alone as the program links it: the
+// options, the addresses a joiner may give, and the mistakes that end the
+// program before a window opens.
 #include <gtest/gtest.h>
 
 #include "command_line.h"
-#include "host_addresses.h"
-#include "wire.h"
 
 namespace {
 
@@ -119,21 +118,5 @@ TEST(CommandLine, MistakesGiveAClearTextAndANonZeroCode)
         EXPECT_TRUE(line.output.startsWith(QLatin1String("zalpograd: "))) << line.output.toStdString();
         EXPECT_TRUE(line.output.contains(QString::fromUtf8(c.says))) << what << ": " << line.output.toStdString();
         EXPECT_TRUE(line.output.contains(QLatin1String("--help"))) << what;
-    }
-}
-
-TEST(JoinAddress, TheHostsAddressesAreWrittenAsAJoinerReadsThem)
-{
-    for (const char* text : {"192.168.1.5", "10.0.0.1", "2001:db8::5", "fd00::1:2"}) {
-        const QString written = JoinText(QHostAddress(QString::fromLatin1(text)), 4321);
-        const auto read = ParseJoinAddress(written);
-        ASSERT_TRUE(read.has_value()) << written.toStdString();
-        EXPECT_EQ(QHostAddress(read->host), QHostAddress(QString::fromLatin1(text))) << written.toStdString();
-        EXPECT_EQ(read->port, 4321);
-    }
-    for (const QString& shown : ShareableAddresses(DefaultPort)) {
-        EXPECT_TRUE(ParseJoinAddress(shown).has_value()) << shown.toStdString();
-        EXPECT_FALSE(shown.startsWith(QLatin1String("127."))) << shown.toStdString();
-        EXPECT_FALSE(shown.startsWith(QLatin1String("[::1]"))) << shown.toStdString();
     }
 }

@@ -1,0 +1,562 @@
+// What each key means in every phase of a match, as the game decides it: one
+// table of the positions a match reaches and the keys that can come there,
+// with the effect of each key in each. Then the keyboard's cursor itself:
+// where it stops, how it carries a ship as far as it fits, marks a salvo, and
+// what a screen reader hears on the way. Which key of the window is which of
+// these is the window's own (tests/ui/keys_test.cpp).
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <sstream>
+
+#include "match_fixture.h"
+
+namespace {
+
+// --- The table ----------------------------------------------------------------
+
+// The keys as the window hands them on: the arrows step the cursor (up, here),
+// Space presses at it, R turns at it, Enter and Esc move the match on, F2 and
+// F3 begin a match; "Выход" is the button that Esc becomes where the cursor
+// carries nothing.
+enum class Key { Up, Space, R, Enter, Esc, F2, F3, Exit };
+constexpr Key Keys[] = {Key::Up, Key::Space, Key::R, Key::Enter, Key::Esc, Key::F2, Key::F3, Key::Exit};
+constexpr const char* KeyNames[] = {"Up", "Space", "R", "Enter", "Esc", "F2", "F3", "Exit"};
+
+Action ActionOf(Key key)
+{
+    switch (key) {
+    case Key::Up:
+        return {ActionKind::CursorStep, {0, -1}};
+    case Key::Space:
+        return {ActionKind::CursorPress};
+    case Key::R:
+        return {ActionKind::CursorTurn};
+    case Key::Enter:
+        return {ActionKind::Next};
+    case Key::Esc:
+        return {ActionKind::Back};
+    case Key::F2:
+        return {ActionKind::StartOnePlayer};
+    case Key::F3:
+        return {ActionKind::StartTwoPlayers};
+    case Key::Exit:
+        return {ActionKind::Exit};
+    }
+    return {ActionKind::LetGo};
+}
+
+enum class Effect {
+    Nothing,          // nothing at all changes, nothing is said or asked
+    ShowsCursor,      // the cursor shows where it was left, and does nothing more
+    CursorMoves,      // a cell up, a ship carried going along
+    PicksUp,          // the ship under the cursor is carried
+    PutsDown,         // the ship carried stays where it is
+    Turns,            // the ship under the cursor
+    Marks,            // the cell under the cursor
+    PutsBack,         // the ship carried, where it was taken, nothing asked
+    EndsMessage,      // as a click on the message
+    Finishes,         // as "Закончить"
+    AsksToFire,       // "Закончить" with shots left: the question, answered No
+    AsksToExit,       // answered No
+    AsksNewGame,      // answered No
+    Exits,            // nothing asked
+    StartsOnePlayer,  // as "Один игрок", nothing asked
+    StartsTwoPlayers, // as "Два игрока", nothing asked
+};
+
+// A peer across the network as the game meets it, with nothing behind it:
+// it answers nothing by itself, and the case tells the game its moves.
+class RemoteStandIn final : public Opponent {
+public:
+    void FleetPlaced(const Board&) override {}
+    void Fire(const std::vector<Cell>&) override {}
+    void TakeTurn() override {}
+    void ShotDue() override {}
+    void FleetSunk() override {}
+    void Leave() override {}
+};
+
+struct KeyRig : MatchRig {
+    RemoteStandIn remote;
+};
+
+const Cell ShipFive{7, 15}; // the fixed fleet's three-decker at (7..9, 15), along the rows
+const Cell Water{0, 5};     // water in every fleet and every view here
+
+// A network match as player 2, both fleets placed: the opponent's turn.
+void ToOpponentsTurn(KeyRig& rig)
+{
+    rig.game.StartMatchWith(rig.remote, 2);
+    rig.WaitOutMessage();
+    rig.game.Perform({ActionKind::Finish});
+    rig.game.Hear(move::Placed{});
+    rig.game.Hear(move::AimsAway{});
+}
+
+struct Position {
+    const char* name;
+    std::function<void(KeyRig&)> reach;
+    std::array<Effect, std::size(Keys)> effects; // in the order of Keys
+};
+
+const std::vector<Position>& Positions()
+{
+    using E = Effect;
+    static const std::vector<Position> positions = {
+        {"StartPicture", [](KeyRig& r) { r.game.ShowStartPicture(); },
+         {E::Nothing, E::Nothing, E::Nothing, E::Nothing, E::Exits, E::StartsOnePlayer, E::StartsTwoPlayers, E::Exits}},
+        {"PlacingMessage", [](KeyRig& r) { r.game.Perform({ActionKind::StartOnePlayer}); },
+         {E::Nothing, E::Nothing, E::Nothing, E::EndsMessage, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
+          E::AsksToExit}},
+        {"PlacingBeforeAnyKey", [](KeyRig& r) { r.StartAndPlace(1); },
+         {E::ShowsCursor, E::ShowsCursor, E::ShowsCursor, E::Finishes, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
+          E::AsksToExit}},
+        {"PlacingTheCursorOnAShip",
+         [](KeyRig& r) {
+             r.StartAndPlace(1);
+             r.CursorTo(ShipFive);
+         },
+         {E::CursorMoves, E::PicksUp, E::Turns, E::Finishes, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
+          E::AsksToExit}},
+        {"PlacingAShipCarried",
+         [](KeyRig& r) {
+             r.StartAndPlace(1);
+             r.CursorTo(ShipFive);
+             r.game.Perform({ActionKind::CursorPress});
+             r.game.Perform({ActionKind::CursorStep, {0, -1}});
+         },
+         {E::CursorMoves, E::PutsDown, E::Turns, E::Finishes, E::PutsBack, E::AsksNewGame, E::AsksNewGame,
+          E::AsksToExit}},
+        {"SecondPlayersPlacingMessage",
+         [](KeyRig& r) {
+             r.StartAndPlace(2);
+             r.CursorTo(ShipFive);
+             r.game.Perform({ActionKind::Finish});
+         },
+         {E::Nothing, E::Nothing, E::Nothing, E::EndsMessage, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
+          E::AsksToExit}},
+        {"SecondPlayerPlacingTheCursorOnAShip",
+         [](KeyRig& r) {
+             r.StartAndPlace(2);
+             r.game.Perform({ActionKind::Finish});
+             r.WaitOutMessage();
+             r.CursorTo(ShipFive);
+         },
+         {E::CursorMoves, E::PicksUp, E::Turns, E::Finishes, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
+          E::AsksToExit}},
+        {"TurnMessage",
+         [](KeyRig& r) {
+             r.StartAndPlace(1);
+             r.CursorTo(Water);
+             r.game.Perform({ActionKind::Finish});
+             EXPECT_FALSE(r.game.CursorInView()) << "never over a message";
+         },
+         {E::Nothing, E::Nothing, E::Nothing, E::EndsMessage, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
+          E::AsksToExit}},
+        {"Aiming",
+         [](KeyRig& r) {
+             r.ToFirstSalvo();
+             r.CursorTo(Water);
+         },
+         {E::CursorMoves, E::Marks, E::Marks, E::AsksToFire, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
+          E::AsksToExit}},
+        {"Results",
+         [](KeyRig& r) {
+             r.ToFirstSalvo();
+             r.AnswerYes();
+             r.game.Perform({ActionKind::Finish}); // fire nothing
+             r.port.answer = nullptr;
+             r.port.questions.clear();
+             r.CursorTo(Water);
+         },
+         {E::CursorMoves, E::Nothing, E::Nothing, E::Finishes, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
+          E::AsksToExit}},
+        {"ComputerAiming",
+         [](KeyRig& r) {
+             r.ToComputerTurn();
+             r.CursorTo(Water);
+         },
+         {E::CursorMoves, E::Nothing, E::Nothing, E::Nothing, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
+          E::AsksToExit}},
+        {"Won",
+         [](KeyRig& r) {
+             r.ToFirstSalvo();
+             r.CursorTo(Water);
+             for (const Cell& deck : DeckCells(r.Match().boards[2]))
+                 r.Mark(deck.x, deck.y);
+             r.game.Perform({ActionKind::Finish});
+             ASSERT_FALSE(r.Match().active);
+             EXPECT_FALSE(r.game.CursorInView()) << "the victory stands over the board as a message does";
+         },
+         {E::Nothing, E::Nothing, E::Nothing, E::Nothing, E::Exits, E::StartsOnePlayer, E::StartsTwoPlayers, E::Exits}},
+        {"NetworkWaitingForTheOpponentsFleet",
+         [](KeyRig& r) {
+             r.game.StartMatchWith(r.remote, 1);
+             r.WaitOutMessage();
+             r.CursorTo(Water);
+             r.game.Perform({ActionKind::Finish});
+             ASSERT_EQ(r.port.messageCaption, WaitingForFleetMessage);
+         },
+         {E::Nothing, E::Nothing, E::Nothing, E::Nothing, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
+          E::AsksToExit}},
+        {"NetworkTheOpponentsTurn",
+         [](KeyRig& r) {
+             ToOpponentsTurn(r);
+             ASSERT_EQ(r.port.messageCaption, OpponentsTurnMessage);
+         },
+         {E::Nothing, E::Nothing, E::Nothing, E::Nothing, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
+          E::AsksToExit}},
+        // Our fleet stands in view with the hits and misses it took, until the
+        // turn comes back: a player without sight reads it cell by cell.
+        {"NetworkOurFleetUnderFire",
+         [](KeyRig& r) {
+             ToOpponentsTurn(r);
+             r.game.Hear(move::Fired{{ShipFive, {19, 19}}});
+             ASSERT_EQ(r.Match().awaited, Awaited::Pass);
+             r.CursorTo(Water);
+         },
+         {E::CursorMoves, E::Nothing, E::Nothing, E::Nothing, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
+          E::AsksToExit}},
+    };
+    return positions;
+}
+
+// Everything of a game and its window that a key may change.
+struct Screen {
+    MatchState match;
+    bool cursorShown;
+    Cell cursorAt;
+    bool held;
+    std::uint8_t heldShip;
+    std::string message;
+    bool messageVisible;
+    std::string counter;
+    bool counterVisible;
+    bool finishVisible;
+    std::string hint;
+    std::vector<std::string> said;
+    std::vector<std::string> questions;
+    bool closed;
+    std::array<bool, 4> timers;
+    std::array<std::uint64_t, 4> due;
+
+    static Screen Of(const MatchRig& rig)
+    {
+        const FakePort& port = rig.port;
+        const InputState& input = rig.game.Input();
+        Screen s{rig.Match(),         input.cursor.shown, input.cursor.at,    input.held.active,  input.held.ship,
+                 port.messageCaption, port.messageVisible, port.counterCaption, port.counterVisible, port.finishVisible,
+                 port.hint,           port.said,          port.questions,     port.closed,        {},
+                 {}};
+        for (int i = 0; i < 4; ++i) {
+            s.timers[i] = port.TimerRunning(TimerId(i));
+            s.due[i] = s.timers[i] ? port.DueAt(TimerId(i)) : 0;
+        }
+        return s;
+    }
+
+    // The parts in which the two differ, by name; empty when none.
+    friend std::string Differences(const Screen& a, const Screen& b)
+    {
+        std::ostringstream out;
+        const auto part = [&out](bool same, const char* name) {
+            if (!same)
+                out << name << " ";
+        };
+        part(a.match == b.match, "match");
+        part(a.cursorShown == b.cursorShown && a.cursorAt == b.cursorAt, "cursor");
+        part(a.held == b.held && a.heldShip == b.heldShip, "ship held");
+        part(a.message == b.message && a.messageVisible == b.messageVisible, "message");
+        part(a.counter == b.counter && a.counterVisible == b.counterVisible, "counter");
+        part(a.finishVisible == b.finishVisible, "\"Закончить\"");
+        part(a.hint == b.hint, "hint");
+        part(a.said == b.said, "said");
+        part(a.questions == b.questions, "questions");
+        part(a.closed == b.closed, "closed");
+        part(a.timers == b.timers && a.due == b.due, "timers");
+        return out.str();
+    }
+};
+
+class EveryKey : public ::testing::TestWithParam<std::size_t> {
+protected:
+    const Position& At() const { return Positions()[GetParam()]; }
+
+    // The rig at the position, every question answered No.
+    void Reach(KeyRig& rig) const
+    {
+        At().reach(rig);
+        rig.AnswerNo();
+    }
+
+    // What the named action does at the same position, on a game of its own.
+    Screen Twin(ActionKind kind) const
+    {
+        KeyRig twin;
+        Reach(twin);
+        twin.game.Perform({kind});
+        return Screen::Of(twin);
+    }
+
+    // The key, pressed at the position reached afresh.
+    void PressAndCheck(Key pressed, Effect expected) const;
+};
+
+void EveryKey::PressAndCheck(Key pressed, Effect expected) const
+{
+    KeyRig rig;
+    Reach(rig);
+    if (HasFatalFailure())
+        return;
+    const Screen before = Screen::Of(rig);
+    rig.game.Perform(ActionOf(pressed));
+    const Screen after = Screen::Of(rig);
+    const Cell at = before.cursorAt;
+    const std::string said = after.said.empty() ? "" : after.said.back();
+    const Board& fleet = before.match.boards[std::max<int>(before.match.currentPlayer, 1)];
+    const Board& fleetAfter = after.match.boards[std::max<int>(after.match.currentPlayer, 1)];
+
+    // A box, where one is asked, lets go of the ship carried.
+    Screen unchanged = before;
+    const auto asked = [&](const std::string& question) {
+        unchanged.questions.push_back(question);
+        unchanged.held = false;
+        EXPECT_EQ(Differences(after, unchanged), "");
+    };
+    const auto asIf = [&](ActionKind kind) { EXPECT_EQ(Differences(after, Twin(kind)), ""); };
+    switch (expected) {
+    case Effect::Nothing:
+        EXPECT_EQ(Differences(after, before), "");
+        break;
+    case Effect::ShowsCursor:
+        EXPECT_FALSE(before.cursorShown);
+        unchanged.cursorShown = true;
+        EXPECT_EQ(Differences(after, unchanged), "");
+        EXPECT_EQ(after.cursorAt, (Cell{0, 0})) << "the first key shows it on the top-left cell";
+        EXPECT_TRUE(rig.game.CursorInView());
+        break;
+    case Effect::CursorMoves:
+        EXPECT_EQ(after.cursorAt, (Cell{at.x, at.y - 1}));
+        EXPECT_TRUE(after.questions.empty());
+        if (before.held) {
+            const ShipPlace was = fleet.ships[before.heldShip];
+            const ShipPlace now = fleetAfter.ships[before.heldShip];
+            EXPECT_EQ((Cell{now.x, now.y}), (Cell{was.x, was.y - 1}));
+            EXPECT_TRUE(after.held);
+        } else {
+            EXPECT_EQ(after.match, before.match);
+        }
+        break;
+    case Effect::PicksUp:
+        EXPECT_TRUE(after.held);
+        EXPECT_EQ(rig.game.Input().held.holder, Holder::Cursor);
+        EXPECT_EQ(after.heldShip, ShipAt(at.x, at.y, fleet));
+        EXPECT_EQ(fleetAfter, fleet);
+        EXPECT_EQ(said, SaidPickedUp);
+        break;
+    case Effect::PutsDown:
+        EXPECT_FALSE(after.held);
+        EXPECT_EQ(fleetAfter, fleet) << "where it is";
+        EXPECT_EQ(said, SaidPutDown);
+        break;
+    case Effect::Turns: {
+        const std::uint8_t ship = ShipAt(at.x, at.y, fleet);
+        ASSERT_NE(ship, 0);
+        EXPECT_NE(fleetAfter.ships[ship].orientation, fleet.ships[ship].orientation);
+        EXPECT_EQ(said, SaidTurned);
+        break;
+    }
+    case Effect::Marks:
+        EXPECT_EQ(after.match.view[at.x][at.y], CellMark);
+        EXPECT_EQ(after.match.shotsLeft, before.match.shotsLeft - 1);
+        EXPECT_EQ(after.counter, CounterCaption(after.match.shotsLeft));
+        EXPECT_EQ(said, SaidMarked(after.match.shotsLeft));
+        break;
+    case Effect::PutsBack:
+        EXPECT_FALSE(after.held);
+        EXPECT_EQ(fleetAfter.ships[before.heldShip], MakeShipPlace(ShipFive.x, ShipFive.y, 0));
+        EXPECT_EQ(after.cursorAt, ShipFive);
+        EXPECT_EQ(said, SaidPutBack);
+        EXPECT_TRUE(after.questions.empty());
+        EXPECT_TRUE(after.match.active);
+        break;
+    case Effect::EndsMessage:
+        asIf(ActionKind::EndMessage);
+        EXPECT_FALSE(after.messageVisible);
+        break;
+    case Effect::Finishes:
+        asIf(ActionKind::Finish);
+        EXPECT_NE(after.match.phase, before.match.phase);
+        break;
+    case Effect::AsksToFire:
+        asked(AskFire);
+        break;
+    case Effect::AsksToExit:
+        asked(AskExit);
+        break;
+    case Effect::AsksNewGame:
+        asked(AskNewGame);
+        break;
+    case Effect::Exits:
+        EXPECT_TRUE(after.closed);
+        EXPECT_TRUE(after.questions.empty());
+        break;
+    case Effect::StartsOnePlayer:
+    case Effect::StartsTwoPlayers:
+        asIf(ActionOf(pressed).kind);
+        EXPECT_TRUE(after.questions.empty());
+        EXPECT_TRUE(after.match.active);
+        EXPECT_EQ(after.match.vsComputer, expected == Effect::StartsOnePlayer);
+        break;
+    }
+}
+
+// Each key on a game of its own, brought to the position afresh.
+TEST_P(EveryKey, DoesWhatThePositionSays)
+{
+    for (std::size_t key = 0; key < std::size(Keys); ++key) {
+        SCOPED_TRACE(std::string(At().name) + ", " + KeyNames[key]);
+        PressAndCheck(Keys[key], At().effects[key]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, EveryKey, ::testing::Range<std::size_t>(0, Positions().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(Positions()[info.param].name);
+                         });
+
+// --- The cursor ---------------------------------------------------------------
+
+class Keyboard : public MatchTest {
+protected:
+    const BoardCursor& Cursor() const { return game.Input().cursor; }
+    const HeldShip& Held() const { return game.Input().held; }
+    const ShipPlace& Ship(std::uint8_t s) const { return Match().boards[Match().currentPlayer].ships[s]; }
+
+    void Step(std::int32_t dx, std::int32_t dy) { game.Perform({ActionKind::CursorStep, {dx, dy}}); }
+    void Press() { game.Perform({ActionKind::CursorPress}); }
+    void TurnKey() { game.Perform({ActionKind::CursorTurn}); }
+};
+
+TEST_F(Keyboard, TheCursorStopsAtTheEdgesAndHidesAtAPressOfThePointer)
+{
+    StartAndPlace(2);
+    Step(0, 0);
+    Step(-1, 0);
+    Step(0, -1);
+    EXPECT_EQ(Cursor().at, (Cell{0, 0})) << "at the edge it stays";
+    Step(1, 1);
+    EXPECT_EQ(Cursor().at, (Cell{1, 1}));
+
+    // A press of the pointer hides it; the next key shows it where it was left.
+    Act(ActionKind::PickUp, 10, 10);
+    EXPECT_FALSE(Cursor().shown);
+    Step(1, 0);
+    EXPECT_TRUE(Cursor().shown);
+    EXPECT_EQ(Cursor().at, (Cell{1, 1}));
+    CursorTo({19, 19});
+    Step(1, 0);
+    Step(0, 1);
+    EXPECT_EQ(Cursor().at, (Cell{19, 19}));
+}
+
+TEST_F(Keyboard, TheCursorCarriesAShipAsFarAsItFitsAndEscPutsItBack)
+{
+    StartAndPlace(2);
+    CursorTo({7, 15}); // ship 5 at (7..9, 15), along x
+    const ShipPlace start = Ship(5);
+    Press();
+    ASSERT_TRUE(Held().active);
+    EXPECT_EQ(Held().holder, Holder::Cursor);
+    EXPECT_EQ(port.said.back(), SaidPickedUp);
+    for (int i = 0; i < 4; ++i)
+        Step(0, -1);
+    EXPECT_EQ(Ship(5), MakeShipPlace(7, 11, 0));
+    EXPECT_EQ(Cursor().at, (Cell{7, 11}));
+    EXPECT_EQ(Match().view, Match().boards[1].grid);
+    // (6, 11) would touch ship 3 at (5, 10): the ship and the cursor both stay.
+    Step(-1, 0);
+    EXPECT_EQ(Ship(5), MakeShipPlace(7, 11, 0));
+    EXPECT_EQ(Cursor().at, (Cell{7, 11}));
+    EXPECT_EQ(port.said.back(), SaidNoRoom);
+
+    // The pointer going by, or a button coming up somewhere, leaves it with the cursor.
+    Act(ActionKind::MoveHeld, 15, 3);
+    game.Perform({ActionKind::PutDown});
+    EXPECT_TRUE(Held().active);
+    EXPECT_EQ(Ship(5), MakeShipPlace(7, 11, 0));
+
+    // Turned while carried, it stays under the cursor.
+    TurnKey();
+    EXPECT_EQ(Ship(5).orientation, 1);
+    EXPECT_EQ(port.said.back(), SaidTurned);
+    EXPECT_TRUE(Held().active);
+    EXPECT_EQ(ShipAt(Cursor().at.x, Cursor().at.y, Match().boards[1]), 5);
+
+    game.Perform({ActionKind::PutBack});
+    EXPECT_FALSE(Held().active);
+    EXPECT_EQ(Ship(5), start);
+    EXPECT_EQ(Cursor().at, (Cell{7, 15}));
+    EXPECT_EQ(Match().view, Match().boards[1].grid);
+    EXPECT_EQ(port.said.back(), SaidPutBack);
+
+    // Put down for good, it stays where the cursor left it.
+    Press();
+    Step(0, -1);
+    Press();
+    EXPECT_FALSE(Held().active);
+    EXPECT_EQ(port.said.back(), SaidPutDown);
+    Step(0, -1);
+    EXPECT_EQ(Ship(5), MakeShipPlace(7, 14, 0));
+    game.Perform({ActionKind::PutBack});
+    EXPECT_EQ(Ship(5), MakeShipPlace(7, 14, 0)) << "nothing is held: Esc puts nothing back";
+}
+
+TEST_F(Keyboard, ABoxOrTheEndOfPlacingLetsGoOfWhatTheCursorCarries)
+{
+    StartAndPlace(2);
+    CursorTo({5, 5});
+    Press();
+    ASSERT_TRUE(Held().active);
+    game.Perform({ActionKind::LetGo});
+    EXPECT_FALSE(Held().active);
+    Press();
+    ASSERT_TRUE(Held().active);
+    game.Perform({ActionKind::Finish});
+    EXPECT_FALSE(Held().active);
+    game.Perform({ActionKind::PutBack});
+    EXPECT_EQ(Match().view, CellGrid{}) << "player 1's fleet stays out of view";
+}
+
+TEST_F(Keyboard, SpaceAndRMarkWhileAimingAndEachMarkIsHeard)
+{
+    StartAndPlace(1);
+    game.Perform({ActionKind::Finish});
+    WaitOutMessage();
+    CursorTo({3, 4});
+    Press();
+    EXPECT_EQ(Match().view[3][4], CellMark);
+    EXPECT_EQ(port.said.back(), SaidMarked(23));
+    TurnKey();
+    EXPECT_EQ(Match().view[3][4], CellWater);
+    EXPECT_EQ(port.said.back(), SaidUnmarked(24));
+    EXPECT_EQ(port.counterCaption, CounterCaption(24));
+}
+
+TEST_F(Keyboard, TheComputersSalvoIsHeardWhenItHasFallen)
+{
+    ToComputerTurn();
+    const int salvo = Match().shotsLeft;
+    CursorTo({0, 0});
+    Press(); // the computer is marking: nothing happens
+    EXPECT_EQ(Match().view[0][0], CellWater);
+    ASSERT_TRUE(port.AdvanceUntil([this] { return Match().phase == MatchPhase::Results; }));
+    int hits = 0;
+    for (const auto& column : Match().boards[1].grid)
+        for (std::uint8_t cell : column)
+            hits += cell == CellHit;
+    EXPECT_EQ(port.said.back(), SaidSalvoFell("компьютера", hits, salvo - hits));
+}
+
+} // namespace
