@@ -46,15 +46,20 @@ bool MatchHost::Listen(quint16 port, const QList<QHostAddress>& addresses)
 void MatchHost::CallerConnected(QTcpServer* server)
 {
     while (QTcpSocket* socket = server->nextPendingConnection()) {
-        if (opponent_ || pending_.size() >= MaxPendingCallers) {
-            // Politely for a second opponent; a flood just gets cut.
-            if (opponent_)
-                socket->write(FrameOf(BusyPayload()));
+        if (opponent_) {
+            socket->write(FrameOf(BusyPayload()));
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             socket->disconnectFromHost();
             if (socket->state() == QAbstractSocket::UnconnectedState)
                 socket->deleteLater();
             continue;
+        }
+        if (pending_.size() >= MaxPendingCallers) {
+            // Room for the newcomer, who may be the opponent idle callers
+            // would keep out; the oldest has had the longest time to greet.
+            TcpLink* oldest = pending_.takeFirst();
+            oldest->Close();
+            oldest->deleteLater();
         }
         auto* link = new TcpLink(socket, TcpLink::Side::Host, timings_, this);
         pending_.append(link);

@@ -1,7 +1,7 @@
 // The host's side of starting a network match: listens on IPv4 and IPv6 and
 // waits for one opponent. Callers that send garbage or nothing are dropped
-// and the waiting goes on; once an opponent is in, every later caller is
-// refused politely and closed.
+// and the waiting goes on, the oldest first when too many wait; once an
+// opponent is in, every later caller is refused politely and closed.
 #pragma once
 
 #include <QHostAddress>
@@ -30,7 +30,8 @@ public:
     TcpLink* Opponent() const { return opponent_; }
     int PendingCallers() const { return int(pending_.size()); }
 
-    // Callers beyond this many still greeting are cut at once.
+    // Callers still greeting, at most; a newcomer beyond them takes the
+    // place of the one that has waited longest.
     static constexpr int MaxPendingCallers = 8;
 
 signals:

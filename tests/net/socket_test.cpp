@@ -1,7 +1,7 @@
 // Real sockets in one process, on loopback only (127.0.0.1 and ::1): whole
 // matches, a second opponent refused, a silent peer noticed by the keepalive,
-// bad callers dropped while the host waits on, a version mismatch told to
-// both sides. Every wait is bounded.
+// bad callers dropped while the host waits on, idle callers unable to keep a
+// joiner out, a version mismatch told to both sides. Every wait is bounded.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,7 +11,10 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "match_host.h"
 #include "match_joiner.h"
@@ -195,6 +198,74 @@ TEST(Host, DropsBadCallersAndWaitsOn)
     joiner.Join("127.0.0.1", host.Port());
     EXPECT_TRUE(RunUntil([&] { return first.session && second.session; }, 5000));
     EXPECT_EQ(arrivals, 1);
+}
+
+TEST(Host, DropsTheCallerThatHasWaitedLongestForANewcomer)
+{
+    MatchHost host; // the program's own timings: nobody here times out
+    ASSERT_TRUE(host.Listen(0, Loopback));
+    std::vector<std::unique_ptr<RawCaller>> callers;
+    // One at a time, so that the host's order of arrival is ours.
+    const auto call = [&] {
+        const int waiting = host.PendingCallers();
+        callers.push_back(std::make_unique<RawCaller>(QHostAddress::LocalHost, host.Port()));
+        return callers.back()->Connected() &&
+               RunUntil([&] { return host.PendingCallers() == std::min(waiting + 1, MatchHost::MaxPendingCallers); },
+                        3000);
+    };
+    for (int i = 0; i < MatchHost::MaxPendingCallers; ++i)
+        ASSERT_TRUE(call()) << "caller " << i;
+
+    for (std::size_t dropped : {0u, 1u}) {
+        ASSERT_TRUE(call());
+        ASSERT_TRUE(RunUntil([&] { return callers[dropped]->Gone(); }, 3000)) << "caller " << dropped;
+        RunFor(200);
+        for (std::size_t i = dropped + 1; i < callers.size(); ++i)
+            EXPECT_FALSE(callers[i]->Gone()) << "caller " << i << " after caller " << dropped << " was dropped";
+        EXPECT_EQ(host.PendingCallers(), MatchHost::MaxPendingCallers);
+    }
+
+    // The newest, greeting, is the opponent.
+    bool arrived = false;
+    QObject::connect(&host, &MatchHost::OpponentArrived, [&](TcpLink*) { arrived = true; });
+    callers.back()->socket.write(FrameOf(GreetingPayload()));
+    ASSERT_TRUE(RunUntil([&] { return arrived && !callers.back()->frames.empty(); }, 3000));
+    ASSERT_EQ(callers.back()->frames.size(), 1u);
+    EXPECT_EQ(ReadGreeting(callers.back()->frames[0]).verdict, GreetingVerdict::Welcome);
+}
+
+TEST(Host, LetsAJoinerInPastIdleCallersRenewedBeforeTheyTimeOut)
+{
+    MatchHost host; // the program's own timings: 5 s to greet
+    ASSERT_TRUE(host.Listen(0, Loopback));
+    const int renewMs = LinkTimings{}.handshakeMs - 1000;
+    std::vector<std::unique_ptr<RawCaller>> idle(MatchHost::MaxPendingCallers);
+    int renewals = 0;
+    const auto renew = [&] {
+        for (auto& caller : idle)
+            caller = std::make_unique<RawCaller>(QHostAddress::LocalHost, host.Port());
+        ++renewals;
+    };
+    renew();
+    QTimer renewal;
+    QObject::connect(&renewal, &QTimer::timeout, renew);
+    renewal.start(renewMs);
+    // Once renewed, every place for a caller is held by one that never greets.
+    ASSERT_TRUE(RunUntil([&] { return renewals == 2 && host.PendingCallers() == MatchHost::MaxPendingCallers; },
+                         renewMs + 3000));
+
+    bool arrived = false;
+    QObject::connect(&host, &MatchHost::OpponentArrived, [&](TcpLink*) { arrived = true; });
+    std::optional<HandshakeFailure> failed;
+    bool joined = false;
+    MatchJoiner joiner;
+    QObject::connect(&joiner, &MatchJoiner::Joined, [&](TcpLink*) { joined = true; });
+    QObject::connect(&joiner, &MatchJoiner::Failed, [&](HandshakeFailure why, quint64) { failed = why; });
+    joiner.Join("::1", host.Port());
+    ASSERT_TRUE(RunUntil([&] { return (joined && arrived) || failed; }, LinkTimings{}.handshakeMs))
+        << "no match and no failure within the time to greet";
+    EXPECT_FALSE(failed.has_value()) << "the joiner failed: " << int(*failed);
+    EXPECT_TRUE(joined && arrived);
 }
 
 TEST(Host, EndsAMatchOnMalformedInputAndClosesTheConnection)
