@@ -49,6 +49,9 @@ inline std::string ViolationReason(Violation why)
     case Violation::ShipsTouch: return "корабли касаются";
     case Violation::WrongShape: return "корабль не той формы";
     case Violation::RefusedReveal: return "не показал свой флот";
+    case Violation::CoinNotOpened: return "не открыл жребий";
+    case Violation::CoinMismatch: return "жребий подменён";
+    case Violation::FalseVictory: return "ложная победа";
     }
     return "испорченное сообщение";
 }

@@ -76,7 +76,7 @@ void NetworkMatch::HostOn(quint16 port, const QList<QHostAddress>& addresses)
         return;
     }
     qCDebug(NetworkLog) << "listening on port" << host_->Port();
-    connect(host_.get(), &MatchHost::OpponentArrived, this, [this](TcpLink* link) { StartMatch(link, 1); });
+    connect(host_.get(), &MatchHost::OpponentArrived, this, [this](TcpLink* link) { StartMatch(link, Role::Host); });
     connect(host_.get(), &MatchHost::CallerRejected, this, [this](HandshakeFailure why, quint64 version) {
         ShowWaiting(FailureText(why, version));
     });
@@ -101,7 +101,7 @@ void NetworkMatch::ShowWaiting(const QString& above)
 void NetworkMatch::Join(const QString& host, quint16 port)
 {
     joiner_ = std::make_unique<MatchJoiner>();
-    connect(joiner_.get(), &MatchJoiner::Joined, this, [this](TcpLink* link) { StartMatch(link, 2); });
+    connect(joiner_.get(), &MatchJoiner::Joined, this, [this](TcpLink* link) { StartMatch(link, Role::Joiner); });
     connect(joiner_.get(), &MatchJoiner::Failed, this, [this](HandshakeFailure why, quint64 version) {
         qCDebug(NetworkLog) << "joining failed:" << int(why);
         ShowNotice(FailureText(why, version));
@@ -128,16 +128,17 @@ void NetworkMatch::AskAndJoin()
     Join(dialog.Address()->host, dialog.Address()->port);
 }
 
-void NetworkMatch::StartMatch(TcpLink* link, int player)
+void NetworkMatch::StartMatch(TcpLink* link, Role role)
 {
     // A match at one screen, begun while we waited, is never taken over.
     if (opponent_ || window_.Match().State().active) {
         link->Close();
         return;
     }
-    qCDebug(NetworkLog) << "the match begins, this side player" << player;
+    qCDebug(NetworkLog) << "connected, the coin is tossed; this side the" << (role == Role::Host ? "host" : "joiner");
     HideNotice();
-    opponent_ = std::make_unique<SessionOpponent>(*link, player, window_.Match(), [this] { AfterOpponentsMove(); });
+    opponent_ =
+        std::make_unique<SessionOpponent>(*link, role, window_.Match(), [this] { AfterOpponentsMove(); }, coin_);
     window_.AfterEvent();
 }
 

@@ -14,6 +14,8 @@
 #include <memory>
 
 #include "network_play.h"
+#include "match_session.h" // CoinSource
+#include "wire.h"          // Role
 
 class BevelPanel;
 class MatchHost;
@@ -45,9 +47,13 @@ public:
     QString Notice() const;
     BevelPanel* NoticePanel() const { return notice_; }
     const SessionOpponent* Opponent() const { return opponent_.get(); }
+    // Where this side's half of the coin comes from; the system's generator
+    // unless a test that needs to know who fires first fixes it. A fixed half
+    // of one side alone still leaves the coin fair.
+    void SetCoinSource(CoinSource coin) { coin_ = std::move(coin); }
 
 private:
-    void StartMatch(TcpLink* link, int player);
+    void StartMatch(TcpLink* link, Role role);
     void AfterOpponentsMove();
     void LocalMatchMayHaveBegun();
     void DropFinishedMatch();
@@ -61,6 +67,7 @@ private:
     std::unique_ptr<MatchHost> host_;
     std::unique_ptr<MatchJoiner> joiner_;
     std::unique_ptr<SessionOpponent> opponent_;
+    CoinSource coin_;
     BevelPanel* notice_ = nullptr;
     QLabel* noticeText_ = nullptr;
 };

@@ -4,9 +4,11 @@
 # --host and one with --join over loopback (127.0.0.1, never another
 # address), driven by real X clicks and keys. Each follows the match through
 # its board's description, which the program logs when asked to
-# (QT_LOGGING_RULES); the joiner's fleet is the fixed starting one, so the
-# host knows where to aim. Four runs:
+# (QT_LOGGING_RULES); both fleets are the fixed starting one, so player 1,
+# whichever side the coin made it, knows where to aim. Five runs:
 #   victory  a match played to "Игрок 1 победил" on both sides, both exit cleanly;
+#   again    a match, then another after F5 on both sides with the coin tossed
+#            anew, then "Выход" declines a third and both end cleanly;
 #   killed   the joiner killed mid-match: the host says the link is lost and
 #            plays a match against the computer after;
 #   silent   the joiner stopped (SIGSTOP): the keepalive notices within 10 s;
@@ -143,22 +145,82 @@ side_by_side() {
 # Whether WINDOW's top left corner is at (X, Y).
 at() { xdotool getwindowgeometry "$1" 2>/dev/null | grep -q "Position: $2,$3 "; }
 
-# Both place their fleets as they stand, the joiner first.
+# Whether FILE has TEXT after the line the last check found there; the
+# place to look from stays.
+fresh() { # fresh FILE TEXT
+  tail -n +"$(( ${seen[$1]:-0} + 1 ))" "$1" 2>/dev/null | grep -qF -- "$2"
+}
+
+# Who the coin made player 1, as its placing message says: sets p1w and
+# p1_log (its window and log), p2w and p2_log (the other's), and p1 to
+# "host" or "joiner".
+toss() { # toss NAME
+  local _
+  for _ in $(seq 100); do
+    if fresh "$host_log" "board: Игрок 1 расставьте корабли"; then
+      p1=host p1w=$hw p1_log=$host_log p2w=$jw p2_log=$joiner_log
+      return 0
+    fi
+    if fresh "$joiner_log" "board: Игрок 1 расставьте корабли"; then
+      p1=joiner p1w=$jw p1_log=$joiner_log p2w=$hw p2_log=$host_log
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "$1: the coin falls and a side is told it is player 1"
+  return 1
+}
+
+# Both place their fleets as they stand, player 2 first.
 place_both() { # place_both NAME
-  check "$1: the host is player 1" logs "$host_log" "board: Игрок 1 расставьте корабли" 10
-  check "$1: the joiner is player 2" logs "$joiner_log" "board: Игрок 2 расставьте корабли" 10
+  toss "$1" || return 1
+  echo "$1: the coin made the $p1 player 1"
+  check "$1: player 1 is told so" logs "$p1_log" "board: Игрок 1 расставьте корабли" 10
+  check "$1: the other side is player 2" logs "$p2_log" "board: Игрок 2 расставьте корабли" 10
   side_by_side
-  message "$hw"
-  message "$jw"
-  check "$1: a click on the message begins the host's placing" logs "$host_log" "Игрок 1 расставляет корабли"
-  check "$1: and the joiner's" logs "$joiner_log" "Игрок 2 расставляет корабли"
-  finish "$jw"
-  check "$1: the joiner waits for the host's fleet" logs "$joiner_log" "board: Ждём, пока соперник расставит корабли"
-  finish "$hw"
-  check "$1: the host's turn comes first" logs "$host_log" "board: Игрок 1 делайте ваш ход"
-  check "$1: the joiner sees it is the opponent's turn" logs "$joiner_log" "board: Ходит соперник"
-  message "$hw"
-  check "$1: the host aims with 24 shots" logs "$host_log" "Стреляет игрок 1. Осталось выстрелов: 24"
+  message "$p1w"
+  message "$p2w"
+  check "$1: a click on the message begins player 1's placing" logs "$p1_log" "Игрок 1 расставляет корабли"
+  check "$1: and player 2's" logs "$p2_log" "Игрок 2 расставляет корабли"
+  finish "$p2w"
+  check "$1: player 2 waits for player 1's fleet" logs "$p2_log" "board: Ждём, пока соперник расставит корабли"
+  finish "$p1w"
+  check "$1: player 1's turn comes first" logs "$p1_log" "board: Игрок 1 делайте ваш ход"
+  check "$1: player 2 sees it is the opponent's turn" logs "$p2_log" "board: Ходит соперник"
+  message "$p1w"
+  check "$1: player 1 aims with 24 shots" logs "$p1_log" "Стреляет игрок 1. Осталось выстрелов: 24"
+}
+
+# Player 1 sinks player 2's fleet in two salvos, player 2 firing one shot between.
+win() { # win NAME
+  for d in "${decks[@]:0:23}"; do cell "$p1w" $d; done
+  finish "$p1w"
+  check "$1: one shot left unmarked asks first" confirm_yes
+  check "$1: player 1 sees its 23 hits" logs "$p1_log" "Результаты залпа игрока 1"
+  check "$1: player 2 sees its fleet under fire" logs "$p2_log" "board: Ваш флот после залпа соперника"
+  finish "$p1w"
+  check "$1: player 1 waits while player 2 aims" logs "$p1_log" "board: Ходит соперник"
+  check "$1: player 2's turn begins" logs "$p2_log" "board: Игрок 2 делайте ваш ход"
+  message "$p2w"
+  check "$1: player 2 aims with its one deck left" logs "$p2_log" "Стреляет игрок 2. Осталось выстрелов: 1"
+  cell "$p2w" 19 19
+  finish "$p2w"
+  check "$1: player 2's salvo falls" logs "$p2_log" "Результаты залпа игрока 2"
+  finish "$p2w"
+  check "$1: player 1's turn again" logs "$p1_log" "Стреляет игрок 1. Осталось выстрелов: 24" 6
+  cell "$p1w" ${decks[23]}
+  finish "$p1w"
+  confirm_yes
+  check "$1: player 1 is named the winner" logs "$p1_log" "board: Игрок 1 победил"
+  check "$1: on both sides, F5 named for another match" \
+    logs "$p2_log" "board: Игрок 1 победил. Ещё партия с тем же соперником: клавиша F5"
+}
+
+# A key to WINDOW, as a player's press.
+key() { # key WINDOW KEY
+  xdotool windowfocus --sync "$1" 2>/dev/null
+  xdotool key --clearmodifiers "$2"
+  sleep 0.15
 }
 
 # The host or the joiner, told to quit, ends with code 0 within five seconds;
@@ -178,27 +240,7 @@ quiet() { # quiet NAME FILE
 
 # --- A match played to a victory ---------------------------------------------
 if start_pair victory; then
-  place_both victory
-  for d in "${decks[@]:0:23}"; do cell "$hw" $d; done
-  finish "$hw"
-  check "victory: one shot left unmarked asks first" confirm_yes
-  check "victory: the host sees its 23 hits" logs "$host_log" "Результаты залпа игрока 1"
-  check "victory: the joiner sees its fleet under fire" logs "$joiner_log" "board: Ваш флот после залпа соперника"
-  finish "$hw"
-  check "victory: the host waits while the joiner aims" logs "$host_log" "board: Ходит соперник" 
-  check "victory: the joiner's turn begins" logs "$joiner_log" "board: Игрок 2 делайте ваш ход"
-  message "$jw"
-  check "victory: the joiner aims with its one deck left" logs "$joiner_log" "Стреляет игрок 2. Осталось выстрелов: 1"
-  cell "$jw" 19 19
-  finish "$jw"
-  check "victory: the joiner's salvo falls" logs "$joiner_log" "Результаты залпа игрока 2"
-  finish "$jw"
-  check "victory: the host's turn again" logs "$host_log" "Стреляет игрок 1. Осталось выстрелов: 24" 6
-  cell "$hw" ${decks[23]}
-  finish "$hw"
-  confirm_yes
-  check "victory: the host names player 1 the winner" logs "$host_log" "board: Игрок 1 победил"
-  check "victory: and so does the joiner" logs "$joiner_log" "board: Игрок 1 победил"
+  place_both victory && win victory
   import -window root "$work/victory.png" 2>/dev/null
   # Over: the exit asks nothing.
   exit_button "$jw"
@@ -210,13 +252,37 @@ if start_pair victory; then
 fi
 stop_pair
 
+# --- Another match by F5 -------------------------------------------------------
+if start_pair again; then
+  place_both again && win again
+  key "$p2w" F5
+  check "again: the loser waits for an answer" logs "$p2_log" "board: Ждём, согласится ли соперник"
+  check "again: the winner is told of the offer and of F5" logs "$p1_log" "board: Соперник предлагает ещё партию: F5"
+  first_p1=$p1
+  key "$p1w" F5
+  if place_both again; then
+    echo "again: the coin tossed anew made the $p1 player 1 (the $first_p1 before)"
+    win again
+  fi
+  key "$p2w" F5
+  check "again: a third match offered" logs "$p1_log" "board: Соперник предлагает ещё партию: F5"
+  exit_button "$p1w"
+  if [ "$p1" = host ]; then exits_cleanly again host; else exits_cleanly again joiner; fi
+  check "again: the decline leaves the victory standing" logs "$p2_log" "board: Игрок 1 победил"
+  exit_button "$p2w"
+  if [ "$p1" = host ]; then exits_cleanly again joiner; else exits_cleanly again host; fi
+  quiet again "$host_log"
+  quiet again "$joiner_log"
+fi
+stop_pair
+
 # --- The joiner killed mid-match ---------------------------------------------
 if start_pair killed; then
   place_both killed
-  cell "$hw" 0 0
-  finish "$hw"
+  cell "$p1w" 0 0
+  finish "$p1w"
   confirm_yes
-  check "killed: the host's salvo falls" logs "$host_log" "Результаты залпа игрока 1"
+  check "killed: player 1's salvo falls" logs "$p1_log" "Результаты залпа игрока 1"
   kill -KILL "$joiner"
   wait "$joiner" 2>/dev/null
   joiner=""
