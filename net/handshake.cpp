@@ -1,10 +1,21 @@
 #include "handshake.h"
 
-#include "wire.h"
+#include <QRandomGenerator>
 
-QByteArray GreetingPayload()
+#include <cstring>
+
+QByteArray GreetingPayload(const HelloMessage& hello)
 {
-    return EncodeMessage(HelloMessage{ProtocolVersion});
+    return EncodeMessage(hello);
+}
+
+ResumeToken FreshToken()
+{
+    quint32 words[TokenSize / 4];
+    QRandomGenerator::system()->fillRange(words);
+    ResumeToken token;
+    std::memcpy(token.data(), words, TokenSize);
+    return token;
 }
 
 QByteArray BusyPayload()
@@ -18,10 +29,10 @@ Greeting ReadGreeting(const QByteArray& payload)
     if (!message)
         return {};
     if (std::holds_alternative<BusyMessage>(*message))
-        return {GreetingVerdict::Busy, 0};
+        return {GreetingVerdict::Busy, 0, {}};
     const auto* hello = std::get_if<HelloMessage>(&*message);
     if (!hello)
         return {};
     return {hello->version == ProtocolVersion ? GreetingVerdict::Welcome : GreetingVerdict::VersionMismatch,
-            hello->version};
+            hello->version, *hello};
 }

@@ -136,7 +136,9 @@ void MatchSession::LinkEnded(LinkEnd why)
         EndAndCloseLink();
         return;
     }
-    if (why == LinkEnd::BadFrame) {
+    // A link that cannot be restored ends a match where a frame was cut, as
+    // where one was broken.
+    if (why == LinkEnd::BadFrame || why == LinkEnd::Cut) {
         Break(Violation::BadMessage);
     } else if (step_ == SessionStep::Revealing) {
         Break(Violation::RefusedReveal);

@@ -24,6 +24,12 @@ inline std::string NetPortUnavailable(std::uint16_t port)
     return "Не удалось открыть\nпорт " + std::to_string(port);
 }
 
+// While a broken connection may yet come back, the seconds left.
+inline std::string NetLinkRestoring(int seconds)
+{
+    return "Связь прервалась,\nвосстанавливаем: " + std::to_string(seconds) + " с";
+}
+
 inline std::string NetVersionMismatch(std::uint64_t theirs, std::uint64_t ours)
 {
     return "Другая версия у соперника:\nпротокол " + std::to_string(theirs) + ", у нас " + std::to_string(ours);

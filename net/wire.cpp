@@ -33,10 +33,15 @@ struct Writer {
 
     void operator()(const HelloMessage& m) const
     {
-        out.startArray(3);
+        out.startArray(3 + (m.token ? 1 : 0) + (m.token && m.received ? 1 : 0));
         out.append(quint64(MessageKind::Hello));
         out.appendTextString(ProtocolMagic, MagicSize);
         out.append(quint64(m.version));
+        if (m.token) {
+            WriteBytes(out, m.token->data(), TokenSize);
+            if (m.received)
+                out.append(quint64(*m.received));
+        }
         out.endArray();
     }
     void operator()(const CommitMessage& m) const
@@ -248,11 +253,18 @@ std::optional<Message> DecodeHello(StrictReader& in, quint64 length)
     // Another version may greet with more; what it says past its number is
     // not ours to read.
     if (version != ProtocolVersion)
-        return HelloMessage{version};
-    if (length != 3)
+        return HelloMessage{version, std::nullopt, std::nullopt};
+    if (length > 5)
         return std::nullopt;
+    HelloMessage hello{version, std::nullopt, std::nullopt};
+    if (length >= 4) {
+        hello.token.emplace();
+        in.Bytes(reinterpret_cast<char*>(hello.token->data()), TokenSize);
+    }
+    if (length == 5)
+        hello.received = in.Unsigned(std::numeric_limits<quint64>::max());
     in.LeaveArray();
-    return HelloMessage{version};
+    return hello;
 }
 
 // The placements and the salts of a reveal or a leave.

@@ -19,12 +19,15 @@ inline constexpr std::uint64_t ProtocolVersion = 2;
 inline constexpr int SaltSize = 16;   // 128 bits
 inline constexpr int DigestSize = 32; // SHA-256
 inline constexpr int CoinSize = 32;   // each side's half of the coin
+inline constexpr int TokenSize = 16;  // the resume token
 // A salvo has one shot per intact deck, so never more than a whole fleet's.
 inline constexpr int MaxSalvoSize = FleetDecks;
 
 using Salt = std::array<std::uint8_t, SaltSize>;
 using Digest = std::array<std::uint8_t, DigestSize>;
 using Coin = std::array<std::uint8_t, CoinSize>;
+// What a returning joiner shows to be taken back into its match; secret.
+using ResumeToken = std::array<std::uint8_t, TokenSize>;
 // A cell on the wire: x * 20 + y, the order of the game's grids.
 using CellIndex = std::uint16_t;
 
@@ -53,8 +56,13 @@ enum class MessageKind : std::uint8_t {
     Again = 11,
 };
 
+// The greeting. The host's welcome carries the resume token; a returning
+// joiner's greeting and the host's answer to it carry the token and how many
+// messages of the match their sender has taken.
 struct HelloMessage {
     std::uint64_t version = ProtocolVersion;
+    std::optional<ResumeToken> token;
+    std::optional<std::uint64_t> received; // only with a token
     friend bool operator==(const HelloMessage&, const HelloMessage&) = default;
 };
 // The 400 cell digests, cell by cell.

@@ -9,11 +9,13 @@
 #include "bevel_panel.h"
 #include "host_addresses.h"
 #include "join_dialog.h"
+#include "link_restoration.h"
 #include "look.h"
 #include "match_host.h"
 #include "match_joiner.h"
 #include "match_window.h"
 #include "net_texts.h"
+#include "resumable_link.h"
 #include "session_opponent.h"
 #include "to_qstring.h"
 #include "wire.h"
@@ -137,9 +139,36 @@ void NetworkMatch::StartMatch(TcpLink* link, Role role)
     }
     qCDebug(NetworkLog) << "connected, the coin is tossed; this side the" << (role == Role::Host ? "host" : "joiner");
     HideNotice();
+    link_ = std::make_unique<ResumableLink>(link, RestoreMs());
+    connect(link_.get(), &ResumableLink::Lost, this, &NetworkMatch::ConnectionLost);
+    connect(link_.get(), &ResumableLink::Countdown, this,
+            [this](int seconds) { ShowNotice(ToQString(NetLinkRestoring(seconds)), false); });
+    connect(link_.get(), &ResumableLink::Restored, this, [this] {
+        qCDebug(NetworkLog) << "the connection is back";
+        HideNotice();
+    });
+    if (host_)
+        RestoreThroughHost(*link_, *host_);
+    if (joiner_)
+        RestoreThroughJoiner(*link_, *joiner_);
     opponent_ =
-        std::make_unique<SessionOpponent>(*link, role, window_.Match(), [this] { AfterOpponentsMove(); }, coin_);
+        std::make_unique<SessionOpponent>(*link_, role, window_.Match(), [this] { AfterOpponentsMove(); }, coin_);
     window_.AfterEvent();
+}
+
+int NetworkMatch::RestoreMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("ZALPOGRAD_TEST_RESTORE_MS", &ok);
+    return ok && ms > 0 ? ms : DefaultRestoreMs;
+}
+
+// The match goes on at both screens while the connection is away; the
+// joiner calls again, the host waits for it.
+void NetworkMatch::ConnectionLost()
+{
+    qCDebug(NetworkLog) << "the connection broke; restoring it";
+    ShowNotice(ToQString(NetLinkRestoring(link_->SecondsLeft())));
 }
 
 void NetworkMatch::AfterOpponentsMove()
@@ -159,8 +188,10 @@ void NetworkMatch::DropFinishedMatch()
     if (opponent_ && !opponent_->Over())
         return;
     opponent_.reset();
+    link_.reset();
     host_.reset();
     joiner_.reset();
+    HideNotice();
 }
 
 void NetworkMatch::LocalMatchMayHaveBegun()
@@ -176,6 +207,7 @@ void NetworkMatch::LocalMatchMayHaveBegun()
 void NetworkMatch::Close(int ms)
 {
     opponent_.reset();
+    link_.reset();
     host_.reset();
     joiner_.reset();
     FlushClosedLinks(ms);
@@ -191,7 +223,7 @@ QString NetworkMatch::Notice() const
     return notice_ && !notice_->isHidden() ? noticeText_->text() : QString();
 }
 
-void NetworkMatch::ShowNotice(const QString& text)
+void NetworkMatch::ShowNotice(const QString& text, bool announced)
 {
     if (!notice_) {
         // Above the board and the message panel, in the message panel's look.
@@ -226,6 +258,8 @@ void NetworkMatch::ShowNotice(const QString& text)
     notice_->raise();
     notice_->show();
     notice_->setAccessibleName(text);
+    if (!announced)
+        return;
     // Heard as the message panel's messages are: the name changed, or the panel appeared with it.
     QAccessibleEvent event(notice_, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "frame_reader.h"
 #include "session_fixture.h"
@@ -36,8 +37,16 @@ public:
         if ((kind == 1 || kind == 5 || kind == 6) && !OneIn(6))
             kind = 2 + Below(2);
         switch (kind) {
-        case 0:
-            return HelloMessage{OneIn(3) ? Below(5) : ProtocolVersion};
+        case 0: {
+            HelloMessage m{OneIn(3) ? Below(5) : ProtocolVersion, std::nullopt, std::nullopt};
+            if (m.version == ProtocolVersion && OneIn(2)) {
+                m.token.emplace();
+                (*m.token)[Below(TokenSize)] = Byte();
+                if (OneIn(2))
+                    m.received = OneIn(2) ? Below(1000) : std::numeric_limits<std::uint64_t>::max();
+            }
+            return m;
+        }
         case 1: {
             CommitMessage m;
             m.digests.resize(CellCount);

@@ -15,6 +15,7 @@
 
 #include "match_host.h"
 #include "match_joiner.h"
+#include "raw_caller.h"
 #include "run_until.h"
 #include "session_fixture.h"
 
@@ -36,24 +37,6 @@ struct NetSide {
     HonestPlayer honest;
     RecordingObserver events;
     std::unique_ptr<MatchSession> session;
-};
-
-// A caller that speaks raw bytes and records what comes back, in frames.
-struct RawCaller {
-    explicit RawCaller(const QHostAddress& address, quint16 port)
-    {
-        QObject::connect(&socket, &QTcpSocket::readyRead, [this] {
-            const QByteArray bytes = socket.readAll();
-            reader.Feed(bytes, [this](const QByteArray& p) { return frames.push_back(p), true; });
-        });
-        socket.connectToHost(address, port);
-    }
-    bool Connected() { return RunUntil([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 3000); }
-    bool Gone() const { return socket.state() == QAbstractSocket::UnconnectedState; }
-
-    QTcpSocket socket;
-    FrameReader reader;
-    std::vector<QByteArray> frames;
 };
 
 class WholeMatch : public ::testing::TestWithParam<const char*> {};
@@ -224,7 +207,7 @@ TEST(Handshake, AVersionMismatchIsToldOnBothSides)
     });
     RawCaller later(QHostAddress::LocalHost, host.Port());
     ASSERT_TRUE(later.Connected());
-    later.socket.write(FrameOf(EncodeMessage(HelloMessage{1})));
+    later.socket.write(FrameOf(EncodeMessage(HelloMessage{1, std::nullopt, std::nullopt})));
     ASSERT_TRUE(RunUntil([&] { return rejected.has_value() && later.Gone(); }, 3000));
     EXPECT_EQ(*rejected, 1u);
     ASSERT_EQ(later.frames.size(), 1u);
@@ -237,7 +220,7 @@ TEST(Handshake, AVersionMismatchIsToldOnBothSides)
     ASSERT_TRUE(laterHost.listen(QHostAddress::LocalHostIPv6));
     QObject::connect(&laterHost, &QTcpServer::newConnection, [&] {
         QTcpSocket* socket = laterHost.nextPendingConnection();
-        socket->write(FrameOf(EncodeMessage(HelloMessage{1})));
+        socket->write(FrameOf(EncodeMessage(HelloMessage{1, std::nullopt, std::nullopt})));
     });
     std::optional<std::pair<HandshakeFailure, quint64>> failed;
     MatchJoiner joiner;

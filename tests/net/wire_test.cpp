@@ -35,6 +35,8 @@ std::vector<Message> OneOfEachKind()
         LeaveMessage{},
         KeepaliveMessage{},
         BusyMessage{},
+        HelloMessage{ProtocolVersion, ResumeToken{1, 2, 3}, std::nullopt},
+        HelloMessage{ProtocolVersion, ResumeToken{4, 5, 6}, 70000},
         CoinCommitMessage{Digest{9, 8, 7}},
         CoinOpenMessage{Coin{0xff, 0, 0x80}},
         AgainMessage{},
