@@ -1,10 +1,11 @@
 #include "commitment.h"
 
 #include <QCryptographicHash>
-#include <QRandomGenerator>
 
 #include <cassert>
 #include <cstring>
+
+#include "secure_random.h"
 
 namespace {
 
@@ -21,22 +22,14 @@ Digest Sha256Of(QByteArrayView input)
 std::vector<Salt> FreshSalts()
 {
     std::vector<Salt> salts(CellCount);
-    QRandomGenerator* generator = QRandomGenerator::system();
-    for (Salt& salt : salts) {
-        quint32 words[SaltSize / 4];
-        generator->fillRange(words);
-        std::memcpy(salt.data(), words, SaltSize);
-    }
+    for (Salt& salt : salts)
+        salt = SecureRandomBytes<SaltSize>();
     return salts;
 }
 
 Coin FreshCoin()
 {
-    quint32 words[CoinSize / 4];
-    QRandomGenerator::system()->fillRange(words);
-    Coin coin;
-    std::memcpy(coin.data(), words, CoinSize);
-    return coin;
+    return SecureRandomBytes<CoinSize>();
 }
 
 Digest CoinDigest(Role side, const Coin& coin)

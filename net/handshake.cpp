@@ -1,8 +1,6 @@
 #include "handshake.h"
 
-#include <QRandomGenerator>
-
-#include <cstring>
+#include "secure_random.h"
 
 QByteArray GreetingPayload(const HelloMessage& hello)
 {
@@ -11,11 +9,7 @@ QByteArray GreetingPayload(const HelloMessage& hello)
 
 ResumeToken FreshToken()
 {
-    quint32 words[TokenSize / 4];
-    QRandomGenerator::system()->fillRange(words);
-    ResumeToken token;
-    std::memcpy(token.data(), words, TokenSize);
-    return token;
+    return SecureRandomBytes<TokenSize>();
 }
 
 QByteArray BusyPayload()

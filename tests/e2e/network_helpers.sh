@@ -1,7 +1,18 @@
 # Sourced by the network scripts: two copies of the program, a host and a
 # joiner on one private Xvfb over loopback, the logs they follow the match
 # by, the clicks and keys that play it, and the tests' proxy between them.
-# Expects program, work and cutting_proxy (the proxy's program) to be set.
+# Expects program and work (a fresh folder for logs and grabs) to be set, and
+# cutting_proxy (the proxy's program) where the proxy is used; starts the
+# private Xvfb and asks the programs for the logs.
+
+rm -rf "$work"
+mkdir -p "$work"
+shots=$work
+source "$(dirname "${BASH_SOURCE[0]}")/helpers.sh"
+start_xvfb
+
+export QT_LOGGING_RULES="zalpograd.*.debug=true"
+export QT_MESSAGE_PATTERN="%{category}: %{message}"
 
 host=""
 joiner=""

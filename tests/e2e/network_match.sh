@@ -12,26 +12,19 @@
 #   killed   the joiner killed mid-match: the host says the link is being
 #            restored, then, the restore time over, that it is lost, and plays
 #            a match against the computer after;
-#   silent   the joiner stopped (SIGSTOP): the keepalive notices within 10 s;
+#   silent   the joiner stopped (SIGSTOP) for good: the keepalive notices
+#            within 10 s, and the match ends once the restore time is over;
 #   leaving  the joiner, started with a bare --join, is asked for the address,
 #            leaves mid-match after Yes, and the host says the opponent left.
 set -uo pipefail
 
 program=$1
 work=$2
-rm -rf "$work"
-mkdir -p "$work"
-shots=$work
-source "$(dirname "$0")/helpers.sh"
-start_xvfb
+source "$(dirname "$0")/network_helpers.sh"
 
-export QT_LOGGING_RULES="zalpograd.*.debug=true"
-export QT_MESSAGE_PATTERN="%{category}: %{message}"
 # A broken connection may come back for 3 s here, not 120: these runs see it
 # never come back (network_resume.sh sees it come back).
 export ZALPOGRAD_TEST_RESTORE_MS=3000
-
-source "$(dirname "$0")/network_helpers.sh"
 
 # --- A match played to a victory ---------------------------------------------
 if start_pair victory; then
@@ -103,6 +96,7 @@ if start_pair silent; then
   place_both silent
   kill -STOP "$joiner"
   stopped=$(date +%s%N)
+  noticed=0
   if logs "$host_log" "notice: Связь прервалась, восстанавливаем" 15; then
     noticed=$(( ($(date +%s%N) - stopped) / 1000000 ))
     echo "the silent joiner was noticed after $noticed ms"
@@ -110,7 +104,13 @@ if start_pair silent; then
   else
     fail "silent: the host notices the silent joiner"
   fi
-  check "silent: the restore time over, the link is lost" logs "$host_log" "board: Связь с соперником потеряна" 10
+  if logs "$host_log" "board: Связь с соперником потеряна" 10; then
+    lost=$(( ($(date +%s%N) - stopped) / 1000000 - noticed ))
+    echo "the match ended $lost ms after the silence was noticed"
+    check "silent: not before the restore time is over ($lost ms)" test "$lost" -ge 3000
+  else
+    fail "silent: the restore time over, the link is lost"
+  fi
   kill -KILL "$joiner"
   wait "$joiner" 2>/dev/null
   joiner=""

@@ -7,24 +7,13 @@
 #   placing   the connection cut while the fleets are placed;
 #   salvo     cut while player 1's first salvo is on its way, held in the proxy;
 #   stopped   the joiner stopped (SIGSTOP) for 30 s, then let go on (SIGCONT);
-#   leaving   while the connection is away, "Выход" on the host leaves as ever;
-#   absent    the joiner stopped for good: once the restore time is over (20 s
-#             here, by ZALPOGRAD_TEST_RESTORE_MS, against 120 s in play) the
-#             host says the connection is lost.
+#   leaving   while the connection is away, "Выход" on the host leaves as ever.
+# A connection that never comes back is network_match.sh's "killed" and "silent".
 set -uo pipefail
 
 program=$1
 work=$2
 cutting_proxy=$3
-rm -rf "$work"
-mkdir -p "$work"
-shots=$work
-source "$(dirname "$0")/helpers.sh"
-start_xvfb
-
-export QT_LOGGING_RULES="zalpograd.*.debug=true"
-export QT_MESSAGE_PATTERN="%{category}: %{message}"
-
 source "$(dirname "$0")/network_helpers.sh"
 
 # Both leave the decided match; each ends cleanly.
@@ -96,29 +85,6 @@ if start_pair stopped; then
   check "stopped: so has the joiner" logs "$joiner_log" "the connection is back" 15
   win stopped
   both_exit stopped
-fi
-stop_pair
-
-# --- The joiner gone for good -----------------------------------------------------
-export ZALPOGRAD_TEST_RESTORE_MS=20000
-if start_pair absent; then
-  place_both absent
-  kill -STOP "$joiner"
-  stopped_at=$(date +%s%N)
-  check "absent: the host notices and restores" logs "$host_log" "notice: Связь прервалась, восстанавливаем" 11
-  if logs "$host_log" "board: Связь с соперником потеряна" 35; then
-    lost=$(( ($(date +%s%N) - stopped_at) / 1000000 ))
-    echo "absent: the match ended $lost ms after the joiner stopped"
-    check "absent: not before the silence and the restore time ($lost ms)" test "$lost" -ge 20000
-  else
-    fail "absent: the host says the connection is lost"
-  fi
-  kill -KILL "$joiner"
-  wait "$joiner" 2>/dev/null
-  joiner=""
-  exit_button "$hw"
-  exits_cleanly absent host
-  quiet absent "$host_log"
 fi
 stop_pair
 

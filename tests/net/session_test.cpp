@@ -147,8 +147,7 @@ TEST(Coin, IsFairAndBothSidesAgreeOnIt)
     EXPECT_LE(share, 0.55);
 }
 
-// A match to its end, then another over the same link: a fresh coin, fresh
-// commitments, and the checks of the first match forgotten.
+// A match played to its end: both see it decided, and one of them won.
 void PlayToTheEnd(MemoryLinkPair& link, Side& a, Side& b)
 {
     for (int turn = 0; turn < 400 && !(a.session.Step() == SessionStep::Decided && b.session.Step() == SessionStep::Decided); ++turn) {
@@ -161,16 +160,24 @@ void PlayToTheEnd(MemoryLinkPair& link, Side& a, Side& b)
     ASSERT_NE(*a.events.won, *b.events.won);
 }
 
+// The coin tossed, both fleets placed, and the match played to its end.
+void PlaceAndPlayToTheEnd(MemoryLinkPair& link, Side& host, Side& joiner)
+{
+    link.DeliverAll();
+    for (Side* side : {&host, &joiner})
+        ASSERT_TRUE(side->session.FleetPlaced(side->fleet));
+    link.DeliverAll();
+    PlayToTheEnd(link, host, joiner);
+}
+
+// A match to its end, then another over the same link: a fresh coin, fresh
+// commitments, and the checks of the first match forgotten.
 TEST(AnotherMatch, FollowsWhenBothAskAndTossesAnew)
 {
     MemoryLinkPair link;
     Side host(link.First(), 1, 21);
     Side joiner(link.Second(), 2, 22);
-    link.DeliverAll();
-    for (Side* side : {&host, &joiner})
-        side->session.FleetPlaced(side->fleet);
-    link.DeliverAll();
-    PlayToTheEnd(link, host, joiner);
+    PlaceAndPlayToTheEnd(link, host, joiner);
     EXPECT_FALSE(host.session.Fire({Cell{0, 0}}));
     ASSERT_TRUE(joiner.session.AskAgain());
     EXPECT_FALSE(joiner.session.AskAgain());
@@ -201,11 +208,7 @@ TEST(AnotherMatch, DeclinedByLeavingEndsBothSides)
     MemoryLinkPair link;
     Side host(link.First(), 1, 31);
     Side joiner(link.Second(), 2, 32);
-    link.DeliverAll();
-    for (Side* side : {&host, &joiner})
-        side->session.FleetPlaced(side->fleet);
-    link.DeliverAll();
-    PlayToTheEnd(link, host, joiner);
+    PlaceAndPlayToTheEnd(link, host, joiner);
     ASSERT_TRUE(host.session.AskAgain());
     joiner.session.Leave();
     link.DeliverAll();
