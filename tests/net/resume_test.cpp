@@ -2,8 +2,9 @@
 // stands between the host and the joiner and cuts every connection through
 // it, once while the fleets are placed and once while a salvo is on its way;
 // the match goes on to its end with every opening and both fleets checked. A
-// caller with a wrong token gets nothing, and the match goes on waiting; a
-// match whose connection never comes back ends as lost.
+// caller with a wrong token gets nothing, and the match goes on waiting; one
+// that claims more messages than were sent ends it; a match whose connection
+// never comes back ends as lost.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -164,6 +165,21 @@ TEST_F(Restoring, ACallerWithAWrongTokenGetsNothingAndTheMatchWaitsOn)
     proxy_.Cut();
     proxy_.Release();
     ExpectPlayedOut();
+}
+
+// A count of messages taken above what was sent is a lie about the match.
+TEST_F(Restoring, ACountAboveWhatWasSentEndsTheMatchAsABrokenMessage)
+{
+    Connect();
+    proxy_.Hold();
+    proxy_.Cut();
+    ASSERT_TRUE(RunUntil([this] { return host.link->Down(); }, 5000));
+    RawCaller liar(QHostAddress::LocalHost, host_.Port());
+    ASSERT_TRUE(liar.Connected());
+    liar.socket.write(FrameOf(GreetingPayload({ProtocolVersion, host.link->Token(), 1000000})));
+    ASSERT_TRUE(RunUntil([this] { return host.events.broken.has_value(); }, 3000));
+    EXPECT_EQ(*host.events.broken, NetRulesBroken(Violation::BadMessage));
+    EXPECT_TRUE(RunUntil([&] { return liar.Gone(); }, 3000));
 }
 
 TEST_F(Restoring, AConnectionThatNeverComesBackEndsTheMatchAsLost)
