@@ -314,8 +314,9 @@ TEST(Fuzz, MutatedFramesIntoLiveMatches)
         hostEvents.onTossed = [&] { host.FleetPlaced(SeededFleet(m)); };
         joinerEvents.onTossed = [&] { joiner.FleetPlaced(SeededFleet(m + 1000000)); };
         int againsAsked = 0;
-        // One frame in about a hundred is mutated: a third of the matches get
-        // to their end, the rest are broken off somewhere along the way.
+        // One frame in about a hundred is mutated: with the coin before each
+        // match and now and then another match after it, about one session in
+        // six gets a match to its end, the rest are broken off along the way.
         TamperingReceiver hostIn(fuzz, hostEvents, 100), joinerIn(fuzz, joinerEvents, 100);
         hostIn.Attach(&host, link.First());
         joinerIn.Attach(&joiner, link.Second());
