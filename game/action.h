@@ -37,6 +37,8 @@ enum class ActionKind : std::uint8_t {
     CursorPress, // what a left press on the cursor's cell does, or puts down the ship held
     CursorTurn,  // what a right press on the cursor's cell does
     PutBack,     // the ship the cursor holds goes back to where it was taken hold of
+    // After a won match: another with the same opponent, where it can be had.
+    AnotherMatch,
 };
 
 struct Action {

@@ -60,6 +60,9 @@ void Game::Perform(const Action& action)
     case ActionKind::Back:
         Back();
         break;
+    case ActionKind::AnotherMatch:
+        AskAnotherMatch();
+        break;
     default:
         input_.Perform(action);
         break;
@@ -86,6 +89,13 @@ void Game::TimerFired(TimerId timer)
 
 void Game::Hear(const OpponentMove& move)
 {
+    if (wonAgainst_) {
+        if (std::holds_alternative<move::OffersAgain>(move))
+            OpponentOffersAgain();
+        else if (std::holds_alternative<move::Broke>(move))
+            AnotherMatchDeclined();
+        return;
+    }
     if (!opponent_)
         return; // the match is over: nothing more of it counts
     std::visit(
@@ -122,6 +132,8 @@ void Game::Hear(const OpponentMove& move)
                     DeclareVictory();
             } else if constexpr (std::is_same_v<Move, move::Broke>) {
                 EndEarly(m.message);
+            } else if constexpr (std::is_same_v<Move, move::OffersAgain>) {
+                // only once the match is won, above
             }
         },
         move);
@@ -210,6 +222,9 @@ void Game::StartMatchWith(Opponent& opponent, int player)
 void Game::BeginMatch(Opponent& opponent, int localPlayer)
 {
     opponent_ = &opponent;
+    wonAgainst_ = nullptr;
+    offeredAgain_ = false;
+    state_.anotherMatchPossible = false;
     state_.active = true;
     state_.localPlayer = static_cast<std::uint8_t>(localPlayer);
     state_.currentPlayer = Us();
@@ -226,6 +241,10 @@ void Game::LeaveMatch()
 {
     if (Opponent* opponent = std::exchange(opponent_, nullptr))
         opponent->Leave();
+    state_.anotherMatchPossible = false;
+    offeredAgain_ = false;
+    if (Opponent* won = std::exchange(wonAgainst_, nullptr))
+        won->Leave(); // another match declined
 }
 
 // --- What the window shows -----------------------------------------------------
@@ -532,6 +551,9 @@ void Game::EndResults()
 // victory message, and only a new match or the exit leads on.
 void Game::DeclareVictory()
 {
+    if (opponent_->CanPlayAgain())
+        wonAgainst_ = opponent_;
+    state_.anotherMatchPossible = wonAgainst_ != nullptr;
     opponent_ = nullptr;
     state_.active = false;
     state_.awaited = Awaited::Nothing;
@@ -551,4 +573,31 @@ void Game::EndEarly(const std::string& message)
     state_.awaited = Awaited::Nothing;
     state_.phase = MatchPhase::Message;
     ShowPhaseMessage(message);
+}
+
+// F5 after a won match. Where no other can be had (a match at one screen) it
+// does nothing, as it always has.
+void Game::AskAnotherMatch()
+{
+    if (!wonAgainst_ || state_.active)
+        return;
+    wonAgainst_->OfferAnotherMatch();
+    // Offered already, the match begins as soon as the coin falls.
+    if (!offeredAgain_)
+        ShowMessage(WaitingForAgainMessage);
+}
+
+void Game::OpponentOffersAgain()
+{
+    offeredAgain_ = true;
+    ShowMessage(OpponentOffersAgainMessage);
+}
+
+// The opponent declined, or the connection ended: the won match stands as it was.
+void Game::AnotherMatchDeclined()
+{
+    wonAgainst_ = nullptr;
+    offeredAgain_ = false;
+    state_.anotherMatchPossible = false;
+    ShowMessage(VictoryMessage(state_.currentPlayer));
 }

@@ -62,6 +62,8 @@ struct MatchState {
     std::uint8_t localPlayer = 0;
     bool overNetwork = false; // each screen shows only its own side
     bool opponentPlaced = false;
+    // The match is won, and another with the same opponent can be had.
+    bool anotherMatchPossible = false;
     Awaited awaited = Awaited::Nothing;
     Hand hand = Hand::Person; // who marks the salvo aimed at this screen
     // The message panel's caption, as it was last set, and whether it shows.
@@ -102,7 +104,8 @@ public:
 
     // A match against an opponent from outside the game, a peer across the
     // network, this screen being `player`: 1, who fires first, or 2. Begun
-    // from no match or an ended one, never over a match under way. The
+    // from no match or an ended one (another with the same opponent among
+    // them), never over a match under way. The
     // opponent must outlive the match; it is told to Leave before the game
     // forgets it.
     void StartMatchWith(Opponent& opponent, int player);
@@ -169,6 +172,9 @@ private:
     void EndResults();
     void DeclareVictory();
     void EndEarly(const std::string& message);
+    void AskAnotherMatch();
+    void OpponentOffersAgain();
+    void AnotherMatchDeclined();
 
     // The opponent's moves that are more than a step above.
     void OpponentPlacesHere();
@@ -187,4 +193,7 @@ private:
     // keeps; a peer's is kept by whoever began its match.
     Opponent* opponent_ = nullptr;
     std::unique_ptr<Opponent> ownOpponent_;
+    // The opponent of the match just won, while another with it may follow.
+    Opponent* wonAgainst_ = nullptr;
+    bool offeredAgain_ = false; // by the opponent: our wish begins the match
 };

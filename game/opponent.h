@@ -67,6 +67,10 @@ struct Passed {
 struct Decided {
     friend bool operator==(const Decided&, const Decided&) = default;
 };
+// A match is decided, and the opponent offers another.
+struct OffersAgain {
+    friend bool operator==(const OffersAgain&, const OffersAgain&) = default;
+};
 // The match ends early with `message`: the opponent left, the connection
 // was lost, or the rules were broken.
 struct Broke {
@@ -76,7 +80,8 @@ struct Broke {
 } // namespace move
 
 using OpponentMove = std::variant<move::PlacesHere, move::Placed, move::Answered, move::AimsHere, move::AimsAway,
-                                  move::Marks, move::Fires, move::Fired, move::Passed, move::Decided, move::Broke>;
+                                  move::Marks, move::Fires, move::Fired, move::Passed, move::Decided,
+                                  move::OffersAgain, move::Broke>;
 
 class Opponent {
 public:
@@ -98,6 +103,14 @@ public:
     virtual void ShotDue() = 0;
     // A salvo has sunk a fleet: the victory stands once the opponent agrees (Decided).
     virtual void FleetSunk() = 0;
-    // The player leaves the match; nothing more of it reaches the game.
+    // The player leaves the match; nothing more of it reaches the game. Also
+    // once the match is won, where another could follow.
     virtual void Leave() = 0;
+
+    // Once the match is won: whether another with the same opponent can be
+    // had, and the player's wish for one. The opponent answers, when both
+    // want one, by beginning it (Game::StartMatchWith). An opponent at this
+    // screen has no such thing: a new match is begun by the side buttons.
+    virtual bool CanPlayAgain() const { return false; }
+    virtual void OfferAnotherMatch() {}
 };

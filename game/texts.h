@@ -22,6 +22,9 @@ inline std::string CounterCaption(int shots) { return "Осталось: " + std
 // written out: the message panel does not wrap.
 inline const std::string WaitingForFleetMessage = "Ждём, пока соперник\nрасставит корабли";
 inline const std::string OpponentsTurnMessage = "Ходит соперник";
+// After a won network match, another with the same opponent.
+inline const std::string OpponentOffersAgainMessage = "Соперник предлагает\nещё партию: F5";
+inline const std::string WaitingForAgainMessage = "Ждём, согласится ли\nсоперник";
 
 // What a screen reader hears as a player acts; nothing of it shows on screen.
 inline const std::string SaidPickedUp = "Корабль взят";

@@ -1,21 +1,48 @@
 #include "commitment.h"
 
 #include <QCryptographicHash>
-#include <QRandomGenerator>
 
 #include <cassert>
 #include <cstring>
 
+#include "secure_random.h"
+
+namespace {
+
+Digest Sha256Of(QByteArrayView input)
+{
+    const QByteArray hash = QCryptographicHash::hash(input, QCryptographicHash::Sha256);
+    Digest digest;
+    std::memcpy(digest.data(), hash.constData(), DigestSize);
+    return digest;
+}
+
+} // namespace
+
 std::vector<Salt> FreshSalts()
 {
     std::vector<Salt> salts(CellCount);
-    QRandomGenerator* generator = QRandomGenerator::system();
-    for (Salt& salt : salts) {
-        quint32 words[SaltSize / 4];
-        generator->fillRange(words);
-        std::memcpy(salt.data(), words, SaltSize);
-    }
+    for (Salt& salt : salts)
+        salt = SecureRandomBytes<SaltSize>();
     return salts;
+}
+
+Coin FreshCoin()
+{
+    return SecureRandomBytes<CoinSize>();
+}
+
+Digest CoinDigest(Role side, const Coin& coin)
+{
+    char input[1 + CoinSize];
+    input[0] = char(side);
+    std::memcpy(input + 1, coin.data(), CoinSize);
+    return Sha256Of(QByteArrayView(input, sizeof input));
+}
+
+int HostPlayerOf(const Coin& hosts, const Coin& joiners)
+{
+    return ((hosts[0] ^ joiners[0]) & 1) == 0 ? 1 : 2;
 }
 
 Digest CellDigest(CellIndex cell, std::uint8_t content, const Salt& salt)
@@ -25,11 +52,7 @@ Digest CellDigest(CellIndex cell, std::uint8_t content, const Salt& salt)
     input[SaltSize] = char(cell >> 8);
     input[SaltSize + 1] = char(cell & 0xff);
     input[SaltSize + 2] = char(content);
-    const QByteArray hash =
-        QCryptographicHash::hash(QByteArrayView(input, sizeof input), QCryptographicHash::Sha256);
-    Digest digest;
-    std::memcpy(digest.data(), hash.constData(), DigestSize);
-    return digest;
+    return Sha256Of(QByteArrayView(input, sizeof input));
 }
 
 std::uint8_t ContentAt(const Board& board, CellIndex cell)

@@ -2,6 +2,7 @@
 // secure generator, and per cell SHA-256 over the salt, the cell and what it
 // holds. Opening a cell hands over its content and salt; anyone holding the
 // 400 digests can check it, and nobody can find another content that fits.
+// The coin that decides who fires first is committed to the same way.
 #pragma once
 
 #include <optional>
@@ -25,6 +26,16 @@ std::vector<Digest> CommitBoard(const Board& board, const std::vector<Salt>& sal
 // Whether the opening fits its cell's digest. The digests, and the salts
 // below, are 400, as the decoder gives them.
 bool OpensTo(const std::vector<Digest>& digests, const Opening& opening);
+
+// A side's half of the coin, from QRandomGenerator::system().
+Coin FreshCoin();
+
+// SHA-256 of the side (1 byte: 1 the host, 2 the joiner) ‖ its half of the coin (32 bytes).
+Digest CoinDigest(Role side, const Coin& coin);
+
+// Which player the host is once both halves are open: 1 when the lowest bit
+// of the two first bytes, XORed, is 0, else 2.
+int HostPlayerOf(const Coin& hosts, const Coin& joiners);
 
 // The board the digests were made of, as a grid of CellDeck and CellWater;
 // nothing when some salt opens its cell to neither.

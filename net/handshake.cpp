@@ -1,10 +1,23 @@
 #include "handshake.h"
 
-#include "wire.h"
+#include "secure_random.h"
 
-QByteArray GreetingPayload()
+QByteArray GreetingPayload(const HelloMessage& hello)
 {
-    return EncodeMessage(HelloMessage{ProtocolVersion});
+    return EncodeMessage(hello);
+}
+
+ResumeToken FreshToken()
+{
+    return SecureRandomBytes<TokenSize>();
+}
+
+bool SameToken(const ResumeToken& a, const ResumeToken& b)
+{
+    unsigned difference = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        difference |= unsigned(a[i] ^ b[i]);
+    return difference == 0;
 }
 
 QByteArray BusyPayload()
@@ -18,10 +31,10 @@ Greeting ReadGreeting(const QByteArray& payload)
     if (!message)
         return {};
     if (std::holds_alternative<BusyMessage>(*message))
-        return {GreetingVerdict::Busy, 0};
+        return {GreetingVerdict::Busy, 0, {}};
     const auto* hello = std::get_if<HelloMessage>(&*message);
     if (!hello)
         return {};
     return {hello->version == ProtocolVersion ? GreetingVerdict::Welcome : GreetingVerdict::VersionMismatch,
-            hello->version};
+            hello->version, *hello};
 }

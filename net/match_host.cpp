@@ -3,7 +3,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include "wire.h"
+#include <utility>
 
 MatchHost::MatchHost(LinkTimings timings, QObject* parent) : QObject(parent), timings_(timings) {}
 
@@ -43,20 +43,24 @@ bool MatchHost::Listen(quint16 port, const QList<QHostAddress>& addresses)
     return true;
 }
 
+// The opponent's old connection is closed by whoever plays over it, on hearing of the new one.
+void MatchHost::TakeBack(TcpLink* link)
+{
+    TcpLink* old = std::exchange(opponent_, link);
+    emit OpponentReturned(link, link->TheirReceived());
+    if (old && old != link)
+        old->deleteLater();
+}
+
 void MatchHost::CallerConnected(QTcpServer* server)
 {
     while (QTcpSocket* socket = server->nextPendingConnection()) {
-        if (opponent_) {
-            socket->write(FrameOf(BusyPayload()));
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            socket->disconnectFromHost();
-            if (socket->state() == QAbstractSocket::UnconnectedState)
-                socket->deleteLater();
-            continue;
-        }
         if (pending_.size() >= MaxPendingCallers) {
             // Room for the newcomer, who may be the opponent idle callers
             // would keep out; the oldest has had the longest time to greet.
+            // Every caller greets, even while a match is under way: it may be
+            // the opponent coming back, and is told politely otherwise
+            // (SetAdmission).
             TcpLink* oldest = pending_.takeFirst();
             oldest->Close();
             oldest->deleteLater();
@@ -64,8 +68,15 @@ void MatchHost::CallerConnected(QTcpServer* server)
         auto* link = new TcpLink(socket, TcpLink::Side::Host, timings_, this);
         pending_.append(link);
         link->SetAdmission([this] { return opponent_ == nullptr; });
+        link->SetResumeCheck([this](const ResumeToken& token) {
+            return opponent_ && resumeCheck_ ? resumeCheck_(token) : std::nullopt;
+        });
         connect(link, &TcpLink::HandshakeDone, this, [this, link] {
             pending_.removeOne(link);
+            if (link->CameBack()) {
+                TakeBack(link);
+                return;
+            }
             opponent_ = link;
             emit OpponentArrived(link);
         });

@@ -1,10 +1,14 @@
 // The joiner's side of starting a network match: connects to the host by
-// name, IPv4 or IPv6 address, greets it and waits for its greeting.
+// name, IPv4 or IPv6 address, greets it and waits for its greeting; and once
+// the match's connection has broken, connects again and again, a little
+// longer apart each time, to come back to the match with its token.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
+
+#include <functional>
 
 #include "tcp_link.h"
 
@@ -18,19 +22,45 @@ public:
     // Once; the answer comes as Joined or Failed.
     void Join(const QString& host, quint16 port);
 
+    // After Joined, once the match's connection has broken: tries the host
+    // again until it takes us back (Rejoined) or StopRejoining. `received`
+    // says, at each try, how many messages of the match we have taken.
+    void KeepRejoining(const ResumeToken& token, std::function<quint64()> received);
+    void StopRejoining();
+
+    // The first wait between two tries, and the longest.
+    static constexpr int FirstRetryMs = 250;
+    static constexpr int LongestRetryMs = 4000;
+
 signals:
     // The link, once the host has greeted; the joiner keeps owning it.
     void Joined(TcpLink* link);
     // `version` is the host's when it speaks another one.
     void Failed(HandshakeFailure why, quint64 version);
+    // Back in the match on `link`, which the joiner owns as well; the host had
+    // taken `theirReceived` of our messages.
+    void Rejoined(TcpLink* link, quint64 theirReceived);
 
 private:
     void Connected();
     void Fail(HandshakeFailure why, quint64 version = 0);
+    void TryRejoining();
+    void RejoinFailed();
 
     LinkTimings timings_;
+    QString host_;
+    quint16 port_ = 0;
     QTcpSocket* socket_ = nullptr;
     TcpLink* link_ = nullptr;
     QTimer connectTimer_;
     bool done_ = false;
+
+    // Coming back: the token, the count, the try under way and the wait before the next.
+    bool rejoining_ = false;
+    ResumeToken token_{};
+    std::function<quint64()> received_;
+    QTcpSocket* retrySocket_ = nullptr;
+    TcpLink* retryLink_ = nullptr;
+    QTimer retryTimer_;
+    int retryDelayMs_ = FirstRetryMs;
 };

@@ -10,7 +10,8 @@
 enum class LinkEnd : std::uint8_t {
     Closed,   // the peer closed the stream, or the system ended it
     Silent,   // nothing arrived for longer than the keepalive allows
-    BadFrame, // a frame longer than the limit, empty, or cut off by the stream's end
+    BadFrame, // a frame longer than the limit, or empty
+    Cut,      // the stream ended in the middle of a frame, as a broken connection leaves it
 };
 
 class LinkReceiver {

@@ -23,10 +23,11 @@ int Unshot(const Board& sea)
 
 } // namespace
 
-MatchSession::MatchSession(MatchLink& link, int player, SessionObserver& observer)
-    : link_(link), player_(player), observer_(observer)
+MatchSession::MatchSession(MatchLink& link, Role role, SessionObserver& observer, CoinSource coin)
+    : link_(link), role_(role), observer_(observer), coinSource_(coin ? std::move(coin) : CoinSource(FreshCoin))
 {
     link_.SetReceiver(this);
+    Toss();
 }
 
 MatchSession::~MatchSession()
@@ -79,17 +80,35 @@ bool MatchSession::PassTurn()
     return true;
 }
 
+bool MatchSession::AskAgain()
+{
+    if (step_ != SessionStep::Decided || weAskedAgain_)
+        return false;
+    weAskedAgain_ = true;
+    Send(AgainMessage{});
+    if (theyAskedAgain_)
+        Toss();
+    return true;
+}
+
 void MatchSession::Leave()
 {
-    if (step_ == SessionStep::Ended || step_ == SessionStep::Leaving)
+    switch (step_) {
+    case SessionStep::Ended:
+    case SessionStep::Leaving:
         return;
-    if (step_ == SessionStep::Revealing) {
+    case SessionStep::Revealing:
         EndAndCloseLink(); // decided, and our fleet is out already
         return;
+    default:
+        break;
     }
-    SendReveal();
-    Send(LeaveMessage{});
-    if (TheyCommitted() && !theirReveal_)
+    // Before the fleet is committed, or once both fleets are shown, a leave
+    // carries nothing; otherwise it shows ours.
+    const bool decided = step_ == SessionStep::Decided;
+    Send(LeaveMessage{decided ? std::nullopt : OurReveal()});
+    ourRevealed_ = WeCommitted();
+    if (!decided && TheyCommitted())
         step_ = SessionStep::Leaving;
     else
         EndAndCloseLink();
@@ -111,22 +130,21 @@ void MatchSession::MessageReceived(const QByteArray& payload)
 
 void MatchSession::LinkEnded(LinkEnd why)
 {
-    switch (step_) {
-    case SessionStep::Ended:
+    if (step_ == SessionStep::Ended)
         return;
-    case SessionStep::Leaving:
+    if (step_ == SessionStep::Leaving) {
         EndAndCloseLink();
         return;
-    case SessionStep::Revealing:
-        Break(why == LinkEnd::BadFrame ? Violation::BadMessage : Violation::RefusedReveal);
-        return;
-    default:
-        break;
     }
-    if (why == LinkEnd::BadFrame) {
+    // A link that cannot be restored ends a match where a frame was cut, as
+    // where one was broken.
+    if (why == LinkEnd::BadFrame || why == LinkEnd::Cut) {
         Break(Violation::BadMessage);
-    } else if (theirReveal_) {
-        OnLeave(); // revealed, then gone without a word: a leave all the same
+    } else if (step_ == SessionStep::Revealing) {
+        Break(Violation::RefusedReveal);
+    } else if (TheyOweTheirCoin()) {
+        // It has seen our half, and goes rather than show its own.
+        Break(Violation::CoinNotOpened);
     } else {
         EndAndCloseLink();
         observer_.Heard(move::Broke{NetConnectionLost});
@@ -143,19 +161,26 @@ void MatchSession::Handle(const Message& message)
     if (step_ == SessionStep::Leaving) {
         // Whatever the opponent sent before it heard that we left is moot;
         // only its fleet still counts.
-        if (kind == MessageKind::Reveal && !theirReveal_)
+        if (kind == MessageKind::Reveal)
             OnReveal(std::get<RevealMessage>(message));
         else if (kind == MessageKind::Leave)
             EndAndCloseLink();
         return;
     }
-    // A fleet shown during the match announces a leave, and nothing else may
-    // follow. (Once the match is decided, the fleet it shows ends the session.)
-    if (theirReveal_ && kind != MessageKind::Leave) {
-        Unexpected(kind);
+    if (TheyOweTheirCoin() && kind != MessageKind::CoinOpen && kind != MessageKind::CoinCommit) {
+        Break(Violation::CoinNotOpened);
         return;
     }
     switch (kind) {
+    case MessageKind::CoinCommit:
+        OnCoinCommit(std::get<CoinCommitMessage>(message));
+        break;
+    case MessageKind::CoinOpen:
+        OnCoinOpen(std::get<CoinOpenMessage>(message));
+        break;
+    case MessageKind::Again:
+        OnAgain();
+        break;
     case MessageKind::Commit:
         OnCommit(std::get<CommitMessage>(message));
         break;
@@ -172,7 +197,7 @@ void MatchSession::Handle(const Message& message)
         OnReveal(std::get<RevealMessage>(message));
         break;
     case MessageKind::Leave:
-        OnLeave();
+        OnLeave(std::get<LeaveMessage>(message));
         break;
     default: // a greeting or a refusal, which belong to the handshake
         Unexpected(kind);
@@ -181,13 +206,60 @@ void MatchSession::Handle(const Message& message)
 }
 
 // A message that came again, or a commitment once committed, is a replay; a
-// greeting is one by its nature. Anything else is out of turn. (A second
-// reveal is always the last message taken: nothing but a leave may follow one.)
+// greeting is one by its nature. Anything else is out of turn.
 void MatchSession::Unexpected(MessageKind kind)
 {
     const bool again = (lastTaken_ && *lastTaken_ == kind) || kind == MessageKind::Hello ||
-                       (kind == MessageKind::Commit && TheyCommitted());
+                       (kind == MessageKind::Commit && TheyCommitted()) ||
+                       (kind == MessageKind::CoinCommit && theirCoinDigest_);
     Break(again ? Violation::Replayed : Violation::OutOfTurn);
+}
+
+// Our half goes out only once theirs is fixed, so neither side can choose its
+// half knowing the other's.
+void MatchSession::OnCoinCommit(const CoinCommitMessage& message)
+{
+    if (step_ != SessionStep::Tossing || theirCoinDigest_) {
+        Unexpected(MessageKind::CoinCommit);
+        return;
+    }
+    lastTaken_ = MessageKind::CoinCommit;
+    theirCoinDigest_ = message.digest;
+    keepalivesWhileOwed_ = 0;
+    Send(CoinOpenMessage{ourCoin_});
+}
+
+void MatchSession::OnCoinOpen(const CoinOpenMessage& message)
+{
+    if (!TheyOweTheirCoin()) {
+        Unexpected(MessageKind::CoinOpen);
+        return;
+    }
+    const Role theirs = role_ == Role::Host ? Role::Joiner : Role::Host;
+    if (CoinDigest(theirs, message.coin) != *theirCoinDigest_) {
+        Break(Violation::CoinMismatch);
+        return;
+    }
+    lastTaken_ = MessageKind::CoinOpen;
+    const int hostPlayer =
+        role_ == Role::Host ? HostPlayerOf(ourCoin_, message.coin) : HostPlayerOf(message.coin, ourCoin_);
+    player_ = role_ == Role::Host ? hostPlayer : 3 - hostPlayer;
+    step_ = SessionStep::Placing;
+    observer_.Tossed(player_);
+}
+
+void MatchSession::OnAgain()
+{
+    if (step_ != SessionStep::Decided || theyAskedAgain_) {
+        Unexpected(MessageKind::Again);
+        return;
+    }
+    lastTaken_ = MessageKind::Again;
+    theyAskedAgain_ = true;
+    if (weAskedAgain_)
+        Toss();
+    else
+        observer_.Heard(move::OffersAgain{});
 }
 
 void MatchSession::OnCommit(const CommitMessage& message)
@@ -201,7 +273,6 @@ void MatchSession::OnCommit(const CommitMessage& message)
     BeginBattleIfPlaced();
     observer_.Heard(move::Placed{});
 }
-
 void MatchSession::OnSalvo(const SalvoMessage& message)
 {
     if (step_ != SessionStep::TheirAim) {
@@ -291,54 +362,61 @@ void MatchSession::OnPass()
 
 // Each opening was checked against the digests as it arrived, and the reveal
 // must open the same digests: the answers, the salvos' sizes and the end of
-// the match follow from the fleet shown, and are not checked again.
+// the match follow from the fleet shown, and are not checked again. A fleet
+// shows only once the match is decided, or in answer to our leave; one shown
+// while the match goes on claims a victory nobody has won.
 void MatchSession::OnReveal(const RevealMessage& message)
 {
-    if (!TheyCommitted()) {
-        Unexpected(MessageKind::Reveal);
+    if (step_ != SessionStep::Revealing && step_ != SessionStep::Leaving) {
+        const bool underWay = TheyCommitted() && step_ != SessionStep::Decided;
+        if (underWay && lastTaken_ != MessageKind::Reveal)
+            Break(Violation::FalseVictory);
+        else
+            Unexpected(MessageKind::Reveal);
         return;
     }
     lastTaken_ = MessageKind::Reveal;
-    theirReveal_ = message;
-    keepalivesWhileOwed_ = 0;
-    if (step_ != SessionStep::Revealing && step_ != SessionStep::Leaving)
-        return; // a leave must follow
-    if (const auto broken = CheckReveal(theirDigests_, *theirReveal_)) {
-        Break(*broken);
+    if (!CheckTheirFleet(message))
+        return;
+    if (step_ == SessionStep::Leaving) {
+        EndAndCloseLink();
         return;
     }
-    const bool decided = step_ == SessionStep::Revealing;
-    EndAndCloseLink();
-    if (decided)
-        observer_.Heard(move::Decided{});
+    step_ = SessionStep::Decided;
+    observer_.Heard(move::Decided{});
 }
 
-void MatchSession::OnLeave()
+void MatchSession::OnLeave(const LeaveMessage& message)
 {
-    // Once committed, a side owes its fleet before it leaves, decided or not.
-    if (TheyCommitted() && !theirReveal_) {
-        Break(Violation::RefusedReveal);
+    // Before its half of the coin is in, a side may go; after it, not until it is open.
+    if (step_ == SessionStep::Decided || (step_ == SessionStep::Tossing && !theirCoinDigest_)) {
+        EndAndCloseLink();
+        observer_.Heard(move::Broke{NetOpponentLeft});
         return;
     }
-    if (theirReveal_) {
-        if (const auto broken = CheckReveal(theirDigests_, *theirReveal_)) {
-            Break(*broken);
-            return;
-        }
+    // Once committed, a side owes its fleet before it leaves, decided or not;
+    // before, it has none to show.
+    if (TheyCommitted() != message.reveal.has_value()) {
+        Break(TheyCommitted() ? Violation::RefusedReveal : Violation::OutOfTurn);
+        return;
     }
+    if (message.reveal && !CheckTheirFleet(*message.reveal))
+        return;
+    const bool decided = step_ == SessionStep::Revealing;
     // So that the leaver can check us as well.
-    SendReveal();
+    if (!decided)
+        SendReveal();
     EndAndCloseLink();
-    observer_.Heard(move::Broke{NetOpponentLeft});
+    observer_.Heard(decided ? OpponentMove{move::Decided{}} : OpponentMove{move::Broke{NetOpponentLeft}});
 }
 
-// Their fleet is owed once the match is decided, and their leave once they
-// have shown it mid-match.
+// Their fleet is owed once the match is decided, and their half of the coin
+// once its digest is in.
 void MatchSession::OnKeepalive()
 {
-    const bool owed = step_ == SessionStep::Revealing || theirReveal_;
+    const bool owed = step_ == SessionStep::Revealing || TheyOweTheirCoin();
     if (owed && ++keepalivesWhileOwed_ > RevealKeepaliveAllowance)
-        Break(Violation::RefusedReveal);
+        Break(step_ == SessionStep::Revealing ? Violation::RefusedReveal : Violation::CoinNotOpened);
 }
 
 // --- Steps ------------------------------------------------------------------------
@@ -348,12 +426,49 @@ void MatchSession::Send(const Message& message)
     link_.Send(EncodeMessage(message));
 }
 
+// A match begins, the first or another: a fresh coin, and nothing of the
+// match before it.
+void MatchSession::Toss()
+{
+    step_ = SessionStep::Tossing;
+    player_ = 0;
+    ourFleet_ = Board{};
+    ourSalts_.clear();
+    ourRevealed_ = false;
+    theirDigests_.clear();
+    ourSea_ = Board{};
+    theirSea_ = Board{};
+    ourSalvo_.clear();
+    keepalivesWhileOwed_ = 0;
+    weAskedAgain_ = theyAskedAgain_ = false;
+    theirCoinDigest_.reset();
+    ourCoin_ = coinSource_();
+    Send(CoinCommitMessage{CoinDigest(role_, ourCoin_)});
+}
+
+std::optional<RevealMessage> MatchSession::OurReveal() const
+{
+    if (!WeCommitted())
+        return std::nullopt;
+    return RevealMessage{ShipsOf(ourFleet_), ourSalts_};
+}
+
 void MatchSession::SendReveal()
 {
     if (!WeCommitted() || ourRevealed_)
         return;
     ourRevealed_ = true;
-    Send(RevealMessage{ShipsOf(ourFleet_), ourSalts_});
+    Send(*OurReveal());
+}
+
+// False, the session broken, when the fleet is not the committed one.
+bool MatchSession::CheckTheirFleet(const RevealMessage& reveal)
+{
+    if (const auto broken = CheckReveal(theirDigests_, reveal)) {
+        Break(*broken);
+        return false;
+    }
+    return true;
 }
 
 void MatchSession::BeginBattleIfPlaced()

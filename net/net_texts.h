@@ -24,6 +24,12 @@ inline std::string NetPortUnavailable(std::uint16_t port)
     return "Не удалось открыть\nпорт " + std::to_string(port);
 }
 
+// While a broken connection may yet come back, the seconds left.
+inline std::string NetLinkRestoring(int seconds)
+{
+    return "Связь прервалась,\nвосстанавливаем: " + std::to_string(seconds) + " с";
+}
+
 inline std::string NetVersionMismatch(std::uint64_t theirs, std::uint64_t ours)
 {
     return "Другая версия у соперника:\nпротокол " + std::to_string(theirs) + ", у нас " + std::to_string(ours);
@@ -49,6 +55,9 @@ inline std::string ViolationReason(Violation why)
     case Violation::ShipsTouch: return "корабли касаются";
     case Violation::WrongShape: return "корабль не той формы";
     case Violation::RefusedReveal: return "не показал свой флот";
+    case Violation::CoinNotOpened: return "не открыл жребий";
+    case Violation::CoinMismatch: return "жребий подменён";
+    case Violation::FalseVictory: return "ложная победа";
     }
     return "испорченное сообщение";
 }

@@ -4,10 +4,10 @@
 
 #include "net_texts.h"
 
-SessionOpponent::SessionOpponent(MatchLink& link, int player, Game& game, std::function<void()> afterEvent)
-    : session_(link, player, *this), game_(game), afterEvent_(std::move(afterEvent))
+SessionOpponent::SessionOpponent(MatchLink& link, Role role, Game& game, std::function<void()> afterEvent,
+                                 CoinSource coin)
+    : game_(game), afterEvent_(std::move(afterEvent)), session_(link, role, *this, std::move(coin))
 {
-    game_.StartMatchWith(*this, player);
 }
 
 SessionOpponent::~SessionOpponent()
@@ -49,11 +49,24 @@ void SessionOpponent::Leave()
     session_.Leave();
 }
 
+void SessionOpponent::Tossed(int player)
+{
+    if (left_)
+        return;
+    game_.StartMatchWith(*this, player);
+    Told();
+}
+
 void SessionOpponent::Heard(const OpponentMove& move)
 {
     if (left_)
         return; // whatever the session still checks after a leave is no longer the player's match
     game_.Hear(move);
+    Told();
+}
+
+void SessionOpponent::Told()
+{
     if (afterEvent_)
         afterEvent_();
 }

@@ -1,6 +1,6 @@
 // The opponent of a network match, played over a MatchSession: the game's
-// moments become the session's commands, and the moves the session hears of
-// the peer go on to the game.
+// moments become the session's commands, the moves the session hears of the
+// peer go on to the game, and each match the coin begins is begun in the game.
 #pragma once
 
 #include <functional>
@@ -12,19 +12,20 @@
 
 class SessionOpponent final : public Opponent, private SessionObserver {
 public:
-    // Begins the game's match at once, this side being `player` (1 the host,
-    // 2 the joiner). The link has done its handshake; it and the game must
-    // outlive this. `afterEvent`, when given, runs each time a move of the
-    // peer has been handled by the game, at the end of that event.
-    SessionOpponent(MatchLink& link, int player, Game& game, std::function<void()> afterEvent = {});
+    // Tosses the coin at once, and begins the game's match once it has
+    // fallen. The link has done its handshake; it and the game must outlive
+    // this. `afterEvent`, when given, runs each time a move of the peer has
+    // been handled by the game, at the end of that event.
+    SessionOpponent(MatchLink& link, Role role, Game& game, std::function<void()> afterEvent = {},
+                    CoinSource coin = {});
     // A match still under way for the game ends for it as a lost connection.
     ~SessionOpponent() override;
     SessionOpponent(const SessionOpponent&) = delete;
     SessionOpponent& operator=(const SessionOpponent&) = delete;
 
     const MatchSession& Session() const { return session_; }
-    // Nothing more of this match will reach the game: it was decided, it
-    // ended early, or the player left.
+    // Nothing more of this match will reach the game: it ended early, the
+    // player left, or it was decided and the link closed.
     bool Over() const { return left_ || session_.Step() == SessionStep::Ended; }
 
     // Opponent
@@ -36,13 +37,18 @@ public:
     // fleet, shown and checked, decides.
     void FleetSunk() override {}
     void Leave() override;
+    bool CanPlayAgain() const override { return session_.Step() == SessionStep::Decided; }
+    void OfferAnotherMatch() override { session_.AskAgain(); }
 
 private:
-    // SessionObserver: hands the move to the game, unless the player has left the match.
+    // SessionObserver: hands the match and the moves to the game, unless the player has left.
+    void Tossed(int player) override;
     void Heard(const OpponentMove& move) override;
+    void Told();
 
-    MatchSession session_;
     Game& game_;
     std::function<void()> afterEvent_;
     bool left_ = false;
+    // Last, as it tosses the coin as it is made.
+    MatchSession session_;
 };

@@ -35,8 +35,8 @@ void FlushClosedLinks(int ms)
     loop.exec();
 }
 
-TcpLink::TcpLink(QTcpSocket* socket, Side side, LinkTimings timings, QObject* parent)
-    : QObject(parent), socket_(socket), side_(side), timings_(timings),
+TcpLink::TcpLink(QTcpSocket* socket, Side side, LinkTimings timings, QObject* parent, std::optional<Return> comingBack)
+    : QObject(parent), socket_(socket), side_(side), timings_(timings), comingBack_(comingBack),
       chunk_(FrameHeaderSize + MaxFrameSize, Qt::Uninitialized)
 {
     socket->setParent(this);
@@ -59,7 +59,8 @@ TcpLink::TcpLink(QTcpSocket* socket, Side side, LinkTimings timings, QObject* pa
 
     handshakeTimer_.start(timings.handshakeMs);
     if (side_ == Side::Joiner)
-        SendFrame(GreetingPayload());
+        SendFrame(comingBack_ ? GreetingPayload({ProtocolVersion, comingBack_->token, comingBack_->received})
+                              : GreetingPayload());
     // Bytes may have come before we listened.
     QMetaObject::invokeMethod(this, &TcpLink::ReadAvailable, Qt::QueuedConnection);
 }
@@ -178,15 +179,10 @@ void TcpLink::GreetingArrived(const QByteArray& payload)
     const Greeting greeting = ReadGreeting(payload);
     switch (greeting.verdict) {
     case GreetingVerdict::Welcome:
-        if (side_ == Side::Host) {
-            if (admit_ && !admit_()) {
-                SendFrame(BusyPayload());
-                FailHandshake(HandshakeFailure::Busy);
-                return;
-            }
-            SendFrame(GreetingPayload());
-        }
-        StartRunning();
+        if (side_ == Side::Host)
+            WelcomeCaller(greeting.hello);
+        else
+            WelcomedByHost(greeting.hello);
         return;
     case GreetingVerdict::VersionMismatch:
         // Ours in return, so that the other side can name the mismatch as well.
@@ -201,6 +197,51 @@ void TcpLink::GreetingArrived(const QByteArray& payload)
         FailHandshake(HandshakeFailure::Stranger);
         return;
     }
+}
+
+// A new joiner gets the match's token with the host's greeting; a returning
+// one with the right token gets the count of messages taken, and one with
+// any other token nothing at all.
+void TcpLink::WelcomeCaller(const HelloMessage& hello)
+{
+    if (hello.token && hello.received) {
+        const std::optional<quint64> ours = resumeCheck_ ? resumeCheck_(*hello.token) : std::nullopt;
+        if (!ours) {
+            FailHandshake(HandshakeFailure::Stranger);
+            return;
+        }
+        token_ = *hello.token;
+        theirReceived_ = *hello.received;
+        SendFrame(GreetingPayload({ProtocolVersion, token_, *ours}));
+        StartRunning();
+        return;
+    }
+    if (hello.token) {
+        FailHandshake(HandshakeFailure::Stranger);
+        return;
+    }
+    if (admit_ && !admit_()) {
+        SendFrame(BusyPayload());
+        FailHandshake(HandshakeFailure::Busy);
+        return;
+    }
+    token_ = FreshToken();
+    SendFrame(GreetingPayload({ProtocolVersion, token_, std::nullopt}));
+    StartRunning();
+}
+
+void TcpLink::WelcomedByHost(const HelloMessage& hello)
+{
+    const bool fits = comingBack_ ? hello.token && SameToken(*hello.token, comingBack_->token) && hello.received.has_value()
+                                  : hello.token.has_value() && !hello.received;
+    if (!fits) {
+        FailHandshake(HandshakeFailure::Stranger);
+        return;
+    }
+    token_ = *hello.token;
+    if (comingBack_)
+        theirReceived_ = *hello.received;
+    StartRunning();
 }
 
 void TcpLink::StartRunning()
@@ -225,7 +266,7 @@ void TcpLink::SocketEnded()
     if (receiver_)
         ReadAvailable();
     if (state_ == State::Running)
-        End(reader_.MidFrame() ? LinkEnd::BadFrame : LinkEnd::Closed);
+        End(reader_.MidFrame() ? LinkEnd::Cut : LinkEnd::Closed);
 }
 
 void TcpLink::FailHandshake(HandshakeFailure why, quint64 version)

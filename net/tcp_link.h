@@ -1,6 +1,7 @@
 // A MatchLink over one TCP connection: frames with the size limit, the
-// greeting, a keepalive every two seconds and a watch on silence, so that a
-// lost peer is noticed within ten seconds even while nobody moves. Reads never
+// greeting (with the resume token, and for a returning joiner the count of
+// messages taken), a keepalive every two seconds and a watch on silence, so
+// that a lost peer is noticed within ten seconds even while nobody moves. Reads never
 // block and never take more from the socket than the frame under way needs.
 #pragma once
 
@@ -39,11 +40,33 @@ public:
     // own when `admit` says yes, and with a refusal when it says no.
     enum class Side : std::uint8_t { Host, Joiner };
 
-    // Takes a connected socket over as a child.
-    TcpLink(QTcpSocket* socket, Side side, LinkTimings timings, QObject* parent = nullptr);
+    // A joiner coming back to its match: the token the host gave it, and the
+    // messages it has taken.
+    struct Return {
+        ResumeToken token;
+        quint64 received = 0;
+    };
+    // For a returning joiner's token, the messages the host's side has taken
+    // of that match; nothing when the token is no match's that waits.
+    using ResumeCheck = std::function<std::optional<quint64>(const ResumeToken&)>;
+
+    // Takes a connected socket over as a child. A joiner given `comingBack`
+    // greets as a returning one.
+    TcpLink(QTcpSocket* socket, Side side, LinkTimings timings, QObject* parent = nullptr,
+            std::optional<Return> comingBack = std::nullopt);
     ~TcpLink() override;
 
     void SetAdmission(std::function<bool()> admit) { admit_ = std::move(admit); }
+    // A host's: which returning joiners it takes back. Without one, a
+    // returning joiner gets no answer.
+    void SetResumeCheck(ResumeCheck check) { resumeCheck_ = std::move(check); }
+
+    // Once the handshake is done: the match's token, and whether the joiner
+    // came back to a match, with how many of our messages the other side had
+    // taken. Never shown, never logged.
+    const ResumeToken& Token() const { return token_; }
+    bool CameBack() const { return theirReceived_.has_value(); }
+    quint64 TheirReceived() const { return theirReceived_.value_or(0); }
 
     // MatchLink
     void SetReceiver(LinkReceiver* receiver) override;
@@ -61,6 +84,8 @@ private:
     void ReadAvailable();
     bool FrameArrived(const QByteArray& payload);
     void GreetingArrived(const QByteArray& payload);
+    void WelcomeCaller(const HelloMessage& hello);
+    void WelcomedByHost(const HelloMessage& hello);
     void StartRunning();
     void SocketEnded();
     void FailHandshake(HandshakeFailure why, quint64 version = 0);
@@ -72,6 +97,10 @@ private:
     const LinkTimings timings_;
     State state_ = State::Greeting;
     std::function<bool()> admit_;
+    ResumeCheck resumeCheck_;
+    std::optional<Return> comingBack_;
+    ResumeToken token_{};
+    std::optional<quint64> theirReceived_;
     LinkReceiver* receiver_ = nullptr;
     FrameReader reader_;
     QByteArray chunk_;

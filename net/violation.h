@@ -19,4 +19,10 @@ enum class Violation : std::uint8_t {
     ShipsTouch,       // two ships touching, at a side or a corner
     WrongShape,       // a committed ship of no shape of the fleet
     RefusedReveal,    // the fleet not shown at the end or on leaving
+    CoinNotOpened,    // the coin committed to and never opened
+    CoinMismatch,     // a coin opened to other bytes than it was committed to
+    FalseVictory,     // the fleet shown as at the end while the match is not decided
 };
+
+// The violations are numbered from 0 to this, less one.
+inline constexpr int ViolationCount = int(Violation::FalseVictory) + 1;

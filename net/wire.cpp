@@ -33,10 +33,15 @@ struct Writer {
 
     void operator()(const HelloMessage& m) const
     {
-        out.startArray(3);
+        out.startArray(3 + (m.token ? 1 : 0) + (m.token && m.received ? 1 : 0));
         out.append(quint64(MessageKind::Hello));
         out.appendTextString(ProtocolMagic, MagicSize);
         out.append(quint64(m.version));
+        if (m.token) {
+            WriteBytes(out, m.token->data(), TokenSize);
+            if (m.received)
+                out.append(quint64(*m.received));
+        }
         out.endArray();
     }
     void operator()(const CommitMessage& m) const
@@ -75,6 +80,37 @@ struct Writer {
     {
         out.startArray(3);
         out.append(quint64(MessageKind::Reveal));
+        Fleet(m);
+        out.endArray();
+    }
+    void operator()(const LeaveMessage& m) const
+    {
+        if (!m.reveal) {
+            Bare(MessageKind::Leave);
+            return;
+        }
+        out.startArray(3);
+        out.append(quint64(MessageKind::Leave));
+        Fleet(*m.reveal);
+        out.endArray();
+    }
+    void operator()(const CoinCommitMessage& m) const
+    {
+        out.startArray(2);
+        out.append(quint64(MessageKind::CoinCommit));
+        WriteBytes(out, m.digest.data(), DigestSize);
+        out.endArray();
+    }
+    void operator()(const CoinOpenMessage& m) const
+    {
+        out.startArray(2);
+        out.append(quint64(MessageKind::CoinOpen));
+        WriteBytes(out, m.coin.data(), CoinSize);
+        out.endArray();
+    }
+    // The placements and the salts, two items of a reveal or a leave.
+    void Fleet(const RevealMessage& m) const
+    {
         out.startArray(m.ships.size());
         for (const ShipPlace& ship : m.ships) {
             out.startArray(3);
@@ -85,7 +121,6 @@ struct Writer {
         }
         out.endArray();
         WriteJoined(out, m.salts);
-        out.endArray();
     }
     void Bare(MessageKind kind) const
     {
@@ -94,9 +129,9 @@ struct Writer {
         out.endArray();
     }
     void operator()(const PassMessage&) const { Bare(MessageKind::Pass); }
-    void operator()(const LeaveMessage&) const { Bare(MessageKind::Leave); }
     void operator()(const KeepaliveMessage&) const { Bare(MessageKind::Keepalive); }
     void operator()(const BusyMessage&) const { Bare(MessageKind::Busy); }
+    void operator()(const AgainMessage&) const { Bare(MessageKind::Again); }
 };
 
 // --- Reading ---------------------------------------------------------------
@@ -218,11 +253,37 @@ std::optional<Message> DecodeHello(StrictReader& in, quint64 length)
     // Another version may greet with more; what it says past its number is
     // not ours to read.
     if (version != ProtocolVersion)
-        return HelloMessage{version};
-    if (length != 3)
+        return HelloMessage{version, std::nullopt, std::nullopt};
+    if (length > 5)
         return std::nullopt;
+    HelloMessage hello{version, std::nullopt, std::nullopt};
+    if (length >= 4) {
+        hello.token.emplace();
+        in.Bytes(reinterpret_cast<char*>(hello.token->data()), TokenSize);
+    }
+    if (length == 5)
+        hello.received = in.Unsigned(std::numeric_limits<quint64>::max());
     in.LeaveArray();
-    return HelloMessage{version};
+    return hello;
+}
+
+// The placements and the salts of a reveal or a leave.
+RevealMessage DecodeFleet(StrictReader& in)
+{
+    RevealMessage m;
+    const quint64 count = in.EnterArray(0, MaxShips);
+    for (quint64 i = 0; i < count && !in.Failed(); ++i) {
+        ShipPlace ship;
+        in.EnterArray(3, 3);
+        ship.x = static_cast<std::int32_t>(in.Unsigned(GridSize - 1));
+        ship.y = static_cast<std::int32_t>(in.Unsigned(GridSize - 1));
+        ship.orientation = static_cast<std::uint8_t>(in.Unsigned(3));
+        in.LeaveArray();
+        m.ships.push_back(ship);
+    }
+    in.LeaveArray();
+    m.salts = in.Joined<SaltSize>(CellCount);
+    return m;
 }
 
 std::optional<Message> DecodeBody(StrictReader& in, MessageKind kind, quint64 length)
@@ -270,24 +331,37 @@ std::optional<Message> DecodeBody(StrictReader& in, MessageKind kind, quint64 le
     case MessageKind::Reveal: {
         if (length != 3)
             return std::nullopt;
-        RevealMessage m;
-        const quint64 count = in.EnterArray(0, MaxShips);
-        for (quint64 i = 0; i < count && !in.Failed(); ++i) {
-            ShipPlace ship;
-            in.EnterArray(3, 3);
-            ship.x = static_cast<std::int32_t>(in.Unsigned(GridSize - 1));
-            ship.y = static_cast<std::int32_t>(in.Unsigned(GridSize - 1));
-            ship.orientation = static_cast<std::uint8_t>(in.Unsigned(3));
-            in.LeaveArray();
-            m.ships.push_back(ship);
-        }
+        RevealMessage m = DecodeFleet(in);
         in.LeaveArray();
-        m.salts = in.Joined<SaltSize>(CellCount);
+        return m;
+    }
+    case MessageKind::Leave: {
+        if (length != 1 && length != 3)
+            return std::nullopt;
+        LeaveMessage m;
+        if (length == 3)
+            m.reveal = DecodeFleet(in);
+        in.LeaveArray();
+        return m;
+    }
+    case MessageKind::CoinCommit: {
+        if (length != 2)
+            return std::nullopt;
+        CoinCommitMessage m;
+        in.Bytes(reinterpret_cast<char*>(m.digest.data()), DigestSize);
+        in.LeaveArray();
+        return m;
+    }
+    case MessageKind::CoinOpen: {
+        if (length != 2)
+            return std::nullopt;
+        CoinOpenMessage m;
+        in.Bytes(reinterpret_cast<char*>(m.coin.data()), CoinSize);
         in.LeaveArray();
         return m;
     }
     case MessageKind::Pass:
-    case MessageKind::Leave:
+    case MessageKind::Again:
     case MessageKind::Keepalive:
     case MessageKind::Busy:
         if (length != 1)
@@ -295,8 +369,8 @@ std::optional<Message> DecodeBody(StrictReader& in, MessageKind kind, quint64 le
         in.LeaveArray();
         if (kind == MessageKind::Pass)
             return PassMessage{};
-        if (kind == MessageKind::Leave)
-            return LeaveMessage{};
+        if (kind == MessageKind::Again)
+            return AgainMessage{};
         if (kind == MessageKind::Keepalive)
             return KeepaliveMessage{};
         return BusyMessage{};
@@ -319,7 +393,7 @@ std::optional<Message> DecodeMessage(const QByteArray& payload)
     StrictReader in(payload);
     // Only a declared count: a greeting of another version may be longer.
     const quint64 length = in.EnterArray(1, std::numeric_limits<quint64>::max());
-    const quint64 kind = in.Unsigned(quint64(MessageKind::Busy));
+    const quint64 kind = in.Unsigned(quint64(MessageKind::Again));
     if (in.Failed())
         return std::nullopt;
     std::optional<Message> message = DecodeBody(in, static_cast<MessageKind>(kind), length);

@@ -18,6 +18,11 @@ QString NewMatchKeys()
         .arg(SpokenName(WindowKey::OnePlayer), SpokenName(WindowKey::TwoPlayers));
 }
 
+QString AnotherMatchKeys()
+{
+    return QStringLiteral("Ещё партия с тем же соперником: клавиша ") + SpokenName(WindowKey::AnotherMatch);
+}
+
 QString MessageKeys()
 {
     return QStringLiteral("Дальше: ") + SpokenName(WindowKey::Enter);
@@ -96,6 +101,9 @@ QString BoardDescription(const MatchState& state)
     case MatchPhase::Waiting:
         return WaitingDescription(state);
     case MatchPhase::Results:
+        if (!state.active && state.anotherMatchPossible)
+            return ToQString(state.message) + QStringLiteral(". ") + AnotherMatchKeys() + QStringLiteral(". ") +
+                   NewMatchKeys();
         if (!state.active)
             return ToQString(VictoryMessage(state.currentPlayer)) + QStringLiteral(". ") + NewMatchKeys();
         return QStringLiteral("Результаты залпа %1. %2. Дальше: %3").arg(Shooter(state), ViewKeys(), FinishKeys());

@@ -30,6 +30,8 @@ WindowKey KeyOf(const QKeyEvent& event)
         return WindowKey::OnePlayer;
     case Qt::Key_F3:
         return WindowKey::TwoPlayers;
+    case Qt::Key_F5:
+        return WindowKey::AnotherMatch;
     default:
         break;
     }
@@ -80,6 +82,8 @@ QString SpokenName(WindowKey key)
         return QStringLiteral("F2");
     case WindowKey::TwoPlayers:
         return QStringLiteral("F3");
+    case WindowKey::AnotherMatch:
+        return QStringLiteral("F5");
     case WindowKey::Enter:
         return QStringLiteral("Enter");
     case WindowKey::Space:

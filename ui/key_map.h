@@ -11,7 +11,7 @@
 
 class QKeyEvent;
 
-enum class WindowKey { None, Exit, Rules, OnePlayer, TwoPlayers, Enter, Space, Turn, Up, Down, Left, Right };
+enum class WindowKey { None, Exit, Rules, OnePlayer, TwoPlayers, Enter, Space, Turn, Up, Down, Left, Right, AnotherMatch };
 
 // The window key of a key event: R by its place on the keyboard, whatever
 // letter the layout puts there (К on a Russian one). Enter, Space, R and the

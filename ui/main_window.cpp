@@ -410,6 +410,9 @@ void MainWindow::KeyReleased(WindowKey key)
     case WindowKey::Turn:
         Perform({ActionKind::CursorTurn});
         break;
+    case WindowKey::AnotherMatch:
+        Perform({ActionKind::AnotherMatch});
+        break;
     case WindowKey::None:
     case WindowKey::Up:
     case WindowKey::Down:

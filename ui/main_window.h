@@ -9,8 +9,8 @@
 // Russian layout) press and turn at the cursor; Enter is "Закончить", or ends
 // a message, or presses the side button that has the keyboard; Esc puts back
 // the ship the cursor carries, or is "Выход"; F1, F2 and F3 are "Правила",
-// "Один игрок" and "Два игрока"; Tab and Shift+Tab go round the board and the
-// side buttons. All but the arrows act when the key comes up.
+// "Один игрок" and "Два игрока"; F5 after a won network match asks for
+// another; Tab and Shift+Tab go round the board and the side buttons. All but the arrows act when the key comes up.
 #pragma once
 
 #include <QWidget>

@@ -9,11 +9,13 @@
 #include "bevel_panel.h"
 #include "host_addresses.h"
 #include "join_dialog.h"
+#include "link_restoration.h"
 #include "look.h"
 #include "match_host.h"
 #include "match_joiner.h"
 #include "match_window.h"
 #include "net_texts.h"
+#include "resumable_link.h"
 #include "session_opponent.h"
 #include "to_qstring.h"
 #include "wire.h"
@@ -76,7 +78,7 @@ void NetworkMatch::HostOn(quint16 port, const QList<QHostAddress>& addresses)
         return;
     }
     qCDebug(NetworkLog) << "listening on port" << host_->Port();
-    connect(host_.get(), &MatchHost::OpponentArrived, this, [this](TcpLink* link) { StartMatch(link, 1); });
+    connect(host_.get(), &MatchHost::OpponentArrived, this, [this](TcpLink* link) { StartMatch(link, Role::Host); });
     connect(host_.get(), &MatchHost::CallerRejected, this, [this](HandshakeFailure why, quint64 version) {
         ShowWaiting(FailureText(why, version));
     });
@@ -101,7 +103,7 @@ void NetworkMatch::ShowWaiting(const QString& above)
 void NetworkMatch::Join(const QString& host, quint16 port)
 {
     joiner_ = std::make_unique<MatchJoiner>();
-    connect(joiner_.get(), &MatchJoiner::Joined, this, [this](TcpLink* link) { StartMatch(link, 2); });
+    connect(joiner_.get(), &MatchJoiner::Joined, this, [this](TcpLink* link) { StartMatch(link, Role::Joiner); });
     connect(joiner_.get(), &MatchJoiner::Failed, this, [this](HandshakeFailure why, quint64 version) {
         qCDebug(NetworkLog) << "joining failed:" << int(why);
         ShowNotice(FailureText(why, version));
@@ -128,17 +130,45 @@ void NetworkMatch::AskAndJoin()
     Join(dialog.Address()->host, dialog.Address()->port);
 }
 
-void NetworkMatch::StartMatch(TcpLink* link, int player)
+void NetworkMatch::StartMatch(TcpLink* link, Role role)
 {
     // A match at one screen, begun while we waited, is never taken over.
     if (opponent_ || window_.Match().State().active) {
         link->Close();
         return;
     }
-    qCDebug(NetworkLog) << "the match begins, this side player" << player;
+    qCDebug(NetworkLog) << "connected, the coin is tossed; this side the" << (role == Role::Host ? "host" : "joiner");
     HideNotice();
-    opponent_ = std::make_unique<SessionOpponent>(*link, player, window_.Match(), [this] { AfterOpponentsMove(); });
+    link_ = std::make_unique<ResumableLink>(link, RestoreMs());
+    connect(link_.get(), &ResumableLink::Lost, this, &NetworkMatch::ConnectionLost);
+    connect(link_.get(), &ResumableLink::Countdown, this,
+            [this](int seconds) { ShowNotice(ToQString(NetLinkRestoring(seconds)), false); });
+    connect(link_.get(), &ResumableLink::Restored, this, [this] {
+        qCDebug(NetworkLog) << "the connection is back";
+        HideNotice();
+    });
+    if (host_)
+        RestoreThroughHost(*link_, *host_);
+    if (joiner_)
+        RestoreThroughJoiner(*link_, *joiner_);
+    opponent_ =
+        std::make_unique<SessionOpponent>(*link_, role, window_.Match(), [this] { AfterOpponentsMove(); }, coin_);
     window_.AfterEvent();
+}
+
+int NetworkMatch::RestoreMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("ZALPOGRAD_TEST_RESTORE_MS", &ok);
+    return ok && ms > 0 ? ms : DefaultRestoreMs;
+}
+
+// The match goes on at both screens while the connection is away; the
+// joiner calls again, the host waits for it.
+void NetworkMatch::ConnectionLost()
+{
+    qCDebug(NetworkLog) << "the connection broke; restoring it";
+    ShowNotice(ToQString(NetLinkRestoring(link_->SecondsLeft())));
 }
 
 void NetworkMatch::AfterOpponentsMove()
@@ -158,8 +188,10 @@ void NetworkMatch::DropFinishedMatch()
     if (opponent_ && !opponent_->Over())
         return;
     opponent_.reset();
+    link_.reset();
     host_.reset();
     joiner_.reset();
+    HideNotice();
 }
 
 void NetworkMatch::LocalMatchMayHaveBegun()
@@ -175,6 +207,7 @@ void NetworkMatch::LocalMatchMayHaveBegun()
 void NetworkMatch::Close(int ms)
 {
     opponent_.reset();
+    link_.reset();
     host_.reset();
     joiner_.reset();
     FlushClosedLinks(ms);
@@ -190,7 +223,7 @@ QString NetworkMatch::Notice() const
     return notice_ && !notice_->isHidden() ? noticeText_->text() : QString();
 }
 
-void NetworkMatch::ShowNotice(const QString& text)
+void NetworkMatch::ShowNotice(const QString& text, bool announced)
 {
     if (!notice_) {
         // Above the board and the message panel, in the message panel's look.
@@ -225,6 +258,8 @@ void NetworkMatch::ShowNotice(const QString& text)
     notice_->raise();
     notice_->show();
     notice_->setAccessibleName(text);
+    if (!announced)
+        return;
     // Heard as the message panel's messages are: the name changed, or the panel appeared with it.
     QAccessibleEvent event(notice_, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);

@@ -14,12 +14,15 @@
 #include <memory>
 
 #include "network_play.h"
+#include "match_session.h" // CoinSource
+#include "wire.h"          // Role
 
 class BevelPanel;
 class MatchHost;
 class MatchWindow;
 class MatchJoiner;
 class QLabel;
+class ResumableLink;
 class SessionOpponent;
 class TcpLink;
 
@@ -39,28 +42,41 @@ public:
     // Waits for one opponent on `port` (0: any free one) at these addresses only.
     void HostOn(quint16 port, const QList<QHostAddress>& addresses);
 
+    // Milliseconds a broken connection may take to come back; the default
+    // unless the tests' environment sets ZALPOGRAD_TEST_RESTORE_MS.
+    static int RestoreMs();
+
     // Where a host listens, once it does; 0 before.
     quint16 Port() const;
     // What the notice over the board says; empty while it is hidden.
     QString Notice() const;
     BevelPanel* NoticePanel() const { return notice_; }
     const SessionOpponent* Opponent() const { return opponent_.get(); }
+    // Where this side's half of the coin comes from; the system's generator
+    // unless a test that needs to know who fires first fixes it. A fixed half
+    // of one side alone still leaves the coin fair.
+    void SetCoinSource(CoinSource coin) { coin_ = std::move(coin); }
 
 private:
-    void StartMatch(TcpLink* link, int player);
+    void StartMatch(TcpLink* link, Role role);
+    void ConnectionLost();
     void AfterOpponentsMove();
     void LocalMatchMayHaveBegun();
     void DropFinishedMatch();
     void ShowWaiting(const QString& above = {});
-    void ShowNotice(const QString& text);
+    // `announced`: told to screen readers as well; a countdown is not, each second.
+    void ShowNotice(const QString& text, bool announced = true);
     void HideNotice();
 
     MatchWindow& window_;
-    // The host or the joiner owns the link the opponent plays over, so the
-    // opponent is declared after them, to go first.
+    // The host or the joiner owns each connection the match's link runs
+    // over, and the opponent plays over that link, so each is declared after
+    // what it needs, to go first.
     std::unique_ptr<MatchHost> host_;
     std::unique_ptr<MatchJoiner> joiner_;
+    std::unique_ptr<ResumableLink> link_;
     std::unique_ptr<SessionOpponent> opponent_;
+    CoinSource coin_;
     BevelPanel* notice_ = nullptr;
     QLabel* noticeText_ = nullptr;
 };

@@ -4,201 +4,31 @@
 # --host and one with --join over loopback (127.0.0.1, never another
 # address), driven by real X clicks and keys. Each follows the match through
 # its board's description, which the program logs when asked to
-# (QT_LOGGING_RULES); the joiner's fleet is the fixed starting one, so the
-# host knows where to aim. Four runs:
+# (QT_LOGGING_RULES); both fleets are the fixed starting one, so player 1,
+# whichever side the coin made it, knows where to aim. Five runs:
 #   victory  a match played to "Игрок 1 победил" on both sides, both exit cleanly;
-#   killed   the joiner killed mid-match: the host says the link is lost and
-#            plays a match against the computer after;
-#   silent   the joiner stopped (SIGSTOP): the keepalive notices within 10 s;
+#   again    a match, then another after F5 on both sides with the coin tossed
+#            anew, then "Выход" declines a third and both end cleanly;
+#   killed   the joiner killed mid-match: the host says the link is being
+#            restored, then, the restore time over, that it is lost, and plays
+#            a match against the computer after;
+#   silent   the joiner stopped (SIGSTOP) for good: the keepalive notices
+#            within 10 s, and the match ends once the restore time is over;
 #   leaving  the joiner, started with a bare --join, is asked for the address,
 #            leaves mid-match after Yes, and the host says the opponent left.
 set -uo pipefail
 
 program=$1
 work=$2
-rm -rf "$work"
-mkdir -p "$work"
-shots=$work
-source "$(dirname "$0")/helpers.sh"
-start_xvfb
+source "$(dirname "$0")/network_helpers.sh"
 
-export QT_LOGGING_RULES="zalpograd.*.debug=true"
-export QT_MESSAGE_PATTERN="%{category}: %{message}"
-
-host=""
-joiner=""
-stop_pair() {
-  [ -n "$host" ] && kill -KILL "$host" 2>/dev/null
-  [ -n "$joiner" ] && kill -KILL "$joiner" 2>/dev/null
-  host=""
-  joiner=""
-}
-trap 'stop_pair; stop_all' EXIT
-
-# Whether FILE gets a line with TEXT after the line the last such check
-# found there, within SECONDS (5 unless given): a match's course is checked
-# in order, and a text shown twice is found the second time.
-declare -A seen=()
-logs() { # logs FILE TEXT [SECONDS]
-  local file=$1 text=$2 tenths=$(( ${3:-5} * 10 )) from line _
-  from=${seen[$file]:-0}
-  for _ in $(seq "$tenths"); do
-    line=$(tail -n +"$((from + 1))" "$file" 2>/dev/null | grep -nF -m 1 -- "$text" | cut -d: -f1)
-    if [ -n "$line" ]; then
-      seen[$file]=$((from + line))
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
-
-# A failed check leaves a picture of the screen beside the logs.
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-  import -window root "$work/failure-$failures.png" 2>/dev/null
-}
-
-# The window of process PID once it is mapped.
-window_of() {
-  local id _
-  for _ in $(seq 100); do
-    id=$(xdotool search --all --onlyvisible --pid "$1" --name '^Залпоград$' 2>/dev/null | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.15; }
-# The board's cell (x, y): the board lies at (2, 2), a cell every 21 pixels.
-cell() { click "$1" $((2 + 21 * $2 + 10)) $((2 + 21 * $3 + 10)); }
-# The side column starts at 425; its buttons are 80 x 25 at x 11.
-finish() { click "$1" 476 228; }
-exit_button() { click "$1" 476 404; }
-one_player() { click "$1" 476 20; }
-message() { click "$1" 211 200; } # the message panel, (119, 180), 185 x 41
-# Answers the confirmation box that stands with Yes (its default, Enter).
-confirm_yes() {
-  local box
-  box=$(timeout 5 xdotool search --sync --onlyvisible --name '^Confirm$' | head -n 1)
-  [ -n "$box" ] || return 1
-  xdotool windowfocus --sync "$box" 2>/dev/null
-  xdotool key --clearmodifiers Return
-  sleep 0.3
-}
-
-# The fixed starting fleet's 24 decks, "x y" each: ships 1 to 6 of PlaceDefaultFleet.
-decks=("5 5" "6 5" "7 5" "6 6" "7 6" "8 6"
-       "12 2" "13 3" "14 4" "15 5" "16 6"
-       "2 10" "3 10" "4 10" "5 10"
-       "15 13" "16 13" "17 13" "16 12"
-       "7 15" "8 15" "9 15"
-       "2 17" "3 18")
-
-# Starts the host on a free port and the joiner (with ARGS, else the port on
-# 127.0.0.1) for run NAME; sets host, joiner, port, hw and jw (the windows),
-# host_log and joiner_log.
-start_pair() { # start_pair NAME [JOIN_ARGS...]
-  local name=$1 attempt
-  shift
-  host_log=$work/$name-host.log
-  joiner_log=$work/$name-joiner.log
-  for attempt in 1 2 3 4 5; do
-    port=$((20000 + RANDOM % 20000))
-    "$program" --host "$port" >"$host_log" 2>&1 &
-    host=$!
-    logs "$host_log" "listening on port $port" 5 && break
-    kill -KILL "$host" 2>/dev/null
-    wait "$host" 2>/dev/null
-    host=""
-  done
-  [ -n "$host" ] || { fail "$name: the host listens"; return 1; }
-  hw=$(window_of "$host") || { fail "$name: the host's window appears"; return 1; }
-  if [ $# -eq 0 ]; then
-    "$program" --join "127.0.0.1:$port" >"$joiner_log" 2>&1 &
-  else
-    "$program" "$@" >"$joiner_log" 2>&1 &
-  fi
-  joiner=$!
-  jw=$(window_of "$joiner") || { fail "$name: the joiner's window appears"; return 1; }
-  return 0
-}
-
-# Side by side on the 1024 x 768 screen, overlapping only in a corner of the
-# host's, away from anything clicked. Only once the match has begun: a
-# window places itself at its first activation, which for a joiner that asked
-# for the address comes when the dialog closes.
-side_by_side() {
-  local _
-  for _ in 1 2 3 4 5; do
-    sleep 0.5
-    at "$hw" 0 0 && at "$jw" 499 344 && return 0
-    xdotool windowmove --sync "$hw" 0 0 2>/dev/null
-    xdotool windowmove --sync "$jw" 499 344 2>/dev/null
-  done
-  fail "the two windows stand side by side"
-}
-# Whether WINDOW's top left corner is at (X, Y).
-at() { xdotool getwindowgeometry "$1" 2>/dev/null | grep -q "Position: $2,$3 "; }
-
-# Both place their fleets as they stand, the joiner first.
-place_both() { # place_both NAME
-  check "$1: the host is player 1" logs "$host_log" "board: Игрок 1 расставьте корабли" 10
-  check "$1: the joiner is player 2" logs "$joiner_log" "board: Игрок 2 расставьте корабли" 10
-  side_by_side
-  message "$hw"
-  message "$jw"
-  check "$1: a click on the message begins the host's placing" logs "$host_log" "Игрок 1 расставляет корабли"
-  check "$1: and the joiner's" logs "$joiner_log" "Игрок 2 расставляет корабли"
-  finish "$jw"
-  check "$1: the joiner waits for the host's fleet" logs "$joiner_log" "board: Ждём, пока соперник расставит корабли"
-  finish "$hw"
-  check "$1: the host's turn comes first" logs "$host_log" "board: Игрок 1 делайте ваш ход"
-  check "$1: the joiner sees it is the opponent's turn" logs "$joiner_log" "board: Ходит соперник"
-  message "$hw"
-  check "$1: the host aims with 24 shots" logs "$host_log" "Стреляет игрок 1. Осталось выстрелов: 24"
-}
-
-# The host or the joiner, told to quit, ends with code 0 within five seconds;
-# once it has ended it is forgotten, else stop_pair ends it.
-exits_cleanly() { # exits_cleanly NAME host|joiner
-  local pid=${!2}
-  wait_for_exit "$pid"
-  check "$1: the $2 ends with exit code 0 (got $exit_code)" test "$exit_code" = 0
-  [ "$exit_code" = timeout ] || printf -v "$2" ''
-}
-
-# Nothing but the asked-for log lines reached the console.
-quiet() { # quiet NAME FILE
-  check "$1: $(basename "$2") holds nothing but the match's log" \
-    test -z "$(grep -v '^zalpograd\.\(board\|network\): ' "$2")"
-}
+# A broken connection may come back for 3 s here, not 120: these runs see it
+# never come back (network_resume.sh sees it come back).
+export ZALPOGRAD_TEST_RESTORE_MS=3000
 
 # --- A match played to a victory ---------------------------------------------
 if start_pair victory; then
-  place_both victory
-  for d in "${decks[@]:0:23}"; do cell "$hw" $d; done
-  finish "$hw"
-  check "victory: one shot left unmarked asks first" confirm_yes
-  check "victory: the host sees its 23 hits" logs "$host_log" "Результаты залпа игрока 1"
-  check "victory: the joiner sees its fleet under fire" logs "$joiner_log" "board: Ваш флот после залпа соперника"
-  finish "$hw"
-  check "victory: the host waits while the joiner aims" logs "$host_log" "board: Ходит соперник" 
-  check "victory: the joiner's turn begins" logs "$joiner_log" "board: Игрок 2 делайте ваш ход"
-  message "$jw"
-  check "victory: the joiner aims with its one deck left" logs "$joiner_log" "Стреляет игрок 2. Осталось выстрелов: 1"
-  cell "$jw" 19 19
-  finish "$jw"
-  check "victory: the joiner's salvo falls" logs "$joiner_log" "Результаты залпа игрока 2"
-  finish "$jw"
-  check "victory: the host's turn again" logs "$host_log" "Стреляет игрок 1. Осталось выстрелов: 24" 6
-  cell "$hw" ${decks[23]}
-  finish "$hw"
-  confirm_yes
-  check "victory: the host names player 1 the winner" logs "$host_log" "board: Игрок 1 победил"
-  check "victory: and so does the joiner" logs "$joiner_log" "board: Игрок 1 победил"
+  place_both victory && win victory
   import -window root "$work/victory.png" 2>/dev/null
   # Over: the exit asks nothing.
   exit_button "$jw"
@@ -210,17 +40,42 @@ if start_pair victory; then
 fi
 stop_pair
 
+# --- Another match by F5 -------------------------------------------------------
+if start_pair again; then
+  place_both again && win again
+  key "$p2w" F5
+  check "again: the loser waits for an answer" logs "$p2_log" "board: Ждём, согласится ли соперник"
+  check "again: the winner is told of the offer and of F5" logs "$p1_log" "board: Соперник предлагает ещё партию: F5"
+  first_p1=$p1
+  key "$p1w" F5
+  if place_both again; then
+    echo "again: the coin tossed anew made the $p1 player 1 (the $first_p1 before)"
+    win again
+  fi
+  key "$p2w" F5
+  check "again: a third match offered" logs "$p1_log" "board: Соперник предлагает ещё партию: F5"
+  exit_button "$p1w"
+  if [ "$p1" = host ]; then exits_cleanly again host; else exits_cleanly again joiner; fi
+  check "again: the decline leaves the victory standing" logs "$p2_log" "board: Игрок 1 победил"
+  exit_button "$p2w"
+  if [ "$p1" = host ]; then exits_cleanly again joiner; else exits_cleanly again host; fi
+  quiet again "$host_log"
+  quiet again "$joiner_log"
+fi
+stop_pair
+
 # --- The joiner killed mid-match ---------------------------------------------
 if start_pair killed; then
   place_both killed
-  cell "$hw" 0 0
-  finish "$hw"
+  cell "$p1w" 0 0
+  finish "$p1w"
   confirm_yes
-  check "killed: the host's salvo falls" logs "$host_log" "Результаты залпа игрока 1"
+  check "killed: player 1's salvo falls" logs "$p1_log" "Результаты залпа игрока 1"
   kill -KILL "$joiner"
   wait "$joiner" 2>/dev/null
   joiner=""
-  check "killed: the host says the link is lost" logs "$host_log" "board: Связь с соперником потеряна" 10
+  check "killed: the host says the link is being restored" logs "$host_log" "notice: Связь прервалась, восстанавливаем: 3 с" 10
+  check "killed: and, the restore time over, lost" logs "$host_log" "board: Связь с соперником потеряна" 10
   one_player "$hw"
   check "killed: a match against the computer begins unasked" logs "$host_log" "board: Игрок 1 расставьте корабли" 
   message "$hw"
@@ -241,12 +96,20 @@ if start_pair silent; then
   place_both silent
   kill -STOP "$joiner"
   stopped=$(date +%s%N)
-  if logs "$host_log" "board: Связь с соперником потеряна" 15; then
+  noticed=0
+  if logs "$host_log" "notice: Связь прервалась, восстанавливаем" 15; then
     noticed=$(( ($(date +%s%N) - stopped) / 1000000 ))
     echo "the silent joiner was noticed after $noticed ms"
     check "silent: the keepalive notices the silence within 10 s ($noticed ms)" test "$noticed" -le 10000
   else
     fail "silent: the host notices the silent joiner"
+  fi
+  if logs "$host_log" "board: Связь с соперником потеряна" 10; then
+    lost=$(( ($(date +%s%N) - stopped) / 1000000 - noticed ))
+    echo "the match ended $lost ms after the silence was noticed"
+    check "silent: not before the restore time is over ($lost ms)" test "$lost" -ge 3000
+  else
+    fail "silent: the restore time over, the link is lost"
   fi
   kill -KILL "$joiner"
   wait "$joiner" 2>/dev/null

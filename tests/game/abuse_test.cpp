@@ -77,6 +77,8 @@ const char* NameOf(ActionKind kind)
         return "R on the cursor";
     case ActionKind::PutBack:
         return "Esc: put back";
+    case ActionKind::AnotherMatch:
+        return "F5";
     }
     return "?";
 }
@@ -219,10 +221,13 @@ private:
     }
 
     // The keyboard: mostly the cursor's steps, now and then a press, a
-    // turn, Enter, or Esc while the cursor carries a ship.
+    // turn, Enter, F5 (which a match at one screen ignores), or Esc while the
+    // cursor carries a ship.
     Event& UseKeyboard(const Game& game, Event& e)
     {
-        const int roll = static_cast<int>(Below(11));
+        const int roll = static_cast<int>(Below(12));
+        if (roll == 11)
+            return Act(e, ActionKind::AnotherMatch);
         if (roll < 6) {
             const auto step = [this] { return static_cast<std::int32_t>(Below(3)) - 1; };
             return Act(e, ActionKind::CursorStep, {step(), step()});

@@ -11,14 +11,31 @@
 
 namespace {
 
-// An honest session as player `player` against a scripted peer with any board.
+// An honest session, the host when `player` is 1, else the joiner, against a
+// scripted peer with any board. A fair toss makes the host player 1.
 struct Cheat {
     Cheat(int player, const Board& peerBoard)
-        : honestFleet(SeededFleet(77)), session(link.First(), player, events), peer(link.Second(), peerBoard),
-          peerBoard(peerBoard)
+        : honestFleet(SeededFleet(77)), session(link.First(), RoleOf(player), events, HostFirstCoin),
+          peer(link.Second(), peerBoard, RoleOf(3 - player)), peerBoard(peerBoard)
     {
     }
     void Deliver() { link.DeliverAll(); }
+    void TossFairly()
+    {
+        peer.CommitCoin(Coin{});
+        Deliver();
+        peer.OpenCoin(Coin{});
+        Deliver();
+        ASSERT_EQ(events.log, std::vector<std::string>{"tossed"});
+    }
+    const Coin& HonestCoin() const
+    {
+        for (const Message& m : peer.inbox)
+            if (const auto* open = std::get_if<CoinOpenMessage>(&m))
+                return open->coin;
+        static const Coin none{};
+        return none;
+    }
     void BothPlace()
     {
         peer.Commit();
@@ -108,6 +125,7 @@ struct CheatCase {
     Board peerBoard;
     std::function<void(Cheat&)> play;
     Violation expected;
+    bool tossFirst = true; // the coin tossed fairly before the play begins
 };
 
 Opening Flipped(Opening opening)
@@ -278,6 +296,98 @@ std::vector<CheatCase> CheatCases()
              c.peer.Send(LeaveMessage{});
          },
          Violation::RefusedReveal},
+        {"a leave that shows another fleet than the committed", 2, fair,
+         [](Cheat& c) {
+             c.BothPlace();
+             LeaveMessage leave = c.peer.LeaveShowingFleet();
+             leave.reveal->ships = ShipsOf(SeededFleet(100));
+             c.peer.Send(leave);
+         },
+         Violation::RevealMismatch},
+        {"a leave that shows a fleet never committed", 2, fair,
+         [](Cheat& c) { c.peer.Send(c.peer.LeaveShowingFleet()); },
+         Violation::OutOfTurn},
+        {"a fleet shown as won after a salvo that sank nothing", 2, fair,
+         [](Cheat& c) {
+             c.BothPlace();
+             c.peer.Send(SalvoMessage{{0, 1, 2}});
+             c.Deliver();
+             ASSERT_EQ(c.session.Step(), SessionStep::TheirResults);
+             c.peer.Send(c.peer.Reveal());
+         },
+         Violation::FalseVictory},
+        {"a fleet shown as won while the other side aims", 1, fair,
+         [](Cheat& c) {
+             c.BothPlace();
+             c.peer.Send(c.peer.Reveal());
+         },
+         Violation::FalseVictory},
+        {"a coin opened to other bytes than its digest", 1, fair,
+         [](Cheat& c) {
+             c.peer.CommitCoin(Coin{});
+             c.Deliver();
+             Coin other{};
+             other[0] = 1; // the other player first
+             c.peer.OpenCoin(other);
+         },
+         Violation::CoinMismatch, false},
+        {"the other side's digest sent back, then its half", 2, fair,
+         [](Cheat& c) {
+             // The host's half and digest as its own: the halves would cancel.
+             c.Deliver();
+             const auto* digest = std::get_if<CoinCommitMessage>(&c.peer.inbox.at(0));
+             ASSERT_NE(digest, nullptr);
+             c.peer.Send(*digest);
+             c.Deliver();
+             c.peer.OpenCoin(c.HonestCoin());
+         },
+         Violation::CoinMismatch, false},
+        {"keepalives instead of the coin's half", 1, fair,
+         [](Cheat& c) {
+             c.peer.CommitCoin(Coin{});
+             c.Deliver();
+             for (int i = 0; i <= RevealKeepaliveAllowance; ++i)
+                 c.peer.Send(KeepaliveMessage{});
+         },
+         Violation::CoinNotOpened, false},
+        {"the link closed once the other half is seen", 2, fair,
+         [](Cheat& c) {
+             c.peer.CommitCoin(Coin{});
+             c.Deliver();
+             ASSERT_EQ(KindOf(c.peer.inbox.back()), MessageKind::CoinOpen);
+             c.link.Second().Close();
+         },
+         Violation::CoinNotOpened, false},
+        {"a fleet committed instead of the coin's half", 1, fair,
+         [](Cheat& c) {
+             c.peer.CommitCoin(Coin{});
+             c.Deliver();
+             c.peer.Commit();
+         },
+         Violation::CoinNotOpened, false},
+        {"a leave instead of the coin's half", 1, fair,
+         [](Cheat& c) {
+             c.peer.CommitCoin(Coin{});
+             c.Deliver();
+             c.peer.Send(LeaveMessage{});
+         },
+         Violation::CoinNotOpened, false},
+        {"a coin's half before its digest", 1, fair, [](Cheat& c) { c.peer.OpenCoin(Coin{}); },
+         Violation::OutOfTurn, false},
+        {"the coin's digest sent twice", 2, fair,
+         [](Cheat& c) {
+             c.peer.CommitCoin(Coin{});
+             c.peer.CommitCoin(Coin{});
+         },
+         Violation::Replayed, false},
+        {"the coin's half sent again once it has fallen", 1, fair, [](Cheat& c) { c.peer.OpenCoin(Coin{}); },
+         Violation::Replayed},
+        {"another match asked for in the middle of one", 1, fair,
+         [](Cheat& c) {
+             c.BothPlace();
+             c.peer.Send(AgainMessage{});
+         },
+         Violation::OutOfTurn},
         {"a fleet of 23 decks that can never be sunk", 1,
          [] {
              Board b = DefaultFleet();
@@ -360,7 +470,7 @@ std::vector<CheatCase> CheatCases()
          [](Cheat& c) {
              c.peer.Commit();
              c.Deliver();
-             ASSERT_EQ(c.events.log, std::vector<std::string>{"placed"});
+             ASSERT_EQ(c.events.log, (std::vector<std::string>{"tossed", "placed"}));
              c.peer.Commit();
          },
          Violation::Replayed},
@@ -433,6 +543,8 @@ TEST_P(Cheats, AreCaughtWithTheRightReason)
 {
     const CheatCase& c = GetParam();
     Cheat cheat(c.player, c.peerBoard);
+    if (c.tossFirst)
+        cheat.TossFairly();
     c.play(cheat);
     cheat.Deliver();
     ASSERT_TRUE(cheat.events.broken.has_value()) << c.name;
@@ -456,6 +568,7 @@ TEST(Cheats, AnHonestPeerAtTheSameStepsIsNotAccused)
 {
     // The happy twin of the reveal cases: the same flow with a fair reveal.
     Cheat c(1, SeededFleet(99));
+    c.TossFairly();
     c.PeerSinksHost();
     c.peer.Send(KeepaliveMessage{});
     c.peer.Send(c.peer.Reveal());

@@ -7,7 +7,9 @@
 //   ZALPOGRAD_NET_FUZZ_SEED     the seed (1); a failure names it
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "frame_reader.h"
 #include "session_fixture.h"
@@ -28,15 +30,23 @@ public:
     bool OneIn(std::uint32_t n) { return Below(n) == 0; }
     std::uint8_t Byte() { return std::uint8_t(Below(256)); }
 
-    // The two long kinds come rarely: they cost the most and hide the least.
+    // The long kinds come rarely: they cost the most and hide the least.
     Message AnyMessage()
     {
-        std::uint32_t kind = Below(9);
-        if ((kind == 1 || kind == 5) && !OneIn(6))
+        std::uint32_t kind = Below(12);
+        if ((kind == 1 || kind == 5 || kind == 6) && !OneIn(6))
             kind = 2 + Below(2);
         switch (kind) {
-        case 0:
-            return HelloMessage{OneIn(3) ? Below(5) : ProtocolVersion};
+        case 0: {
+            HelloMessage m{OneIn(3) ? Below(5) : ProtocolVersion, std::nullopt, std::nullopt};
+            if (m.version == ProtocolVersion && OneIn(2)) {
+                m.token.emplace();
+                (*m.token)[Below(TokenSize)] = Byte();
+                if (OneIn(2))
+                    m.received = OneIn(2) ? Below(1000) : std::numeric_limits<std::uint64_t>::max();
+            }
+            return m;
+        }
         case 1: {
             CommitMessage m;
             m.digests.resize(CellCount);
@@ -61,21 +71,37 @@ public:
         }
         case 4:
             return PassMessage{};
-        case 5: {
-            RevealMessage m;
-            for (std::uint32_t n = Below(ShipCount + 1); n > 0; --n)
-                m.ships.push_back(MakeShipPlace(std::int32_t(Below(GridSize)), std::int32_t(Below(GridSize)),
-                                                std::uint8_t(Below(4))));
-            m.salts.resize(CellCount);
-            return m;
-        }
+        case 5:
+            return AnyFleet();
         case 6:
-            return LeaveMessage{};
+            return OneIn(2) ? LeaveMessage{} : LeaveMessage{AnyFleet()};
         case 7:
             return KeepaliveMessage{};
-        default:
+        case 8:
             return BusyMessage{};
+        case 9: {
+            CoinCommitMessage m;
+            m.digest[Below(DigestSize)] = Byte();
+            return m;
         }
+        case 10: {
+            CoinOpenMessage m;
+            m.coin[Below(CoinSize)] = Byte();
+            return m;
+        }
+        default:
+            return AgainMessage{};
+        }
+    }
+
+    RevealMessage AnyFleet()
+    {
+        RevealMessage m;
+        for (std::uint32_t n = Below(ShipCount + 1); n > 0; --n)
+            m.ships.push_back(MakeShipPlace(std::int32_t(Below(GridSize)), std::int32_t(Below(GridSize)),
+                                            std::uint8_t(Below(4))));
+        m.salts.resize(CellCount);
+        return m;
     }
 
     QByteArray Mutated(QByteArray bytes)
@@ -155,7 +181,10 @@ private:
             if (o.cell >= CellCount || o.content > ContentDeck)
                 return ::testing::AssertionFailure() << "opening " << o.cell << "/" << int(o.content);
     }
-    if (const auto* m = std::get_if<RevealMessage>(&message)) {
+    const RevealMessage* fleet = std::get_if<RevealMessage>(&message);
+    if (const auto* leave = std::get_if<LeaveMessage>(&message); leave && leave->reveal)
+        fleet = &*leave->reveal;
+    if (const auto* m = fleet) {
         if (m->ships.size() > ShipCount || m->salts.size() != std::size_t(CellCount))
             return ::testing::AssertionFailure() << "reveal of " << m->ships.size() << " ships";
         for (const ShipPlace& s : m->ships)
@@ -279,19 +308,28 @@ TEST(Fuzz, MutatedFramesIntoLiveMatches)
     for (std::uint32_t m = 0; m < matches; ++m) {
         MemoryLinkPair link;
         RecordingObserver hostEvents, joinerEvents;
-        MatchSession host(link.First(), 1, hostEvents);
-        MatchSession joiner(link.Second(), 2, joinerEvents);
-        // One frame in about a hundred is mutated: a third of the matches get
-        // to their end, the rest are broken off somewhere along the way.
+        MatchSession host(link.First(), Role::Host, hostEvents);
+        MatchSession joiner(link.Second(), Role::Joiner, joinerEvents);
+        // Each match the coin begins, the first and one more, is placed at once.
+        hostEvents.onTossed = [&] { host.FleetPlaced(SeededFleet(m)); };
+        joinerEvents.onTossed = [&] { joiner.FleetPlaced(SeededFleet(m + 1000000)); };
+        int againsAsked = 0;
+        // One frame in about a hundred is mutated: with the coin before each
+        // match and now and then another match after it, about one session in
+        // six gets a match to its end, the rest are broken off along the way.
         TamperingReceiver hostIn(fuzz, hostEvents, 100), joinerIn(fuzz, joinerEvents, 100);
         hostIn.Attach(&host, link.First());
         joinerIn.Attach(&joiner, link.Second());
         HonestPlayer hostPlayer(seed * 7919 + m), joinerPlayer(seed * 104729 + m);
-        host.FleetPlaced(SeededFleet(m));
-        joiner.FleetPlaced(SeededFleet(m + 1000000));
         for (int round = 0; round < 2000; ++round) {
             const bool moved = link.DeliverAll() > 0;
-            if (!hostPlayer.Move(host) && !joinerPlayer.Move(joiner) && !moved)
+            bool asked = false;
+            for (MatchSession* side : {&host, &joiner})
+                if (againsAsked < 2 && side->Step() == SessionStep::Decided && fuzz.OneIn(2) && side->AskAgain()) {
+                    ++againsAsked;
+                    asked = true;
+                }
+            if (!hostPlayer.Move(host) && !joinerPlayer.Move(joiner) && !moved && !asked)
                 break;
             if (fuzz.OneIn(500))
                 (fuzz.OneIn(2) ? host : joiner).Leave();
@@ -309,7 +347,7 @@ TEST(Fuzz, MutatedFramesIntoLiveMatches)
         frames += hostIn.frames + joinerIn.frames;
         mutated += hostIn.mutated + joinerIn.mutated;
         broken += hostEvents.broken.has_value() + joinerEvents.broken.has_value();
-        finished += hostEvents.won.has_value();
+        finished += std::count(hostEvents.log.begin(), hostEvents.log.end(), "over");
     }
     std::printf("%u matches, seed %u: %ld frames, %ld mutated, %ld rule breaks named, %ld matches won\n", matches,
                 seed, frames, mutated, broken, finished);

@@ -27,7 +27,9 @@ protected:
         QObject::connect(&joiner_, &MatchJoiner::Joined,
                          [this](TcpLink* link) { second.Connect(*link, [this] { Check(second); }); });
         joiner_.Join(QString::fromLatin1(GetParam()), host_.Port());
-        ASSERT_TRUE(RunUntil([this] { return first.opponent && second.opponent; }, 5000));
+        // The coin falls, and each game's match begins.
+        ASSERT_TRUE(RunUntil([this] { return first.opponent && second.opponent && first.Match().active &&
+                                             second.Match().active; }, 5000));
     }
 
     void Check(GameSide& side)
@@ -111,8 +113,11 @@ TEST_P(GamesOverSockets, PlayAWholeMatchToTheJoinersVictory)
     }
     ASSERT_TRUE(Until([this] { return first.Shows(VictoryMessage(2)) && second.Shows(VictoryMessage(2)); }));
     EXPECT_EQ(CountIntactDecks(first.Match().boards[1]), 0);
-    EXPECT_TRUE(first.opponent->Over());
-    EXPECT_TRUE(second.opponent->Over());
+    // The link stays for another match until one side declines it.
+    EXPECT_FALSE(first.opponent->Over());
+    first.game.Perform({ActionKind::Exit});
+    EXPECT_TRUE(Until([this] { return second.opponent->Over(); }));
+    EXPECT_TRUE(second.Shows(VictoryMessage(2)));
 }
 
 TEST_P(GamesOverSockets, ALeaveIsHeardAcrossTheNetwork)

@@ -172,8 +172,8 @@ private:
             action = DragAShip(side);
         } else if (roll < 900) {
             static constexpr ActionKind keys[] = {ActionKind::CursorStep, ActionKind::CursorPress, ActionKind::CursorTurn,
-                                                  ActionKind::PutBack};
-            const ActionKind key = keys[Below(4)];
+                                                  ActionKind::PutBack, ActionKind::AnotherMatch};
+            const ActionKind key = keys[Below(5)];
             action = {key, key == ActionKind::CursorStep ? Cell{int(Below(3)) - 1, int(Below(3)) - 1} : Cell{-1, -1}};
         } else {
             static constexpr ActionKind onCells[] = {ActionKind::PickUp, ActionKind::Turn, ActionKind::Mark,
@@ -193,8 +193,8 @@ private:
         static constexpr const char* names[] = {"Один игрок", "Два игрока", "Выход", "Закончить", "end the message",
                                                 "Enter", "Esc", "press", "right press", "pick up",
                                                 "move what is held", "put down", "turn", "let go", "mark",
-                                                "cursor step", "cursor press", "cursor turn", "put back"};
-        static_assert(std::size(names) == std::size_t(ActionKind::PutBack) + 1, "a name for every action");
+                                                "cursor step", "cursor press", "cursor turn", "put back", "F5"};
+        static_assert(std::size(names) == std::size_t(ActionKind::AnotherMatch) + 1, "a name for every action");
         std::ostringstream what;
         what << names[int(action.kind)];
         if (action.cell != Cell{-1, -1})

@@ -28,7 +28,8 @@ struct GameSide {
 
     void Connect(MatchLink& link, std::function<void()> afterEvent)
     {
-        opponent = std::make_unique<SessionOpponent>(link, player, game, std::move(afterEvent));
+        opponent = std::make_unique<SessionOpponent>(link, player == 1 ? Role::Host : Role::Joiner, game,
+                                                     std::move(afterEvent), coin);
     }
 
     const MatchState& Match() const { return game.State(); }
@@ -49,7 +50,9 @@ struct GameSide {
     }
     bool Shows(const std::string& message) const { return port.messageVisible && port.messageCaption == message; }
 
-    const int player;
+    const int player; // 1 the host, 2 the joiner, and so the players the coin makes them unless told otherwise
+    // The halves of the coin this side tosses: both sides' alike make the host player 1.
+    CoinSource coin = [] { return Coin{}; };
     FakePort port;
     Game game{port, [this] { return 36'000'000u + static_cast<std::uint32_t>(port.now); }};
     std::unique_ptr<SessionOpponent> opponent;
@@ -74,6 +77,7 @@ public:
         host.Connect(link.First(), [this] { Check("after a move of player 2 arrived"); });
         joiner.Connect(link.Second(), [this] { Check("after a move of player 1 arrived"); });
         Check("once connected");
+        Deliver(); // the coin
     }
 
     // Both sides back in their event loops: every rule must hold.

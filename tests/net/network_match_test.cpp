@@ -187,12 +187,20 @@ TEST_F(NetworkMatchTest, OneSalvoSinkingTheFleetWinsOnBothSides)
         EXPECT_FALSE(side->Match().active);
         EXPECT_FALSE(side->port.AnyTimerRunning());
         EXPECT_EQ(invariants::Count(side->Match().view, CellHit), FleetDecks);
-        EXPECT_TRUE(side->opponent->Over());
+        EXPECT_TRUE(side->Match().anotherMatchPossible);
+        EXPECT_FALSE(side->opponent->Over()) << "the link stays for another match";
     }
-    // Over: the exit asks nothing.
+    // Over: the exit asks nothing, and declines another match.
     Act(joiner, ActionKind::Exit);
     EXPECT_TRUE(joiner.port.questions.empty());
     EXPECT_TRUE(joiner.port.closed);
+    EXPECT_TRUE(joiner.opponent->Over());
+    Deliver();
+    EXPECT_TRUE(host.opponent->Over());
+    EXPECT_TRUE(host.Shows(VictoryMessage(1)));
+    EXPECT_FALSE(host.Match().anotherMatchPossible);
+    Act(host, ActionKind::AnotherMatch);
+    EXPECT_TRUE(host.Shows(VictoryMessage(1))) << "F5 does nothing once the opponent has gone";
 }
 
 // Both sides place fleets drawn from the seed and fire full salvos at random
@@ -204,7 +212,8 @@ struct MatchLog {
     friend bool operator==(const MatchLog&, const MatchLog&) = default;
 };
 
-MatchLog PlayWholeMatch(NetworkPair& pair, std::uint32_t seed)
+// `connected`: the sides are in a match already, their fleets yet to place.
+MatchLog PlayWholeMatch(NetworkPair& pair, std::uint32_t seed, bool connected = false)
 {
     std::mt19937 random(seed);
     MatchLog log;
@@ -214,19 +223,20 @@ MatchLog PlayWholeMatch(NetworkPair& pair, std::uint32_t seed)
                 into->push_back(side->port.messageCaption);
     };
     // Both place fleets of their own seeds; the joiner happens to finish first.
-    pair.Connect();
+    if (!connected)
+        pair.Connect();
     for (auto [side, fleet] : {std::pair{&pair.joiner, SeededFleet(seed + 1000)}, std::pair{&pair.host, SeededFleet(seed)}}) {
         pair.WaitOutMessage(*side);
         MatchState& placing = side->game.StateForTesting();
-        placing.boards[side->player] = fleet;
+        placing.boards[placing.localPlayer] = fleet;
         placing.view = fleet.grid;
         pair.Act(*side, ActionKind::Finish);
         pair.Deliver();
     }
-    pair.WaitOutMessage(pair.host);
-    EXPECT_EQ(pair.host.Match().phase, MatchPhase::Aiming);
-    EXPECT_TRUE(pair.joiner.Shows(OpponentsTurnMessage));
-    GameSide* shooter = &pair.host;
+    GameSide* shooter = pair.host.Match().localPlayer == 1 ? &pair.host : &pair.joiner;
+    pair.WaitOutMessage(*shooter);
+    EXPECT_EQ(shooter->Match().phase, MatchPhase::Aiming);
+    EXPECT_TRUE(pair.Other(*shooter).Shows(OpponentsTurnMessage));
     for (; log.salvos < 400 && shooter->Match().active; ++log.salvos) {
         note();
         std::vector<Cell> untried;
@@ -282,9 +292,43 @@ TEST_P(WholeMatch, IsPlayedToOneVictoryBothSidesAgreeOn)
             const std::uint8_t own = joinerFleet.grid[x][y];
             EXPECT_TRUE(seen == CellWater || (seen == CellHit) == (own == CellDeck || own == CellHit)) << x << "," << y;
         }
-    EXPECT_EQ(hostSession.Step(), SessionStep::Ended);
-    EXPECT_EQ(joinerSession.Step(), SessionStep::Ended);
-    EXPECT_TRUE(link.First().Closed() && link.Second().Closed());
+    // The link stays open for another match.
+    EXPECT_EQ(hostSession.Step(), SessionStep::Decided);
+    EXPECT_EQ(joinerSession.Step(), SessionStep::Decided);
+    EXPECT_FALSE(link.First().Closed() || link.Second().Closed());
+}
+
+TEST_F(NetworkMatchTest, AnotherMatchFollowsF5OnBothSidesWithTheCoinTossedAnew)
+{
+    // The host's second half of the coin makes the joiner player 1.
+    host.coin = [tosses = 0]() mutable {
+        Coin coin{};
+        coin[0] = std::uint8_t(tosses++);
+        return coin;
+    };
+    const MatchLog first = PlayWholeMatch(*this, 7);
+    ASSERT_FALSE(host.Match().active);
+    Act(joiner, ActionKind::AnotherMatch);
+    Deliver();
+    EXPECT_TRUE(joiner.Shows(WaitingForAgainMessage));
+    EXPECT_TRUE(host.Shows(OpponentOffersAgainMessage));
+    EXPECT_FALSE(host.Match().active);
+    Act(host, ActionKind::AnotherMatch);
+    Deliver();
+    for (GameSide* side : {&host, &joiner}) {
+        SCOPED_TRACE("player " + std::to_string(side->player));
+        EXPECT_TRUE(side->Match().active);
+        EXPECT_FALSE(side->Match().anotherMatchPossible);
+        EXPECT_EQ(side->Match().localPlayer, 3 - side->player) << "the coin tossed anew";
+        EXPECT_TRUE(side->Shows(PlacingMessage(3 - side->player)));
+    }
+    const MatchLog second = PlayWholeMatch(*this, 8, true);
+    for (GameSide* side : {&host, &joiner})
+        EXPECT_TRUE(side->Shows(VictoryMessage(second.winner)));
+    for (const auto& messages : {second.host, second.joiner})
+        for (const std::string& message : messages)
+            EXPECT_EQ(message.find(NetRulesBrokenPrefix), std::string::npos) << "an honest game accused: " << message;
+    EXPECT_NE(first.host, second.host);
 }
 
 TEST_P(WholeMatch, ReplaysExactlyWithTheSameSeedWhateverTheComputersSettings)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,11 +27,24 @@ inline Board SeededFleet(std::uint32_t seed)
     return board;
 }
 
-// Records the moves a session reports, a word each: "placed", "fired",
-// "answered", "passed", "over", and for a match ended early "left", "lost"
-// or "broke", the text of a broken rule kept in `broken`. Who won is whoever
-// fired last, as the game reckons it.
+// Halves of the coin that make the host player 1 when both sides toss them,
+// for tests that need to know who fires first.
+inline const CoinSource HostFirstCoin = [] { return Coin{}; };
+inline Role RoleOf(int player) { return player == 1 ? Role::Host : Role::Joiner; }
+
+// Records the moves a session reports, a word each: "tossed", "placed",
+// "fired", "answered", "passed", "over", "again", and for a match ended early
+// "left", "lost" or "broke", the text of a broken rule kept in `broken`. Who
+// won is whoever fired last, as the game reckons it.
 struct RecordingObserver : SessionObserver {
+    void Tossed(int ourPlayer) override
+    {
+        log.push_back("tossed");
+        player = ourPlayer;
+        won.reset(); // a match begins
+        if (onTossed)
+            onTossed();
+    }
     void Heard(const OpponentMove& move) override
     {
         if (std::holds_alternative<move::Placed>(move)) {
@@ -48,6 +62,8 @@ struct RecordingObserver : SessionObserver {
         } else if (std::holds_alternative<move::Decided>(move)) {
             log.push_back("over");
             won = weFiredLast;
+        } else if (std::holds_alternative<move::OffersAgain>(move)) {
+            log.push_back("again");
         } else if (const auto* broke = std::get_if<move::Broke>(&move)) {
             if (broke->message == NetOpponentLeft) {
                 log.push_back("left");
@@ -63,10 +79,12 @@ struct RecordingObserver : SessionObserver {
     }
 
     std::vector<std::string> log;
+    int player = 0; // as the last coin fell
+    std::function<void()> onTossed; // e.g. to place a fleet at once
     std::vector<Cell> lastFired;
     SalvoResults lastAnswered;
     bool weFiredLast = false;
-    std::optional<bool> won; // once the match is decided
+    std::optional<bool> won; // once the match is decided, until another begins
     std::optional<std::string> broken;
 };
 
@@ -105,7 +123,8 @@ private:
 // from it, and sends whatever the test tells it to, lies included.
 class ScriptedPeer final : public LinkReceiver {
 public:
-    ScriptedPeer(MemoryLinkPair::End& end, const Board& board) : end_(end), board_(board), salts_(FreshSalts())
+    ScriptedPeer(MemoryLinkPair::End& end, const Board& board, Role role)
+        : end_(end), board_(board), salts_(FreshSalts()), role_(role)
     {
         end_.SetReceiver(this);
     }
@@ -122,6 +141,9 @@ public:
     void Send(const Message& message) { end_.Send(EncodeMessage(message)); }
     std::vector<Digest> Digests() const { return CommitBoard(board_, salts_); }
     void Commit() { Send(CommitMessage{Digests()}); }
+    // Its half of the coin: the digest, then the half itself.
+    void CommitCoin(const Coin& coin) { Send(CoinCommitMessage{CoinDigest(role_, coin)}); }
+    void OpenCoin(const Coin& coin) { Send(CoinOpenMessage{coin}); }
     Opening Open(CellIndex cell) const { return Opening{cell, ContentAt(board_, cell), salts_[cell]}; }
     // The answer its committed board gives to the last salvo it received.
     AnswerMessage HonestAnswer() const
@@ -143,6 +165,7 @@ public:
     {
         return RevealMessage{std::vector<ShipPlace>(board_.ships.items.begin(), board_.ships.items.end()), salts_};
     }
+    LeaveMessage LeaveShowingFleet() const { return LeaveMessage{Reveal()}; }
 
     std::vector<Message> inbox;
     bool ended = false;
@@ -151,6 +174,7 @@ private:
     MemoryLinkPair::End& end_;
     Board board_;
     std::vector<Salt> salts_;
+    Role role_;
 };
 
 inline std::vector<CellIndex> DecksOf(const Board& board)

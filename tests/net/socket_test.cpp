@@ -18,6 +18,7 @@
 
 #include "match_host.h"
 #include "match_joiner.h"
+#include "raw_caller.h"
 #include "run_until.h"
 #include "session_fixture.h"
 
@@ -27,12 +28,11 @@ const QList<QHostAddress> Loopback = {QHostAddress::LocalHost, QHostAddress::Loc
 
 // A network side with its session, made when its link is ready.
 struct NetSide {
-    NetSide(int player, std::uint32_t seed) : player(player), fleet(SeededFleet(seed)), honest(seed + 1) {}
-    void Start(TcpLink* link)
+    NetSide(int player, std::uint32_t seed) : player(player), fleet(SeededFleet(seed)), honest(seed + 1)
     {
-        session = std::make_unique<MatchSession>(*link, player, events);
-        session->FleetPlaced(fleet);
+        events.onTossed = [this] { session->FleetPlaced(fleet); };
     }
+    void Start(TcpLink* link) { session = std::make_unique<MatchSession>(*link, RoleOf(player), events, HostFirstCoin); }
     bool Over() const { return !events.log.empty() && events.log.back() == "over"; }
 
     int player;
@@ -40,24 +40,6 @@ struct NetSide {
     HonestPlayer honest;
     RecordingObserver events;
     std::unique_ptr<MatchSession> session;
-};
-
-// A caller that speaks raw bytes and records what comes back, in frames.
-struct RawCaller {
-    explicit RawCaller(const QHostAddress& address, quint16 port)
-    {
-        QObject::connect(&socket, &QTcpSocket::readyRead, [this] {
-            const QByteArray bytes = socket.readAll();
-            reader.Feed(bytes, [this](const QByteArray& p) { return frames.push_back(p), true; });
-        });
-        socket.connectToHost(address, port);
-    }
-    bool Connected() { return RunUntil([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 3000); }
-    bool Gone() const { return socket.state() == QAbstractSocket::UnconnectedState; }
-
-    QTcpSocket socket;
-    FrameReader reader;
-    std::vector<QByteArray> frames;
 };
 
 class WholeMatch : public ::testing::TestWithParam<const char*> {};
@@ -286,7 +268,7 @@ TEST(Host, EndsAMatchOnMalformedInputAndClosesTheConnection)
 
 TEST(Handshake, AVersionMismatchIsToldOnBothSides)
 {
-    // The host hears of a caller of version 2, answers with its own version, and waits on.
+    // The host hears of a caller of the first version, answers with its own version, and waits on.
     MatchHost host;
     ASSERT_TRUE(host.Listen(0, Loopback));
     std::optional<quint64> rejected;
@@ -296,20 +278,20 @@ TEST(Handshake, AVersionMismatchIsToldOnBothSides)
     });
     RawCaller later(QHostAddress::LocalHost, host.Port());
     ASSERT_TRUE(later.Connected());
-    later.socket.write(FrameOf(EncodeMessage(HelloMessage{2})));
+    later.socket.write(FrameOf(EncodeMessage(HelloMessage{1, std::nullopt, std::nullopt})));
     ASSERT_TRUE(RunUntil([&] { return rejected.has_value() && later.Gone(); }, 3000));
-    EXPECT_EQ(*rejected, 2u);
+    EXPECT_EQ(*rejected, 1u);
     ASSERT_EQ(later.frames.size(), 1u);
     const Greeting answer = ReadGreeting(later.frames[0]);
     EXPECT_EQ(answer.verdict, GreetingVerdict::Welcome) << "the host told its own version";
     EXPECT_EQ(host.Opponent(), nullptr);
 
-    // A joiner hears of a host of version 2.
+    // A joiner hears of a host of the first version.
     QTcpServer laterHost;
     ASSERT_TRUE(laterHost.listen(QHostAddress::LocalHostIPv6));
     QObject::connect(&laterHost, &QTcpServer::newConnection, [&] {
         QTcpSocket* socket = laterHost.nextPendingConnection();
-        socket->write(FrameOf(EncodeMessage(HelloMessage{2})));
+        socket->write(FrameOf(EncodeMessage(HelloMessage{1, std::nullopt, std::nullopt})));
     });
     std::optional<std::pair<HandshakeFailure, quint64>> failed;
     MatchJoiner joiner;
@@ -317,7 +299,7 @@ TEST(Handshake, AVersionMismatchIsToldOnBothSides)
     joiner.Join("::1", laterHost.serverPort());
     ASSERT_TRUE(RunUntil([&] { return failed.has_value(); }, 3000));
     EXPECT_EQ(failed->first, HandshakeFailure::VersionMismatch);
-    EXPECT_EQ(failed->second, 2u);
+    EXPECT_EQ(failed->second, 1u);
 }
 
 TEST(Handshake, AJoinerTellsAStrangerASilentHostAndAClosedPort)

@@ -34,8 +34,9 @@ std::vector<std::string> AllTexts()
                                       WaitingForFleetMessage, OpponentsTurnMessage, NetOpponentLeft,
                                       NetConnectionLost,      NetConnectFailed,     NetNoAnswer,
                                       NetHostBusy,            NetNotOurGame,        NetPortUnavailable(65535),
-                                      NetVersionMismatch(12, 1)};
-    for (int v = 0; v <= int(Violation::RefusedReveal); ++v)
+                                      NetVersionMismatch(12, 1), NetLinkRestoring(120), OpponentOffersAgainMessage,
+                                      WaitingForAgainMessage};
+    for (int v = 0; v < ViolationCount; ++v)
         texts.push_back(NetRulesBroken(Violation(v)));
     return texts;
 }
@@ -60,7 +61,7 @@ TEST(NetTexts, FitTheMessagePanel)
 TEST(NetTexts, EachViolationHasAReasonOfItsOwn)
 {
     std::set<std::string> reasons;
-    for (int v = 0; v <= int(Violation::RefusedReveal); ++v)
+    for (int v = 0; v < ViolationCount; ++v)
         EXPECT_TRUE(reasons.insert(ViolationReason(Violation(v))).second) << ViolationReason(Violation(v));
 }
 

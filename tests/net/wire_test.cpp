@@ -35,6 +35,12 @@ std::vector<Message> OneOfEachKind()
         LeaveMessage{},
         KeepaliveMessage{},
         BusyMessage{},
+        HelloMessage{ProtocolVersion, ResumeToken{1, 2, 3}, std::nullopt},
+        HelloMessage{ProtocolVersion, ResumeToken{4, 5, 6}, 70000},
+        CoinCommitMessage{Digest{9, 8, 7}},
+        CoinOpenMessage{Coin{0xff, 0, 0x80}},
+        AgainMessage{},
+        LeaveMessage{reveal},
     };
 }
 
@@ -68,7 +74,24 @@ TEST(Wire, TheLargestMessagesFitAFrame)
     const auto all = OneOfEachKind();
     EXPECT_EQ(EncodeMessage(all[1]).size(), 12805);
     EXPECT_EQ(EncodeMessage(all[6]).size(), 6430);
+    EXPECT_EQ(EncodeMessage(all.back()).size(), 6430);
     EXPECT_LT(12805, MaxFrameSize);
+}
+
+// A receiver takes an integer, an array's length or a string's length in any
+// width of CBOR's head, not only the shortest.
+TEST(Wire, LengthsAndNumbersOfAnyWidthAreTaken)
+{
+    // A salvo of 21 and 399: its list's length in one extra byte, the cells in two and four.
+    const Message salvo = SalvoMessage{{21, 399}};
+    EXPECT_EQ(DecodeMessage(QByteArray::fromHex("820298021900151a0000018f")), salvo);
+    // An answer whose salt's length takes two extra bytes and whose kind takes eight.
+    const QByteArray answer =
+        QByteArray::fromHex("82" "1b0000000000000003" "81" "83" "15" "01" "590010") + QByteArray(SaltSize, '\x07');
+    Salt salt;
+    salt.fill(7);
+    const Message opened = AnswerMessage{{Opening{21, ContentDeck, salt}}};
+    EXPECT_EQ(DecodeMessage(answer), opened);
 }
 
 TEST(Wire, FieldsOutOfRangeAreRejected)
@@ -144,12 +167,26 @@ TEST(Wire, FieldsOutOfRangeAreRejected)
     const std::vector<Case> cases = {
         {"empty", {}},
         {"a bare integer", Cbor([](QCborStreamWriter& w) { w.append(quint64(4)); })},
-        {"an unknown kind", bare(9, 0)},
+        {"an unknown kind", bare(12, 0)},
         {"a negative kind", Cbor([](QCborStreamWriter& w) { w.startArray(1); w.append(qint64(-1)); w.endArray(); })},
         {"a map", Cbor([](QCborStreamWriter& w) { w.startMap(1); w.append(quint64(0)); w.append(quint64(4)); w.endMap(); })},
         {"an indefinite array", Cbor([](QCborStreamWriter& w) { w.startArray(); w.append(quint64(4)); w.endArray(); })},
         {"a tagged kind", Cbor([](QCborStreamWriter& w) { w.startArray(1); w.append(QCborTag(1)); w.append(quint64(4)); w.endArray(); })},
         {"a pass with a field", bare(4, 1)},
+        {"another match asked with a field", bare(11, 1)},
+        {"a leave with one field", bare(6, 1)},
+        {"a coin's half of 31 bytes", Cbor([](QCborStreamWriter& w) {
+             w.startArray(2);
+             w.append(quint64(MessageKind::CoinOpen));
+             w.append(QByteArray(CoinSize - 1, 'c'));
+             w.endArray();
+         })},
+        {"a coin's digest of 33 bytes", Cbor([](QCborStreamWriter& w) {
+             w.startArray(2);
+             w.append(quint64(MessageKind::CoinCommit));
+             w.append(QByteArray(DigestSize + 1, 'c'));
+             w.endArray();
+         })},
         {"trailing bytes", valid + QByteArray(1, '\0')},
         {"two messages in one", valid + valid},
         {"a cell past the sea", salvo({400})},
@@ -201,7 +238,7 @@ TEST(Greeting, TellsOursAMismatchABusyHostAndAStranger)
         w.startArray(5);
         w.append(quint64(MessageKind::Hello));
         w.append(QLatin1StringView(ProtocolMagic));
-        w.append(quint64(2));
+        w.append(quint64(3));
         w.append(QByteArray("whatever"));
         w.startMap(0);
         w.endMap();
@@ -209,7 +246,22 @@ TEST(Greeting, TellsOursAMismatchABusyHostAndAStranger)
     });
     const Greeting greeting = ReadGreeting(later);
     EXPECT_EQ(greeting.verdict, GreetingVerdict::VersionMismatch);
-    EXPECT_EQ(greeting.version, 2u);
+    EXPECT_EQ(greeting.version, 3u);
+    // The first version's greeting is a mismatch to ours.
+    EXPECT_EQ(ReadGreeting(QByteArray::fromHex("8300695a414c504f4752414401")).version, 1u);
+    EXPECT_EQ(ReadGreeting(QByteArray::fromHex("8300695a414c504f4752414401")).verdict, GreetingVerdict::VersionMismatch);
+}
+
+TEST(Greeting, ATokenIsTheMatchsOnlyWhenEveryByteIs)
+{
+    const ResumeToken token = FreshToken();
+    EXPECT_TRUE(SameToken(token, token));
+    for (std::size_t at : {std::size_t{0}, std::size_t{7}, token.size() - 1}) {
+        ResumeToken other = token;
+        other[at] ^= 0x01;
+        EXPECT_FALSE(SameToken(token, other)) << "differing at byte " << at;
+    }
+    EXPECT_NE(FreshToken(), FreshToken());
 }
 
 TEST(Frames, ArriveWholeHoweverTheStreamIsCut)

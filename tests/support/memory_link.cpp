@@ -49,7 +49,7 @@ bool MemoryLinkPair::DeliverOne()
     if (end.closed_)
         return true;
     if (item.isEnd) {
-        EndReceived(end, end.reader_.MidFrame() && item.why == LinkEnd::Closed ? LinkEnd::BadFrame : item.why);
+        EndReceived(end, end.reader_.MidFrame() && item.why == LinkEnd::Closed ? LinkEnd::Cut : item.why);
         return true;
     }
     end.reader_.Feed(item.bytes, [&end](const QByteArray& payload) {

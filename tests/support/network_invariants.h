@@ -123,7 +123,11 @@ inline std::optional<std::string> BrokenNetworkPhase(const MatchState& match, co
             return match.view == ShotResultsOf(theirs) ? std::nullopt
                                                         : std::optional<std::string>("the results view is not the opponent's sea");
         }
+        // Another match, offered or asked for, is said over the victory while it can be had.
         expected = {true, VictoryMessage(match.currentPlayer), false, false, std::nullopt};
+        if (match.anotherMatchPossible &&
+            (match.message == OpponentOffersAgainMessage || match.message == WaitingForAgainMessage))
+            expected.caption = match.message;
         if (match.currentPlayer == local ? HitsOn(theirs) != FleetDecks : CountIntactDecks(ours) != 0)
             return "player " + std::to_string(match.currentPlayer) + " won with the other fleet afloat";
         if (match.view != ShotResultsOf(match.boards[match.otherPlayer]))

@@ -158,6 +158,8 @@ private slots:
                                        << A::Rules;
         QTest::newRow("F2") << int(Qt::Key_F2) << none << 0u << A::OnePlayer;
         QTest::newRow("F3") << int(Qt::Key_F3) << none << 0u << A::TwoPlayers;
+        // Another match over the network; in a match at one screen, nothing.
+        QTest::newRow("F5") << int(Qt::Key_F5) << none << 0u << A::None;
         QTest::newRow("A") << int(Qt::Key_A) << none << 0u << A::None;
         QTest::newRow("5") << int(Qt::Key_5) << none << 0u << A::None;
         // Ctrl, Alt or the logo key with a board key is the desktop's, not the board's.

@@ -97,11 +97,14 @@ void NetworkWindowTest::Pair(std::unique_ptr<MainWindow>& joinerWindow, std::uni
                              std::unique_ptr<NetworkMatch>& joiner)
 {
     host = std::make_unique<NetworkMatch>(*Window());
+    // Halves alike on both sides: the host is player 1.
+    host->SetCoinSource([] { return Coin{}; });
     host->HostOn(0, Loopback);
     joinerWindow = std::make_unique<MainWindow>();
     joinerWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(joinerWindow.get()));
     joiner = std::make_unique<NetworkMatch>(*joinerWindow);
+    joiner->SetCoinSource([] { return Coin{}; });
     joiner->Join(QStringLiteral("::1"), host->Port());
     QCOMPARE(joiner->Notice(), Text(NetConnecting));
     QTRY_VERIFY_WITH_TIMEOUT(State().Networked() && joinerWindow->Match().State().Networked(), NetworkWaitMs);
@@ -170,10 +173,24 @@ void NetworkWindowTest::twoWindowsPlayAMatch()
     QTRY_COMPARE_WITH_TIMEOUT(joinerWindow->MessagePanel()->Caption(), Text(VictoryMessage(1)), NetworkWaitMs);
     // The screen reader heard every network move as it came, the victory last.
     QCOMPARE(joinerWindow->Board()->accessibleDescription(),
-             Text(VictoryMessage(1)) + QStringLiteral(". Новая партия: кнопка «Один игрок» или «Два игрока», клавиша F2 или F3"));
+             Text(VictoryMessage(1)) + QStringLiteral(". Ещё партия с тем же соперником: клавиша F5. "
+                                                      "Новая партия: кнопка «Один игрок» или «Два игрока», клавиша F2 или F3"));
     QVERIFY(!Window()->FinishButton()->isVisible());
-    // Over: the close box closes unasked.
+
+    // F5 from each side: another match on the same connection.
+    QTest::keyClick(joinerWindow->windowHandle(), Qt::Key_F5);
+    QCOMPARE(joinerWindow->MessagePanel()->Caption(), Text(WaitingForAgainMessage));
+    QTRY_COMPARE_WITH_TIMEOUT(MessageCaption(), Text(OpponentOffersAgainMessage), NetworkWaitMs);
+    QVERIFY(Window()->Board()->accessibleDescription().startsWith(Text(OpponentOffersAgainMessage)));
+    QTest::keyClick(Window()->windowHandle(), Qt::Key_F5);
+    QTRY_VERIFY_WITH_TIMEOUT(State().active && joinerWindow->Match().State().active, NetworkWaitMs);
+    QCOMPARE(MessageCaption(), Text(PlacingMessage(1)));
+    QCOMPARE(joinerWindow->MessagePanel()->Caption(), Text(PlacingMessage(2)));
+    // During it, the close box asks again; after Yes the other side is told.
+    const auto leave = WhenModal(AnswerYes());
     QVERIFY(joinerWindow->close());
+    QVERIFY(leave->answered);
+    QTRY_COMPARE_WITH_TIMEOUT(MessageCaption(), Text(NetOpponentLeft), NetworkWaitMs);
 }
 
 void NetworkWindowTest::theCloseBoxAsksDuringANetworkMatch_data()

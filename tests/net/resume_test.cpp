@@ -1,0 +1,201 @@
+// A broken connection survived, on real sockets on loopback: the tests' proxy
+// stands between the host and the joiner and cuts every connection through
+// it, once while the fleets are placed and once while a salvo is on its way;
+// the match goes on to its end with every opening and both fleets checked. A
+// caller with a wrong token gets nothing, and the match goes on waiting; one
+// that claims more messages than were sent ends it; a match whose connection
+// never comes back ends as lost.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "cutting_proxy.h"
+#include "link_restoration.h"
+#include "match_host.h"
+#include "match_joiner.h"
+#include "raw_caller.h"
+#include "resumable_link.h"
+#include "session_fixture.h"
+
+namespace {
+
+// A side of the match: the link that outlives its connections, the session
+// over it, and an honest player with a fleet of its seed.
+struct Side {
+    explicit Side(std::uint32_t seed) : fleet(SeededFleet(seed)), honest(seed + 1) {}
+    void Start(TcpLink* first, Role role, int restoreMs)
+    {
+        link = std::make_unique<ResumableLink>(first, restoreMs);
+        QObject::connect(link.get(), &ResumableLink::Restored, [this] { restoredAt.start(); });
+        session = std::make_unique<MatchSession>(*link, role, events, HostFirstCoin);
+    }
+    bool Decided() const { return session && session->Step() == SessionStep::Decided; }
+
+    Board fleet;
+    HonestPlayer honest;
+    RecordingObserver events;
+    std::unique_ptr<ResumableLink> link;
+    std::unique_ptr<MatchSession> session;
+    QElapsedTimer restoredAt;
+};
+
+class Restoring : public ::testing::Test {
+protected:
+    // The host listens; the joiner joins through the proxy. The coin is
+    // tossed, nothing placed yet.
+    void Connect(int restoreMs = 20000)
+    {
+        ASSERT_TRUE(host_.Listen(0, {QHostAddress::LocalHost}));
+        ASSERT_TRUE(proxy_.Listen(host_.Port()));
+        QObject::connect(&host_, &MatchHost::OpponentArrived, [this, restoreMs](TcpLink* first) {
+            host.Start(first, Role::Host, restoreMs);
+            RestoreThroughHost(*host.link, host_);
+        });
+        QObject::connect(&joiner_, &MatchJoiner::Joined, [this, restoreMs](TcpLink* first) {
+            joiner.Start(first, Role::Joiner, restoreMs);
+            RestoreThroughJoiner(*joiner.link, joiner_);
+        });
+        joiner_.Join(QStringLiteral("127.0.0.1"), proxy_.Port());
+        ASSERT_TRUE(RunUntil([this] { return host.events.player == 1 && joiner.events.player == 2; }, 5000));
+    }
+
+    void Place(Side& side) { ASSERT_TRUE(side.session->FleetPlaced(side.fleet)); }
+
+    // Both play honestly until `done`, within `ms`; a move that would come
+    // once `done` holds is not made.
+    bool PlayUntil(const std::function<bool()>& done, int ms = 20000)
+    {
+        return RunUntil(
+            [&] {
+                if (done())
+                    return true;
+                host.honest.Move(*host.session);
+                joiner.honest.Move(*joiner.session);
+                return done();
+            },
+            ms);
+    }
+
+    // To the end: both fleets shown and checked, one winner, nobody accused,
+    // and each side's view of the other's sea what the other says it took.
+    void ExpectPlayedOut()
+    {
+        ASSERT_TRUE(PlayUntil([this] { return host.Decided() && joiner.Decided(); }));
+        EXPECT_FALSE(host.events.broken) << *host.events.broken;
+        EXPECT_FALSE(joiner.events.broken) << *joiner.events.broken;
+        ASSERT_TRUE(host.events.won && joiner.events.won);
+        EXPECT_NE(*host.events.won, *joiner.events.won);
+        EXPECT_EQ(host.session->TheirSea(), joiner.session->OurSea());
+        EXPECT_EQ(joiner.session->TheirSea(), host.session->OurSea());
+    }
+
+    MatchHost host_;
+    MatchJoiner joiner_;
+    CuttingProxy proxy_;
+    Side host{41};
+    Side joiner{42};
+};
+
+TEST_F(Restoring, ACutWhileTheFleetsArePlacedIsSurvived)
+{
+    Connect();
+    Place(host);
+    ASSERT_TRUE(RunUntil([this] { return joiner.events.log.back() == "placed"; }, 5000));
+    proxy_.Cut();
+    ASSERT_TRUE(RunUntil([this] { return host.link->Down() && joiner.link->Down(); }, 5000));
+    // The joiner's commitment goes out while there is no connection at all.
+    Place(joiner);
+    EXPECT_GE(joiner.link->SecondsLeft(), 19);
+    ASSERT_TRUE(RunUntil([this] { return !host.link->Down() && !joiner.link->Down(); }, 10000));
+    EXPECT_GE(proxy_.Connections(), 2);
+    ExpectPlayedOut();
+}
+
+TEST_F(Restoring, ACutWhileASalvoIsOnItsWayIsSurvived)
+{
+    Connect();
+    Place(host);
+    Place(joiner);
+    ASSERT_TRUE(PlayUntil([this] {
+        return host.session->Step() == SessionStep::OurAim &&
+               std::count(host.events.log.begin(), host.events.log.end(), "passed") > 0;
+    }));
+    // The host's salvo leaves, and is held in the proxy when the connection breaks.
+    proxy_.Hold();
+    ASSERT_TRUE(host.honest.Move(*host.session));
+    RunFor(100);
+    ASSERT_EQ(joiner.session->Step(), SessionStep::TheirAim) << "the salvo was held back";
+    QElapsedTimer cut;
+    cut.start();
+    proxy_.Cut();
+    proxy_.Release();
+    ASSERT_TRUE(RunUntil([this] { return host.session->Step() == SessionStep::OurResults; }, 10000));
+    ASSERT_TRUE(host.restoredAt.isValid());
+    const qint64 answeredAfterBackUs = host.restoredAt.nsecsElapsed() / 1000;
+    std::printf("a salvo held at the cut: the connection back %lld us after the cut, the answer in %lld us after that\n",
+                static_cast<long long>(cut.nsecsElapsed() / 1000 - answeredAfterBackUs),
+                static_cast<long long>(answeredAfterBackUs));
+    EXPECT_EQ(joiner.events.log.back(), "fired");
+    ExpectPlayedOut();
+}
+
+TEST_F(Restoring, ACallerWithAWrongTokenGetsNothingAndTheMatchWaitsOn)
+{
+    Connect();
+    Place(host);
+    Place(joiner);
+    // The joiner is held off: its tries go through the proxy, which holds them.
+    proxy_.Hold();
+    proxy_.Cut();
+    ASSERT_TRUE(RunUntil([this] { return host.link->Down(); }, 5000));
+    ResumeToken wrong = host.link->Token();
+    wrong[0] ^= 1;
+    RawCaller stranger(QHostAddress::LocalHost, host_.Port());
+    ASSERT_TRUE(stranger.Connected());
+    stranger.socket.write(FrameOf(GreetingPayload({ProtocolVersion, wrong, 0})));
+    ASSERT_TRUE(RunUntil([&] { return stranger.Gone(); }, 3000));
+    EXPECT_TRUE(stranger.frames.empty()) << "the host answered a wrong token";
+    EXPECT_TRUE(host.link->Down());
+    EXPECT_FALSE(host.events.broken);
+    // The right one is taken back, and the match goes on.
+    proxy_.Cut();
+    proxy_.Release();
+    ExpectPlayedOut();
+}
+
+// A count of messages taken above what was sent is a lie about the match.
+TEST_F(Restoring, ACountAboveWhatWasSentEndsTheMatchAsABrokenMessage)
+{
+    Connect();
+    proxy_.Hold();
+    proxy_.Cut();
+    ASSERT_TRUE(RunUntil([this] { return host.link->Down(); }, 5000));
+    RawCaller liar(QHostAddress::LocalHost, host_.Port());
+    ASSERT_TRUE(liar.Connected());
+    liar.socket.write(FrameOf(GreetingPayload({ProtocolVersion, host.link->Token(), 1000000})));
+    ASSERT_TRUE(RunUntil([this] { return host.events.broken.has_value(); }, 3000));
+    EXPECT_EQ(*host.events.broken, NetRulesBroken(Violation::BadMessage));
+    EXPECT_TRUE(RunUntil([&] { return liar.Gone(); }, 3000));
+}
+
+TEST_F(Restoring, AConnectionThatNeverComesBackEndsTheMatchAsLost)
+{
+    Connect(1500);
+    Place(host);
+    Place(joiner);
+    // Every try of the joiner's is held in the proxy, unanswered.
+    proxy_.Hold();
+    proxy_.Cut();
+    ASSERT_TRUE(RunUntil([this] { return host.link->Down(); }, 5000));
+    for (Side* side : {&host, &joiner}) {
+        ASSERT_TRUE(RunUntil([side] { return side->events.log.back() == "lost"; }, 5000));
+        EXPECT_FALSE(side->events.broken);
+        EXPECT_EQ(side->session->Step(), SessionStep::Ended);
+    }
+}
+
+} // namespace
