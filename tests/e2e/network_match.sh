@@ -107,7 +107,8 @@ if start_pair silent; then
   if logs "$host_log" "board: Связь с соперником потеряна" 10; then
     lost=$(( ($(date +%s%N) - stopped) / 1000000 - noticed ))
     echo "the match ended $lost ms after the silence was noticed"
-    check "silent: not before the restore time is over ($lost ms)" test "$lost" -ge 3000
+    # Both moments are read from the log, each up to a few tenths late.
+    check "silent: not before the restore time is over ($lost ms, of 3000)" test "$lost" -ge 2500
   else
     fail "silent: the restore time over, the link is lost"
   fi
