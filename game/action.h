@@ -37,6 +37,14 @@ enum class ActionKind : std::uint8_t {
     CursorPress, // what a left press on the cursor's cell does, or puts down the ship held
     CursorTurn,  // what a right press on the cursor's cell does
     PutBack,     // the ship the cursor holds goes back to where it was taken hold of
+    // The grid keys a screen reader's user knows: to the row's or the
+    // column's end, or both. Each of x, y of the cell is -1 for the first
+    // cell, 1 for the last, 0 to stay; a ship held goes as far as it fits.
+    CursorJump,
+    // What a screen reader's user asks to hear again: the last salvo, and
+    // where the match stands.
+    SayLastSalvo,
+    SayStanding,
 };
 
 struct Action {

@@ -2,7 +2,7 @@
 # and nothing when they are all present already.
 zalpograd_packages=(
   g++ make cmake
-  qt6-base-dev libgl-dev libxcb1-dev qt6-svg-dev qt6-wayland
+  qt6-base-dev libgl-dev libxcb1-dev libxcb-xkb-dev qt6-svg-dev qt6-wayland
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick openbox x11-utils
   fonts-liberation2 fonts-dejavu-core

@@ -114,7 +114,8 @@ void MainWindow::Furnish()
     SetAccessibleNames();
     // Children made in a window already showing wait to be shown; theirs
     // show with them.
-    for (QWidget* child : {static_cast<QWidget*>(boardPanel_), static_cast<QWidget*>(sidePanel_), announcer_})
+    for (QWidget* child : {static_cast<QWidget*>(boardPanel_), static_cast<QWidget*>(sidePanel_),
+                           announcer_->parentWidget(), announcer_})
         child->show();
 }
 
@@ -129,7 +130,6 @@ void MainWindow::CreateWidgets()
     board_->setGeometry(2, 2, 421, 420);
 
     messagePanel_ = new BevelPanel(boardPanel_, Bevel::Raised, Bevel::None);
-    MarkAsNotice(messagePanel_); // before its caption names it to screen readers
     messagePanel_->setGeometry(MessagePanelPlace);
     messagePanel_->SetColor(FormColor);
     messagePanel_->setFont(AppFont(true));
@@ -163,11 +163,17 @@ void MainWindow::CreateWidgets()
         button->TakeTabFocus();
     finishButton_->installEventFilter(this);
 
-    // No size, nothing painted, never in the keyboard's way: only screen readers find it.
-    announcer_ = new QWidget(this);
-    announcer_->setGeometry(0, 0, 0, 0);
-    announcer_->setFocusPolicy(Qt::NoFocus);
-    announcer_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // No size, nothing painted, never in the keyboard's way: only screen
+    // readers find it. A notice in a status bar is heard without the word
+    // for a notice before it.
+    auto* statusBar = new QWidget(this);
+    announcer_ = new QWidget(statusBar);
+    for (QWidget* unseen : {statusBar, announcer_}) {
+        unseen->setGeometry(0, 0, 0, 0);
+        unseen->setFocusPolicy(Qt::NoFocus);
+        unseen->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    MarkAsStatusBar(statusBar);
     MarkAsNotice(announcer_);
 }
 
@@ -179,8 +185,8 @@ void MainWindow::ConnectInput()
     connect(board_, &BoardView::KeyboardArrived, this, &MainWindow::HearCursorCell);
     connect(messagePanel_, &BevelPanel::Pressed, this, [this] { Perform({ActionKind::EndMessage}); });
     const auto act = [this](ActionKind kind) { return [this, kind] { Perform({kind}); }; };
-    connect(onePlayerButton_, &FlatButton::clicked, this, act(ActionKind::StartOnePlayer));
-    connect(twoPlayersButton_, &FlatButton::clicked, this, act(ActionKind::StartTwoPlayers));
+    connect(onePlayerButton_, &FlatButton::clicked, this, [this] { StartMatch(ActionKind::StartOnePlayer); });
+    connect(twoPlayersButton_, &FlatButton::clicked, this, [this] { StartMatch(ActionKind::StartTwoPlayers); });
     connect(optionsButton_, &FlatButton::clicked, this, &MainWindow::ShowOptions);
     connect(rulesButton_, &FlatButton::clicked, this, &MainWindow::ShowRules);
     connect(finishButton_, &FlatButton::clicked, this, act(ActionKind::Finish));
@@ -192,6 +198,16 @@ void MainWindow::Perform(const Action& action)
 {
     game_->Perform(action);
     AfterEvent();
+}
+
+// A match begins on the board, whichever way its button was pressed: left
+// with the button, Enter would start the match again instead of ending its
+// first message.
+void MainWindow::StartMatch(ActionKind start)
+{
+    Perform({start});
+    if (isVisible())
+        board_->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::TimerFired(TimerId timer)
@@ -207,6 +223,8 @@ void MainWindow::AfterEvent()
 {
     board_->Refresh();
     DescribeBoard();
+    AnnouncePhase();
+    port_->SayPending();
     FollowCursor();
     emit EventHandled();
 }
@@ -233,6 +251,20 @@ void MainWindow::DescribeBoard()
         return;
     board_->setAccessibleDescription(description); // announces DescriptionChanged
     qCDebug(BoardLog).noquote() << QString(description).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+// Orca speaks no change of the board's description, so each phase is also
+// announced as it begins: who is at what, with the shots left.
+void MainWindow::AnnouncePhase()
+{
+    const MatchState& state = game_->State();
+    const PhaseMoment now{state.phase, state.currentPlayer, state.active, state.awaited};
+    if (phaseHeard_ == now)
+        return;
+    phaseHeard_ = now;
+    const QString line = PhaseAnnouncement(state);
+    if (!line.isEmpty())
+        port_->Announce(line.toStdString());
 }
 
 void MainWindow::FollowCursor()
@@ -360,8 +392,8 @@ FlatButton* MainWindow::FocusedSideButton() const
 
 void MainWindow::TakeKeyPress(QKeyEvent* event)
 {
-    if (const WindowKey arrow = keys_.Press(event, BoardHasKeys()); IsArrow(arrow))
-        StepCursor(arrow);
+    if (const WindowKey key = keys_.Press(event, BoardHasKeys()); IsCursorKey(key))
+        MoveCursor(key);
 }
 
 void MainWindow::TakeKeyRelease(QKeyEvent* event)
@@ -369,18 +401,30 @@ void MainWindow::TakeKeyRelease(QKeyEvent* event)
     KeyReleased(keys_.Release(event));
 }
 
-void MainWindow::SetKeyStillDownProbe(std::function<bool(const QKeyEvent&)> probe)
+void MainWindow::MoveCursor(WindowKey key)
 {
-    keys_.SetKeyStillDownProbe(std::move(probe));
-}
-
-void MainWindow::StepCursor(WindowKey arrow)
-{
-    const Cell step = arrow == WindowKey::Up     ? Cell{0, -1}
-                      : arrow == WindowKey::Down ? Cell{0, 1}
-                      : arrow == WindowKey::Left ? Cell{-1, 0}
-                                                 : Cell{1, 0};
-    Perform({ActionKind::CursorStep, step});
+    switch (key) {
+    case WindowKey::Up:
+        return Perform({ActionKind::CursorStep, {0, -1}});
+    case WindowKey::Down:
+        return Perform({ActionKind::CursorStep, {0, 1}});
+    case WindowKey::Left:
+        return Perform({ActionKind::CursorStep, {-1, 0}});
+    case WindowKey::Right:
+        return Perform({ActionKind::CursorStep, {1, 0}});
+    case WindowKey::RowStart:
+        return Perform({ActionKind::CursorJump, {-1, 0}});
+    case WindowKey::RowEnd:
+        return Perform({ActionKind::CursorJump, {1, 0}});
+    case WindowKey::ColumnTop:
+        return Perform({ActionKind::CursorJump, {0, -1}});
+    case WindowKey::ColumnBottom:
+        return Perform({ActionKind::CursorJump, {0, 1}});
+    case WindowKey::FirstCell:
+        return Perform({ActionKind::CursorJump, {-1, -1}});
+    default:
+        break;
+    }
 }
 
 void MainWindow::KeyReleased(WindowKey key)
@@ -410,11 +454,13 @@ void MainWindow::KeyReleased(WindowKey key)
     case WindowKey::Turn:
         Perform({ActionKind::CursorTurn});
         break;
-    case WindowKey::None:
-    case WindowKey::Up:
-    case WindowKey::Down:
-    case WindowKey::Left:
-    case WindowKey::Right:
+    case WindowKey::LastSalvo:
+        Perform({ActionKind::SayLastSalvo});
+        break;
+    case WindowKey::Standing:
+        Perform({ActionKind::SayStanding});
+        break;
+    default: // the cursor's keys act as they go down
         break;
     }
 }

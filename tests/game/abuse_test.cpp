@@ -77,6 +77,12 @@ const char* NameOf(ActionKind kind)
         return "R on the cursor";
     case ActionKind::PutBack:
         return "Esc: put back";
+    case ActionKind::CursorJump:
+        return "cursor to the edge";
+    case ActionKind::SayLastSalvo:
+        return "the last salvo again";
+    case ActionKind::SayStanding:
+        return "where the match stands";
     }
     return "?";
 }
@@ -88,7 +94,7 @@ std::string Describe(const Event& e)
     case Kind::Action:
         out << NameOf(e.action.kind);
         if (e.action.cell != Cell{-1, -1})
-            out << (e.action.kind == ActionKind::CursorStep ? " by (" : " at (") << e.action.cell.x << ", "
+            out << (e.action.kind == ActionKind::CursorStep || e.action.kind == ActionKind::CursorJump ? " by (" : " at (") << e.action.cell.x << ", "
                 << e.action.cell.y << ")";
         if (e.action.kind == ActionKind::Finish && e.value != 0)
             out << " (even if hidden)";
@@ -222,11 +228,14 @@ private:
     // turn, Enter, or Esc while the cursor carries a ship.
     Event& UseKeyboard(const Game& game, Event& e)
     {
-        const int roll = static_cast<int>(Below(11));
-        if (roll < 6) {
-            const auto step = [this] { return static_cast<std::int32_t>(Below(3)) - 1; };
+        const int roll = static_cast<int>(Below(13));
+        const auto step = [this] { return static_cast<std::int32_t>(Below(3)) - 1; };
+        if (roll < 6)
             return Act(e, ActionKind::CursorStep, {step(), step()});
-        }
+        if (roll == 11)
+            return Act(e, ActionKind::CursorJump, {step(), step()});
+        if (roll == 12)
+            return Act(e, Below(2) ? ActionKind::SayLastSalvo : ActionKind::SayStanding);
         if (roll < 8)
             return Act(e, ActionKind::CursorPress);
         if (roll < 9)

@@ -286,9 +286,10 @@ private slots:
         QCOMPARE(seen->window.data(), action == "rules" ? static_cast<QWidget*>(Window()->Rules()) : nullptr);
     }
 
-    // An X server that sends its repeats unmarked: a release counts only once
-    // the window system says the key is up.
-    void unmarkedRepeatsWaitForTheRealRelease_data()
+    // An X server that grants repeats without releases sends a held key as
+    // presses, each after the first marked as a repeat, and one release: the
+    // key acts once, on that release.
+    void repeatsWithoutReleasesActOnTheRelease_data()
     {
         QTest::addColumn<Qt::Key>("key");
         QTest::addColumn<QString>("expected");
@@ -296,13 +297,11 @@ private slots:
         QTest::newRow("F1") << Qt::Key_F1 << "Правила игры";
     }
 
-    void unmarkedRepeatsWaitForTheRealRelease()
+    void repeatsWithoutReleasesActOnTheRelease()
     {
         QFETCH(Qt::Key, key);
         QFETCH(QString, expected);
         Window()->TwoPlayersButton()->click();
-        bool held = true;
-        Window()->SetKeyStillDownProbe([&held](const QKeyEvent&) { return held; });
         auto seen = WhenModal([](QWidget* modal) {
             if (qobject_cast<QMessageBox*>(modal))
                 ClickBoxButton(modal, QMessageBox::No);
@@ -313,12 +312,11 @@ private slots:
         QWidget* board = Window()->Board();
         QTest::keyPress(board, key);
         for (int i = 0; i < 3; ++i) {
-            QTest::keyRelease(board, key);
-            QTest::keyPress(board, key);
+            QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(board, &repeat);
         }
         QVERIFY2(!seen->answered, qPrintable(seen->title));
 
-        held = false;
         QTest::keyRelease(board, key);
         QVERIFY(seen->answered);
         QCOMPARE(seen->title, expected);
@@ -382,8 +380,9 @@ private slots:
     }
 
     // With no window manager nobody hands the keyboard back when a box or
-    // dialog closes; the window takes it back itself, onto the board, and F1
-    // typed into whatever window has the keyboard then opens the rules.
+    // dialog closes; the window takes it back itself, onto the board even from
+    // the button that opened it, and F1 typed into whatever window has the
+    // keyboard then opens the rules.
     void keyboardComesBackWhenABoxOrDialogCloses_data()
     {
         QTest::addColumn<QString>("closed");
@@ -407,15 +406,15 @@ private slots:
             }
         }
         const auto first = WhenModal(closed.endsWith("question") ? std::function<void(QWidget*)>(AnswerNo()) : CloseDialog());
-        if (closed == "exit question")
-            Window()->ExitButton()->click();
-        else if (closed == "new-game question")
-            Window()->TwoPlayersButton()->click();
-        else if (closed == "fire question")
-            Window()->FinishButton()->click();
-        else
-            ButtonOf(closed == "rules" ? SideButton::Rules : closed == "options" ? SideButton::Options : SideButton::About)
-                ->click();
+        // Opened by Space on its button, which Tab gave the keyboard.
+        QWidget* opener = closed == "exit question"       ? Window()->ExitButton()
+                          : closed == "new-game question" ? Window()->TwoPlayersButton()
+                          : closed == "fire question"     ? Window()->FinishButton()
+                                                          : ButtonOf(closed == "rules"     ? SideButton::Rules
+                                                                     : closed == "options" ? SideButton::Options
+                                                                                           : SideButton::About);
+        opener->setFocus(Qt::TabFocusReason);
+        Key(Qt::Key_Space);
         QVERIFY(first->answered);
         QVERIFY(!QApplication::activeModalWidget());
         QTRY_COMPARE(QGuiApplication::focusWindow(), Window()->windowHandle());
@@ -516,8 +515,7 @@ private slots:
         Key(Qt::Key_Return);
         QVERIFY(about->answered);
         QCOMPARE(about->window.data(), static_cast<QWidget*>(Window()->About()));
-        // The keyboard comes back to the button that opened it.
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->AboutButton()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
 
         const auto options = WhenModal([](QWidget*) {
             QWindow* dialog = QGuiApplication::focusWindow();
@@ -528,11 +526,12 @@ private slots:
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1500"));
             QTest::keyClick(dialog, Qt::Key_Return);
         });
-        Key(Qt::Key_Backtab);
-        Key(Qt::Key_Backtab);
+        for (int i = 0; i < 3; ++i) // "Один игрок" … "Опции"
+            Key(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->OptionsButton()));
         Key(Qt::Key_Space);
         QVERIFY(options->answered);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
         QCOMPARE(Match().Level(), SkillLevel::Pupil);
         QCOMPARE(Match().ShotDelay(), 1500u);
     }
@@ -633,7 +632,7 @@ private slots:
     }
 
     // Enter and Space press the button that has the keyboard, as a click
-    // would; "Закончить" going away hands the keyboard to the board, so
+    // would; a match so begun hands the keyboard to the board; "Закончить" going away hands the keyboard to the board, so
     // that the Enter that ends the next message does not press "О программе".
     void enterAndSpacePressTheFocusedButton()
     {
@@ -643,11 +642,9 @@ private slots:
         Key(Qt::Key_Return);
         QVERIFY(State().active);
         QVERIFY(!State().vsComputer);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->TwoPlayersButton()));
-
-        Key(Qt::Key_Backtab);
-        Key(Qt::Key_Backtab); // the board
-        Key(Qt::Key_Return);  // ends the message
+        // A match begins on the board: the next Enter is the board's.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
+        Key(Qt::Key_Return); // ends the message
         QCOMPARE(State().phase, MatchPhase::Placing);
         for (int i = 0; i < 5; ++i)
             Key(Qt::Key_Tab);
