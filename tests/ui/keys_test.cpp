@@ -7,6 +7,8 @@
 // Enter and Space pressing the button that has the keyboard. What each action
 // means in each phase is the game's, and is proven headless
 // (tests/game/keys_test.cpp).
+#include <QTextEdit>
+
 #include "texts.h"
 #include "ui_fixture.h"
 
@@ -495,12 +497,20 @@ private slots:
         QVERIFY(Window()->isVisible());
     }
 
-    // The rules by F1, closed by Space on their "ОК"; the about dialog by Tab
+    // The rules by F1, read a line on by Down, closed by Space on their "ОК"; the about dialog by Tab
     // and Enter, closed by Esc; the options by Tab and Space, the level moved
     // by the arrows and the delay typed, kept by Enter.
     void everyDialogByKeys()
     {
         const auto rules = WhenModal([](QWidget* box) {
+            // The text has the keyboard, its caret at the start, and Down
+            // takes it a line on; Tab goes to "ОК".
+            QTextEdit* text = Window()->Rules()->Text();
+            QCOMPARE(box->focusWidget(), static_cast<QWidget*>(text));
+            QCOMPARE(text->textCursor().position(), 0);
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Down);
+            QCOMPARE(text->textCursor().blockNumber(), 1);
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Tab);
             QCOMPARE(box->focusWidget(), static_cast<QWidget*>(Window()->Rules()->OkButton()));
             QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Space);
         });
