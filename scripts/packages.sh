@@ -8,6 +8,7 @@ zalpograd_packages=(
   fonts-liberation2 fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file lintian
   dbus at-spi2-core
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales python3-speechd python3-pyatspi bsdutils util-linux
 )
 
 ensure_packages() {

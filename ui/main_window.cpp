@@ -30,6 +30,7 @@ const QString Caption = QStringLiteral("Залпоград");
 constexpr int TopMargin = 30; // the window's top edge below the top of the screen
 // Over the middle of the board; a network match's notices stand here too.
 constexpr QRect MessagePanelPlace(119, 180, 185, 41);
+constexpr int AnnouncerCount = 4;
 
 // A picture stretched over the whole widget, as a stretching image control
 // draws it: pixel for pixel, no smoothing.
@@ -106,7 +107,7 @@ void MainWindow::Furnish()
 {
     CreateWidgets();
     modals_ = std::make_unique<ModalHost>(*this, *board_, keys_, [this](const Action& action) { Perform(action); });
-    port_ = std::make_unique<QtPort>(QtPort::Widgets{messagePanel_, shotCounter_, finishButton_, board_, announcer_},
+    port_ = std::make_unique<QtPort>(QtPort::Widgets{messagePanel_, shotCounter_, finishButton_, board_, announcements_},
                                      *modals_, [this](TimerId timer) { TimerFired(timer); });
     game_ = std::make_unique<Game>(*port_);
     board_->Show(*game_);
@@ -114,8 +115,7 @@ void MainWindow::Furnish()
     SetAccessibleNames();
     // Children made in a window already showing wait to be shown; theirs
     // show with them.
-    for (QWidget* child : {static_cast<QWidget*>(boardPanel_), static_cast<QWidget*>(sidePanel_),
-                           announcer_->parentWidget(), announcer_})
+    for (QWidget* child : {static_cast<QWidget*>(boardPanel_), static_cast<QWidget*>(sidePanel_), announcements_})
         child->show();
 }
 
@@ -164,17 +164,22 @@ void MainWindow::CreateWidgets()
     finishButton_->installEventFilter(this);
 
     // No size, nothing painted, never in the keyboard's way: only screen
-    // readers find it. A notice in a status bar is heard without the word
-    // for a notice before it.
-    auto* statusBar = new QWidget(this);
-    announcer_ = new QWidget(statusBar);
-    for (QWidget* unseen : {statusBar, announcer_}) {
+    // readers find them. A notice in a status bar is heard without the word
+    // for a notice before it. A screen reader asks for a notice's words only
+    // when it comes to it: the notices take turns, so that one said just
+    // before is not overwritten by the next before it is heard.
+    announcements_ = new QWidget(this);
+    MarkAsStatusBar(announcements_);
+    for (int i = 0; i <= AnnouncerCount; ++i) {
+        QWidget* unseen = i == 0 ? announcements_ : new QWidget(announcements_);
         unseen->setGeometry(0, 0, 0, 0);
         unseen->setFocusPolicy(Qt::NoFocus);
         unseen->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (i > 0) {
+            MarkAsNotice(unseen);
+            unseen->hide();
+        }
     }
-    MarkAsStatusBar(statusBar);
-    MarkAsNotice(announcer_);
 }
 
 void MainWindow::ConnectInput()

@@ -58,7 +58,8 @@ public:
     BevelPanel* MessagePanel() const { return messagePanel_; }
     BevelPanel* SidePanel() const { return sidePanel_; }
     QWidget* SidePicture() const { return sidePicture_; }
-    QWidget* Announcer() const { return announcer_; }
+    // The status bar whose notices, nameless until used, say what the game says.
+    QWidget* Announcements() const { return announcements_; }
     QLabel* ShotCounter() const { return shotCounter_; }
     FlatButton* OnePlayerButton() const { return onePlayerButton_; }
     FlatButton* TwoPlayersButton() const { return twoPlayersButton_; }
@@ -138,7 +139,7 @@ private:
     FlatButton* finishButton_ = nullptr;
     FlatButton* aboutButton_ = nullptr;
     FlatButton* exitButton_ = nullptr;
-    QWidget* announcer_ = nullptr;
+    QWidget* announcements_ = nullptr;
     RulesDialog* rules_ = nullptr;
     OptionsDialog* options_ = nullptr;
     AboutDialog* about_ = nullptr;

@@ -97,11 +97,14 @@ void QtPort::SayPending()
     // The announcer appears anew with the text as its name. A notice
     // appearing is what screen readers speak unasked, and the same words
     // twice in a row are heard twice.
-    QWidget* announcer = widgets_.announcer;
     const QString said = pending_.join(QStringLiteral(". "));
     pending_.clear();
-    if (!announcer || said.isEmpty())
+    if (!widgets_.announcements || said.isEmpty())
         return;
+    const QList<QWidget*> announcers = widgets_.announcements->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    if (announcers.isEmpty())
+        return;
+    QWidget* announcer = announcers[nextAnnouncer_++ % announcers.size()];
     announcer->hide();
     announcer->setAccessibleName(said);
     announcer->show();

@@ -29,9 +29,10 @@ public:
         QLabel* shotCounter;
         QWidget* finishButton;
         BoardView* board; // its window is the confirmation boxes' parent, and the one closed
-        // A notice that shows nothing: what the game says to screen readers
-        // becomes its name as it appears. Without one, nothing is said.
-        QWidget* announcer = nullptr;
+        // Holds notices that show nothing: what the game says to screen
+        // readers becomes the name of one, in turn, as it appears. Without
+        // them, nothing is said.
+        QWidget* announcements = nullptr;
     };
     // The confirmation boxes run through `modals`, which must outlive the
     // port; each timer's tick goes to `timerFired`.
@@ -64,4 +65,5 @@ private:
     std::function<void(TimerId)> timerFired_;
     std::array<std::unique_ptr<GameTimer>, 4> timers_;
     QStringList pending_;
+    int nextAnnouncer_ = 0;
 };

@@ -68,6 +68,9 @@ RulesDialog::RulesDialog(QWidget* parent)
     centred.setAlignment(Qt::AlignHCenter);
     all.mergeBlockFormat(centred);
     text_->document()->clearUndoRedoStacks();
+    // Read whole as the dialog opens, where the text itself gives only the
+    // line its caret is on.
+    setAccessibleDescription(RulesText.join(QLatin1Char(' ')).simplified());
 
     okButton_ = new FlatButton(QStringLiteral("ОК"), this, 157, 263);
     // Tab reaches it from the text; Enter and Esc close the dialog from either.

@@ -583,11 +583,12 @@ private:
     // Parts that a control is made of carry no name of their own (the text
     // field inside the spin edit, the viewport and scroll bars of the rules
     // text), and neither do the bare panels that only hold named controls,
-    // nor the announcer before the game has said anything, nor the status
-    // bar it stands in, which has nothing to show.
+    // nor the announcers before the game has said anything, nor the status
+    // bar they stand in, which has nothing to show.
     static bool NeedsNoName(QAccessibleInterface* face)
     {
-        if (face->object() == Window()->Announcer() || face->object() == Window()->Announcer()->parentWidget())
+        QObject* object = face->object();
+        if (object && (object == Window()->Announcements() || object->parent() == Window()->Announcements()))
             return true;
         for (QAccessibleInterface* up = face->parent(); up && up->object(); up = up->parent())
             if (qobject_cast<QAbstractSpinBox*>(up->object()) || qobject_cast<QAbstractScrollArea*>(up->object()))
