@@ -293,10 +293,10 @@ void BoardInput::JumpCursor(Cell toward)
         port_.Announce(SaidEdge);
         return;
     }
+    const auto stepTo = [](int from, int to) { return to > from ? 1 : to < from ? -1 : 0; };
     while (cursor.at != target) {
-        const auto toward1 = [](int from, int to) { return to > from ? 1 : to < from ? -1 : 0; };
-        const int dx = toward1(cursor.at.x, target.x);
-        const Cell next{cursor.at.x + dx, cursor.at.y + (dx == 0 ? toward1(cursor.at.y, target.y) : 0)};
+        const int dx = stepTo(cursor.at.x, target.x);
+        const Cell next{cursor.at.x + dx, cursor.at.y + (dx == 0 ? stepTo(cursor.at.y, target.y) : 0)};
         if (!CarryTo(next)) {
             port_.Announce(SaidNoRoom);
             return;

@@ -115,7 +115,26 @@ bool SameInput(const InputState& a, const InputState& b)
 }
 
 // The game's actions a key of the window may be, and the side button F1 presses.
-enum class KeyAction { None, StepUp, StepDown, StepLeft, StepRight, Press, Turn, Next, Back, OnePlayer, TwoPlayers, Rules };
+enum class KeyAction {
+    None,
+    StepUp,
+    StepDown,
+    StepLeft,
+    StepRight,
+    RowStart,
+    RowEnd,
+    ColumnTop,
+    ColumnBottom,
+    FirstCell,
+    Says, // the last salvo or the standing, heard again; nothing changes
+    Press,
+    Turn,
+    Next,
+    Back,
+    OnePlayer,
+    TwoPlayers,
+    Rules
+};
 
 } // namespace
 
@@ -160,6 +179,15 @@ private slots:
                                        << A::Rules;
         QTest::newRow("F2") << int(Qt::Key_F2) << none << 0u << A::OnePlayer;
         QTest::newRow("F3") << int(Qt::Key_F3) << none << 0u << A::TwoPlayers;
+        QTest::newRow("Home") << int(Qt::Key_Home) << none << 0u << A::RowStart;
+        QTest::newRow("End") << int(Qt::Key_End) << none << 0u << A::RowEnd;
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << none << 0u << A::ColumnTop;
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << none << 0u << A::ColumnBottom;
+        QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << Qt::KeyboardModifiers(Qt::ControlModifier) << 0u
+                                   << A::FirstCell;
+        QTest::newRow("Alt+Home") << int(Qt::Key_Home) << Qt::KeyboardModifiers(Qt::AltModifier) << 0u << A::None;
+        QTest::newRow("F4") << int(Qt::Key_F4) << none << 0u << A::Says;
+        QTest::newRow("F6") << int(Qt::Key_F6) << none << 0u << A::Says;
         QTest::newRow("A") << int(Qt::Key_A) << none << 0u << A::None;
         QTest::newRow("5") << int(Qt::Key_5) << none << 0u << A::None;
         // Ctrl, Alt or the logo key with a board key is the desktop's, not the board's.
@@ -202,8 +230,35 @@ private slots:
             QCOMPARE(after.input.cursor.at, (Cell{before.input.cursor.at.x + dx, before.input.cursor.at.y + dy}));
             QCOMPARE((Cell{now.x, now.y}), (Cell{carried.x + dx, carried.y + dy}));
         };
+        // A grid key takes the cursor, and the ship it carries, that way
+        // as far as the ship fits: at least a cell here.
+        const auto jumped = [&](int dx, int dy) {
+            const Cell from = before.input.cursor.at;
+            const Cell to = after.input.cursor.at;
+            const auto toward = [](int moved, int way) { return way == 0 ? moved == 0 : moved * way > 0; };
+            QVERIFY(to != from);
+            QVERIFY(toward(to.x - from.x, dx) || (dx != 0 && dy != 0 && to.x == from.x));
+            QVERIFY(toward(to.y - from.y, dy) || (dx != 0 && dy != 0 && to.y == from.y));
+            QCOMPARE((Cell{now.x - carried.x, now.y - carried.y}), (Cell{to.x - from.x, to.y - from.y}));
+        };
         switch (action) {
+        case KeyAction::RowStart:
+            jumped(-1, 0);
+            break;
+        case KeyAction::RowEnd:
+            jumped(1, 0);
+            break;
+        case KeyAction::ColumnTop:
+            jumped(0, -1);
+            break;
+        case KeyAction::ColumnBottom:
+            jumped(0, 1);
+            break;
+        case KeyAction::FirstCell:
+            jumped(-1, -1);
+            break;
         case KeyAction::None:
+        case KeyAction::Says:
             QVERIFY(after.match == before.match);
             QVERIFY(SameInput(after.input, before.input));
             QVERIFY(after.visible);
