@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "action.h"
+#include "typed_ahead_keys.h"
 
 class KeyMap;
 class QDialog;
@@ -41,4 +42,6 @@ private:
     std::function<void(const Action&)> perform_;
     // The dialogs whose exec() is on the stack, innermost last.
     QList<const QDialog*> running_;
+    // Keys typed as a box opens reach it, not the window it blocks.
+    TypedAheadKeys typedAhead_;
 };
