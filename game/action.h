@@ -39,6 +39,14 @@ enum class ActionKind : std::uint8_t {
     PutBack,     // the ship the cursor holds goes back to where it was taken hold of
     // After a won match: another with the same opponent, where it can be had.
     AnotherMatch,
+    // The grid keys a screen reader's user knows: to the row's or the
+    // column's end, or both. Each of x, y of the cell is -1 for the first
+    // cell, 1 for the last, 0 to stay; a ship held goes as far as it fits.
+    CursorJump,
+    // What a screen reader's user asks to hear again: the last salvo, and
+    // where the match stands.
+    SayLastSalvo,
+    SayStanding,
 };
 
 struct Action {

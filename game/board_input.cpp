@@ -1,6 +1,7 @@
 #include "board_input.h"
 
 #include "game.h" // MatchState
+#include "spoken.h"
 #include "texts.h"
 
 BoardInput::BoardInput(MatchState& match, GamePort& port)
@@ -27,11 +28,8 @@ void BoardInput::Perform(const Action& action)
             MoveHeld(action.cell);
         break;
     case ActionKind::PutDown:
-        if (held.active && held.holder == Holder::Pointer) {
-            LetGo();
-            if (match_.phase == MatchPhase::Placing)
-                port_.Announce(SaidPutDown);
-        }
+        if (held.active && held.holder == Holder::Pointer)
+            PutDownHeld();
         break;
     case ActionKind::LetGo:
         LetGo();
@@ -47,6 +45,10 @@ void BoardInput::Perform(const Action& action)
     case ActionKind::CursorStep:
         if (CursorWorks())
             StepCursor(action.cell);
+        break;
+    case ActionKind::CursorJump:
+        if (CursorWorks())
+            JumpCursor(action.cell);
         break;
     case ActionKind::CursorPress:
         if (CursorWorks())
@@ -91,7 +93,7 @@ void BoardInput::PickUp(Cell cell, Holder holder)
         return;
     input_.held = {true, ship, cell, holder, board.ships[ship], cell};
     match_.view = board.grid;
-    port_.Announce(SaidPickedUp);
+    port_.Announce(SaidOfShip(SaidPickedUp, board, ship));
 }
 
 // True when the ship held moved to follow its holder to the cell.
@@ -127,6 +129,13 @@ void BoardInput::LetGo()
     input_.held.active = false;
 }
 
+void BoardInput::PutDownHeld()
+{
+    LetGo();
+    if (match_.phase == MatchPhase::Placing)
+        port_.Announce(SaidOfShip(SaidPutDown, PlacersBoard(), input_.held.ship));
+}
+
 bool BoardInput::PutBack()
 {
     HeldShip& held = input_.held;
@@ -144,7 +153,7 @@ bool BoardInput::PutBack()
     input_.cursor.at = held.takenAt;
     held.active = false;
     match_.view = board.grid;
-    port_.Announce(SaidPutBack);
+    port_.Announce(SaidOfShip(SaidPutBack, board, held.ship));
     return true;
 }
 
@@ -164,7 +173,7 @@ void BoardInput::Turn(Cell cell)
     StampShip(board, ship);
     KeepCursorOnItsShip();
     match_.view = board.grid;
-    port_.Announce(turns ? SaidTurned : SaidNoRoomToTurn);
+    port_.Announce(turns ? SaidOfShip(SaidTurned, board, ship) : SaidNoRoomToTurn);
 }
 
 bool BoardInput::ToggleMark(Cell cell)
@@ -191,8 +200,11 @@ void BoardInput::MarkByHand(Cell cell)
 {
     if (match_.hand != Hand::Person)
         return; // the computer is marking its salvo
-    if (!ToggleMark(cell))
+    if (!ToggleMark(cell)) {
+        if (match_.phase == MatchPhase::Aiming && InsideGrid(cell.x, cell.y))
+            port_.Announce(match_.view[cell.x][cell.y] == CellWater ? SaidNoShotsLeft : SaidShotHereAlready);
         return;
+    }
     const bool marked = match_.view[cell.x][cell.y] == CellMark;
     port_.Announce(marked ? SaidMarked(match_.shotsLeft) : SaidUnmarked(match_.shotsLeft));
 }
@@ -249,15 +261,48 @@ void BoardInput::StepCursor(Cell step)
         return;
     BoardCursor& cursor = input_.cursor;
     const Cell target{cursor.at.x + step.x, cursor.at.y + step.y};
-    if (!InsideGrid(target.x, target.y))
-        return; // at the edge it stays
-    if (input_.held.active && input_.held.holder == Holder::Cursor) {
-        if (!MoveHeld(target)) {
+    if (!InsideGrid(target.x, target.y)) {
+        port_.Announce(SaidEdge); // it stays
+        return;
+    }
+    if (!CarryTo(target)) {
+        port_.Announce(SaidNoRoom);
+        return;
+    }
+    cursor.at = target;
+}
+
+// True when the cursor may go to the cell: it carries nothing, or what it
+// carries went along.
+bool BoardInput::CarryTo(Cell target)
+{
+    const HeldShip& held = input_.held;
+    return !held.active || held.holder != Holder::Cursor || MoveHeld(target);
+}
+
+// A cell at a time, along the row first, so that a ship carried stops where
+// it no longer fits, as it does under the arrows.
+void BoardInput::JumpCursor(Cell toward)
+{
+    if (BringCursorIntoView())
+        return;
+    BoardCursor& cursor = input_.cursor;
+    const Cell target{toward.x < 0 ? 0 : toward.x > 0 ? GridSize - 1 : cursor.at.x,
+                      toward.y < 0 ? 0 : toward.y > 0 ? GridSize - 1 : cursor.at.y};
+    if (cursor.at == target) {
+        port_.Announce(SaidEdge);
+        return;
+    }
+    const auto stepTo = [](int from, int to) { return to > from ? 1 : to < from ? -1 : 0; };
+    while (cursor.at != target) {
+        const int dx = stepTo(cursor.at.x, target.x);
+        const Cell next{cursor.at.x + dx, cursor.at.y + (dx == 0 ? stepTo(cursor.at.y, target.y) : 0)};
+        if (!CarryTo(next)) {
             port_.Announce(SaidNoRoom);
             return;
         }
+        cursor.at = next;
     }
-    cursor.at = target;
 }
 
 void BoardInput::PressAtCursor()
@@ -266,12 +311,10 @@ void BoardInput::PressAtCursor()
         return;
     const Cell at = input_.cursor.at;
     if (match_.phase == MatchPhase::Placing) {
-        if (input_.held.active) {
-            LetGo();
-            port_.Announce(SaidPutDown);
-        } else {
+        if (input_.held.active)
+            PutDownHeld();
+        else if (!RefuseWater(at))
             PickUp(at, Holder::Cursor);
-        }
     } else {
         MarkByHand(at);
     }
@@ -282,8 +325,20 @@ void BoardInput::TurnAtCursor()
 {
     if (BringCursorIntoView())
         return;
-    if (match_.phase == MatchPhase::Placing)
-        Turn(input_.cursor.at);
-    else
+    if (match_.phase == MatchPhase::Placing) {
+        if (!RefuseWater(input_.cursor.at))
+            Turn(input_.cursor.at);
+    } else {
         MarkByHand(input_.cursor.at);
+    }
+}
+
+// A key that takes or turns a ship, on water: said, so that it is not taken
+// for a key lost.
+bool BoardInput::RefuseWater(Cell cell)
+{
+    if (ShipAt(cell.x, cell.y, PlacersBoard()) != 0)
+        return false;
+    port_.Announce(SaidNoShipHere);
+    return true;
 }

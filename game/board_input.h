@@ -74,6 +74,10 @@ private:
     void HideCursor();
     bool BringCursorIntoView();
     void StepCursor(Cell step);
+    void JumpCursor(Cell toward);
+    bool CarryTo(Cell target);
+    bool RefuseWater(Cell cell);
+    void PutDownHeld();
     void PressAtCursor();
     void TurnAtCursor();
     Board& PlacersBoard();

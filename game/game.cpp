@@ -9,6 +9,7 @@
 #include "local_opponents.h"
 #include "salvo.h"
 #include "splash.h"
+#include "spoken.h"
 #include "texts.h"
 
 namespace {
@@ -62,6 +63,12 @@ void Game::Perform(const Action& action)
         break;
     case ActionKind::AnotherMatch:
         AskAnotherMatch();
+        break;
+    case ActionKind::SayLastSalvo:
+        port_.Announce(state_.lastSalvo.empty() ? SaidNoSalvoYet : state_.lastSalvo);
+        break;
+    case ActionKind::SayStanding:
+        port_.Announce(SaidStanding(state_));
         break;
     default:
         input_.Perform(action);
@@ -232,6 +239,7 @@ void Game::BeginMatch(Opponent& opponent, int localPlayer)
     state_.opponentPlaced = false;
     state_.awaited = Awaited::Nothing;
     state_.hand = Hand::Person;
+    state_.lastSalvo.clear();
     state_.phase = MatchPhase::Message;
     ShowPhaseMessage(PlacingMessage(Us()));
     port_.StartTimer(TimerId::PlacingMessage);
@@ -502,8 +510,7 @@ void Game::SalvoFell(const SalvoResults& results)
 {
     Board& target = state_.boards[state_.otherPlayer];
     ApplySalvo(results, target);
-    const SalvoOutcome outcome = OutcomeOf(results);
-    port_.Announce(SaidSalvoFell(ShooterOf(state_.currentPlayer, state_.ComputersTurn()), outcome.hits, outcome.misses));
+    AnnounceSalvo(results);
     state_.awaited = Awaited::Nothing;
     state_.phase = MatchPhase::Results;
     ShowShotResults(target);
@@ -522,14 +529,21 @@ void Game::OpponentFired(const std::vector<Cell>& cells)
     Board& ours = state_.boards[Us()];
     const SalvoResults results = ResultsOf(cells, ours);
     ApplySalvo(results, ours);
-    const SalvoOutcome outcome = OutcomeOf(results);
-    port_.Announce(SaidSalvoFell(ShooterOf(state_.currentPlayer, state_.ComputersTurn()), outcome.hits, outcome.misses));
+    AnnounceSalvo(results);
     HideMessage();
     ShowOwnBoard(ours);
     if (HitsOn(ours) < FleetDecks)
         Await(Awaited::Pass);
     else
         FleetSunk();
+}
+
+// Where each shot fell, not only how many hit: a player without sight would
+// otherwise search the whole sea for them.
+void Game::AnnounceSalvo(const SalvoResults& results)
+{
+    state_.lastSalvo = SaidSalvo(ShooterOf(state_.currentPlayer, state_.ComputersTurn()), results);
+    port_.Announce(state_.lastSalvo);
 }
 
 void Game::FleetSunk()

@@ -69,6 +69,8 @@ struct MatchState {
     // The message panel's caption, as it was last set, and whether it shows.
     std::string message;
     bool messageShown = false;
+    // The last salvo's results as a screen reader heard them, to hear again.
+    std::string lastSalvo;
 
     // The side whose turn it is is the computer, which marks and fires on its own.
     bool ComputersTurn() const { return vsComputer && currentPlayer == 2; }
@@ -168,6 +170,7 @@ private:
     bool ComputerIsAiming() const;
     void FireSalvo();
     void SalvoFell(const SalvoResults& results);
+    void AnnounceSalvo(const SalvoResults& results);
     void FleetSunk();
     void EndResults();
     void DeclareVictory();

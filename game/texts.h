@@ -33,6 +33,12 @@ inline const std::string SaidPutBack = "Корабль возвращен на �
 inline const std::string SaidTurned = "Корабль повернут";
 inline const std::string SaidNoRoom = "Здесь корабль не помещается";
 inline const std::string SaidNoRoomToTurn = "Здесь корабль не повернуть";
+// A key refused, in a few words.
+inline const std::string SaidNoShipHere = "Здесь нет корабля";
+inline const std::string SaidShotHereAlready = "Сюда уже стреляли";
+inline const std::string SaidNoShotsLeft = "Выстрелов больше нет";
+inline const std::string SaidEdge = "Край поля";
+inline const std::string SaidNoSalvoYet = "Залпов ещё не было";
 inline std::string SaidMarked(int shots) { return "Отмечено. Осталось выстрелов: " + std::to_string(shots); }
 inline std::string SaidUnmarked(int shots) { return "Отметка снята. Осталось выстрелов: " + std::to_string(shots); }
 // Whose salvo: "игрока 1", "игрока 2" or "компьютера".

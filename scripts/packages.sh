@@ -2,12 +2,13 @@
 # and nothing when they are all present already.
 zalpograd_packages=(
   g++ make cmake
-  qt6-base-dev libgl-dev libxcb1-dev qt6-svg-dev qt6-wayland
+  qt6-base-dev libgl-dev libxcb1-dev libxcb-xkb-dev qt6-svg-dev qt6-wayland
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick openbox x11-utils
   fonts-liberation2 fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file lintian
   dbus at-spi2-core
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales python3-speechd python3-pyatspi bsdutils util-linux
 )
 
 ensure_packages() {

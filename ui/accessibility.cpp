@@ -82,6 +82,11 @@ void MarkAsNotice(QWidget* widget)
     widget->setProperty(RoleProperty, int(QAccessible::Notification));
 }
 
+void MarkAsStatusBar(QWidget* widget)
+{
+    widget->setProperty(RoleProperty, int(QAccessible::StatusBar));
+}
+
 void MarkAsWindow(QWidget* widget)
 {
     widget->setProperty(RoleProperty, int(QAccessible::Window));

@@ -14,6 +14,10 @@ void InstallAccessibility();
 // Call it before anything asks for the widget's accessible interface.
 void MarkAsNotice(QWidget* widget);
 
+// Makes `widget` a status bar to screen readers: a notice inside one is
+// spoken without the word for a notice. As early, for the same reason.
+void MarkAsStatusBar(QWidget* widget);
+
 // Makes `widget` a window to screen readers, where Qt would make a plain
 // widget a filler; as early, for the same reason.
 void MarkAsWindow(QWidget* widget);

@@ -102,13 +102,6 @@ BoardView* BoardAccessible::Board() const
     return static_cast<BoardView*>(widget());
 }
 
-void* BoardAccessible::interface_cast(QAccessible::InterfaceType type)
-{
-    if (type == QAccessible::TableInterface)
-        return static_cast<QAccessibleTableInterface*>(this);
-    return QAccessibleWidget::interface_cast(type);
-}
-
 int BoardAccessible::childCount() const
 {
     return CellCount;
@@ -138,23 +131,6 @@ QAccessibleInterface* BoardAccessible::childAt(int x, int y) const
     if (cell.x() < 0)
         return nullptr;
     return child(RowMajorTableIndex({cell.x(), cell.y()}));
-}
-
-QAccessibleInterface* BoardAccessible::cellAt(int row, int column) const
-{
-    if (!InsideGrid(column, row))
-        return nullptr;
-    return child(RowMajorTableIndex({column, row}));
-}
-
-QString BoardAccessible::columnDescription(int column) const
-{
-    return InsideGrid(column, 0) ? CellCoordinates({column, 0}).chopped(1) : QString();
-}
-
-QString BoardAccessible::rowDescription(int row) const
-{
-    return InsideGrid(0, row) ? QString::number(row + 1) : QString();
 }
 
 void FocusCellForScreenReader(BoardView* board, Cell cell)

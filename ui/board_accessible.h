@@ -1,6 +1,6 @@
 // The board as a screen reader walks it: a table of 20 × 20 cells, rows
 // 1 to 20 and columns А to Ф, each cell named by its place and what the
-// player may know of it (board_description.h). The cell under the keyboard's
+// player may know of it (board_description.h), and spoken alone. The cell under the keyboard's
 // cursor holds the accessible focus while the board has the keyboard.
 #pragma once
 
@@ -12,38 +12,19 @@
 
 class BoardView;
 
-class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+// A table to screen readers by its role, without Qt's table interface: Orca
+// reads a table that offers it as a list of records, the whole row of 20
+// cells at each step up or down, with the cursor's cell somewhere in the
+// middle. Each cell's name carries its place, which is all the table gave.
+class BoardAccessible : public QAccessibleWidget {
 public:
     explicit BoardAccessible(BoardView* board);
     ~BoardAccessible() override;
 
-    void* interface_cast(QAccessible::InterfaceType type) override;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
-
-    QAccessibleInterface* caption() const override { return nullptr; }
-    QAccessibleInterface* summary() const override { return nullptr; }
-    QAccessibleInterface* cellAt(int row, int column) const override;
-    int columnCount() const override { return GridSize; }
-    int rowCount() const override { return GridSize; }
-    QString columnDescription(int column) const override;
-    QString rowDescription(int row) const override;
-    // Nothing on the board is ever selected: the cursor is a focus, not a selection.
-    int selectedCellCount() const override { return 0; }
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
-    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
 private:
     BoardView* Board() const;

@@ -1,15 +1,11 @@
 #include "board_description.h"
 
 #include "key_map.h"
+#include "spoken.h"
 #include "texts.h"
 #include "to_qstring.h"
 
 namespace {
-
-QString Shooter(const MatchState& state)
-{
-    return ToQString(ShooterOf(state.currentPlayer, state.ComputersTurn()));
-}
 
 // The keys, as each phase offers them, by the names the key map gives them.
 QString NewMatchKeys()
@@ -31,15 +27,16 @@ QString MessageKeys()
 QString PlacingKeys()
 {
     return QStringLiteral("Клавиши: %1 - курсор, %2 - взять или поставить корабль, %3 - повернуть, "
-                          "%4 - вернуть корабль на место")
+                          "%4 - вернуть корабль на место, %5 - сводка")
         .arg(SpokenName(WindowKey::Up), SpokenName(WindowKey::Space), SpokenName(WindowKey::Turn),
-             SpokenName(WindowKey::Exit));
+             SpokenName(WindowKey::Exit), SpokenName(WindowKey::Standing));
 }
 
 QString AimingKeys()
 {
-    return QStringLiteral("Клавиши: %1 - курсор, %2 - пометить или снять отметку")
-        .arg(SpokenName(WindowKey::Up), SpokenName(WindowKey::Space));
+    return QStringLiteral("Клавиши: %1 - курсор, %2 - пометить или снять отметку, %3 - последний залп, %4 - сводка")
+        .arg(SpokenName(WindowKey::Up), SpokenName(WindowKey::Space), SpokenName(WindowKey::LastSalvo),
+             SpokenName(WindowKey::Standing));
 }
 
 // At the head of a sentence.
@@ -55,25 +52,19 @@ QString FinishKeys()
     return QStringLiteral("кнопка «Закончить» или ") + SpokenName(WindowKey::Enter);
 }
 
-const QString ColumnLetters = QStringLiteral("АБВГДЕЖЗИКЛМНОПРСТУФ");
+QString Phase(const MatchState& state)
+{
+    return ToQString(PhaseLine(state));
+}
 
 // A network match waiting for the opponent: the message where one stands,
 // else what is in view and what comes next.
 QString WaitingDescription(const MatchState& state)
 {
-    switch (state.awaited) {
-    case Awaited::Answer:
-        return QStringLiteral("Залп игрока %1 отправлен. Ждём ответа соперника").arg(state.localPlayer);
-    case Awaited::Pass:
+    // The keys before the wait: what can be done now comes first.
+    if (state.awaited == Awaited::Pass)
         return QStringLiteral("Ваш флот после залпа соперника. %1. Ждём, пока соперник передаст ход").arg(ViewKeys());
-    case Awaited::Verdict:
-        return QStringLiteral("Все корабли одной стороны потоплены. Ждём, пока соперник покажет свой флот");
-    case Awaited::Fleet:
-    case Awaited::Salvo:
-    case Awaited::Nothing:
-        break;
-    }
-    return ToQString(state.message);
+    return Phase(state);
 }
 
 } // namespace
@@ -86,18 +77,12 @@ QString BoardDescription(const MatchState& state)
     case MatchPhase::Message:
         return ToQString(state.message) + QStringLiteral(". ") + MessageKeys();
     case MatchPhase::Placing:
-        return QStringLiteral("Игрок %1 расставляет корабли. %2. %3. Готово: %4")
-            .arg(state.currentPlayer)
-            .arg(ToQString(HintPlacing), PlacingKeys(), FinishKeys());
+        return QStringLiteral("%1. %2. %3. Готово: %4")
+            .arg(Phase(state), ToQString(HintPlacing), PlacingKeys(), FinishKeys());
     case MatchPhase::Aiming:
         if (state.ComputersTurn())
-            return QStringLiteral("Стреляет компьютер. Осталось выстрелов: %1. %2")
-                .arg(state.shotsLeft)
-                .arg(ViewKeys());
-        return QStringLiteral("Стреляет игрок %1. Осталось выстрелов: %2. %3. %4. Залп: %5")
-            .arg(state.currentPlayer)
-            .arg(state.shotsLeft)
-            .arg(ToQString(HintAiming), AimingKeys(), FinishKeys());
+            return Phase(state) + QStringLiteral(". ") + ViewKeys();
+        return QStringLiteral("%1. %2. %3. Залп: %4").arg(Phase(state), ToQString(HintAiming), AimingKeys(), FinishKeys());
     case MatchPhase::Waiting:
         return WaitingDescription(state);
     case MatchPhase::Results:
@@ -105,17 +90,34 @@ QString BoardDescription(const MatchState& state)
             return ToQString(state.message) + QStringLiteral(". ") + AnotherMatchKeys() + QStringLiteral(". ") +
                    NewMatchKeys();
         if (!state.active)
-            return ToQString(VictoryMessage(state.currentPlayer)) + QStringLiteral(". ") + NewMatchKeys();
-        return QStringLiteral("Результаты залпа %1. %2. Дальше: %3").arg(Shooter(state), ViewKeys(), FinishKeys());
+            return Phase(state) + QStringLiteral(". ") + NewMatchKeys();
+        return QStringLiteral("%1. %2. Дальше: %3").arg(Phase(state), ViewKeys(), FinishKeys());
+    }
+    return {};
+}
+
+QString PhaseAnnouncement(const MatchState& state)
+{
+    switch (state.phase) {
+    case MatchPhase::Placing:
+    case MatchPhase::Aiming:
+        return Phase(state);
+    case MatchPhase::Results:
+        // The victory's message is heard as it appears; then how to go on.
+        return state.active ? QString() : NewMatchKeys();
+    case MatchPhase::Waiting:
+        // Waiting for a fleet or a salvo, a message says so.
+        return state.awaited == Awaited::Fleet || state.awaited == Awaited::Salvo ? QString() : Phase(state);
+    case MatchPhase::Idle:
+    case MatchPhase::Message: // the message is heard as it appears
+        break;
     }
     return {};
 }
 
 QString CellCoordinates(Cell cell)
 {
-    if (!InsideGrid(cell.x, cell.y))
-        return {};
-    return ColumnLetters.at(cell.x) + QString::number(cell.y + 1);
+    return ToQString(CoordinatesOf(cell));
 }
 
 QString CellName(const Game& game, Cell cell)

@@ -11,6 +11,11 @@
 // While a message is up, the board stands for the message.
 QString BoardDescription(const MatchState& state);
 
+// The phase in a line, as it begins: whose turn it is and at what, with the
+// shots left; after a victory, how to begin a new match. Empty where a
+// message says it, or the salvo's results do.
+QString PhaseAnnouncement(const MatchState& state);
+
 // A cell's name as a player reads the board: its column letter, А to Ф
 // without Ё and Й, and its row number, 1 to 20 ("Д7" for x 4, y 6).
 QString CellCoordinates(Cell cell);

@@ -32,9 +32,16 @@ WindowKey KeyOf(const QKeyEvent& event)
         return WindowKey::TwoPlayers;
     case Qt::Key_F5:
         return WindowKey::AnotherMatch;
+    case Qt::Key_F4:
+        return WindowKey::LastSalvo;
+    case Qt::Key_F6:
+        return WindowKey::Standing;
     default:
         break;
     }
+    if (event.key() == Qt::Key_Home && event.modifiers().testFlag(Qt::ControlModifier) &&
+        !(event.modifiers() & (Qt::AltModifier | Qt::MetaModifier)))
+        return WindowKey::FirstCell;
     if (WithCommandModifier(event))
         return WindowKey::None;
     switch (event.key()) {
@@ -51,6 +58,14 @@ WindowKey KeyOf(const QKeyEvent& event)
         return WindowKey::Left;
     case Qt::Key_Right:
         return WindowKey::Right;
+    case Qt::Key_Home:
+        return WindowKey::RowStart;
+    case Qt::Key_End:
+        return WindowKey::RowEnd;
+    case Qt::Key_PageUp:
+        return WindowKey::ColumnTop;
+    case Qt::Key_PageDown:
+        return WindowKey::ColumnBottom;
     default:
         break;
     }
@@ -66,30 +81,50 @@ bool IsArrow(WindowKey key)
     return key == WindowKey::Up || key == WindowKey::Down || key == WindowKey::Left || key == WindowKey::Right;
 }
 
+bool IsCursorKey(WindowKey key)
+{
+    return IsArrow(key) || key == WindowKey::RowStart || key == WindowKey::RowEnd || key == WindowKey::ColumnTop ||
+           key == WindowKey::ColumnBottom || key == WindowKey::FirstCell;
+}
+
 bool IsBoardKey(WindowKey key)
 {
-    return IsArrow(key) || key == WindowKey::Space || key == WindowKey::Turn;
+    return IsCursorKey(key) || key == WindowKey::Space || key == WindowKey::Turn;
 }
 
 QString SpokenName(WindowKey key)
 {
     switch (key) {
     case WindowKey::Exit:
-        return QStringLiteral("Esc");
+        return QStringLiteral("Эскейп");
     case WindowKey::Rules:
-        return QStringLiteral("F1");
+        return QStringLiteral("эф 1");
     case WindowKey::OnePlayer:
-        return QStringLiteral("F2");
+        return QStringLiteral("эф 2");
     case WindowKey::TwoPlayers:
-        return QStringLiteral("F3");
+        return QStringLiteral("эф 3");
+    case WindowKey::LastSalvo:
+        return QStringLiteral("эф 4");
+    case WindowKey::Standing:
+        return QStringLiteral("эф 6");
     case WindowKey::AnotherMatch:
-        return QStringLiteral("F5");
+        return QStringLiteral("эф 5");
     case WindowKey::Enter:
-        return QStringLiteral("Enter");
+        return QStringLiteral("Ввод");
     case WindowKey::Space:
         return QStringLiteral("пробел");
     case WindowKey::Turn:
-        return QStringLiteral("R (К)");
+        return QStringLiteral("К (эр)");
+    case WindowKey::RowStart:
+        return QStringLiteral("Хоум");
+    case WindowKey::RowEnd:
+        return QStringLiteral("Энд");
+    case WindowKey::ColumnTop:
+        return QStringLiteral("Пейдж ап");
+    case WindowKey::ColumnBottom:
+        return QStringLiteral("Пейдж даун");
+    case WindowKey::FirstCell:
+        return QStringLiteral("Контрол Хоум");
     case WindowKey::Up:
     case WindowKey::Down:
     case WindowKey::Left:
@@ -102,8 +137,8 @@ QString SpokenName(WindowKey key)
 }
 
 KeyMap::KeyMap()
-    : keyStillDown_([](const QKeyEvent& event) { return XKeyIsDown(event.nativeScanCode()); })
 {
+    AskForDetectableAutoRepeat();
 }
 
 WindowKey KeyMap::Press(QKeyEvent* event, bool boardHasKeys)
@@ -113,8 +148,8 @@ WindowKey KeyMap::Press(QKeyEvent* event, bool boardHasKeys)
         event->ignore();
         return WindowKey::None;
     }
-    // The arrows act at once and on every repeat, so that a held arrow runs.
-    if (IsArrow(key))
+    // The cursor's keys act at once and on every repeat, so that a held arrow runs.
+    if (IsCursorKey(key))
         return key;
     if (!event->isAutoRepeat())
         pressed_.insert(int(key));
@@ -124,15 +159,13 @@ WindowKey KeyMap::Press(QKeyEvent* event, bool boardHasKeys)
 WindowKey KeyMap::Release(QKeyEvent* event)
 {
     const WindowKey key = KeyOf(*event);
-    // Holding a key sends repeated presses and releases; only the last, real release counts.
+    // Holding a key sends repeated presses, and where the X server does not
+    // grant repeats without releases, releases marked as repeats between
+    // them: only the last, real release counts.
     if (event->isAutoRepeat() || !pressed_.contains(int(key))) {
         event->ignore();
         return WindowKey::None;
     }
-    // Not every X server marks its repeats, and Qt marks them only when the
-    // press has already arrived: a release while the key is still down is one.
-    if (keyStillDown_(*event))
-        return WindowKey::None;
     pressed_.remove(int(key));
     return key;
 }
@@ -140,9 +173,4 @@ WindowKey KeyMap::Release(QKeyEvent* event)
 void KeyMap::Forget()
 {
     pressed_.clear();
-}
-
-void KeyMap::SetKeyStillDownProbe(std::function<bool(const QKeyEvent&)> probe)
-{
-    keyStillDown_ = std::move(probe);
 }

@@ -7,48 +7,69 @@
 #include <QSet>
 #include <QString>
 
-#include <functional>
-
 class QKeyEvent;
 
-enum class WindowKey { None, Exit, Rules, OnePlayer, TwoPlayers, Enter, Space, Turn, Up, Down, Left, Right, AnotherMatch };
+enum class WindowKey {
+    None,
+    Exit,
+    Rules,
+    OnePlayer,
+    TwoPlayers,
+    Enter,
+    Space,
+    Turn,
+    Up,
+    Down,
+    Left,
+    Right,
+    // The grid keys of a screen reader's user: Home and End to the row's
+    // ends, Page Up and Page Down to the column's, Ctrl+Home to А1.
+    RowStart,
+    RowEnd,
+    ColumnTop,
+    ColumnBottom,
+    FirstCell,
+    // F4 and F6: the last salvo heard again, and where the match stands.
+    LastSalvo,
+    Standing,
+    // F5 after a won network match: another with the same opponent.
+    AnotherMatch,
+};
 
 // The window key of a key event: R by its place on the keyboard, whatever
 // letter the layout puts there (К on a Russian one). Enter, Space, R and the
 // arrows with Ctrl, Alt or Meta held are none: a desktop keeps those for itself.
 WindowKey KeyOf(const QKeyEvent& event);
 bool IsArrow(WindowKey key);
-// The arrows, Space and R work the board, and are not the board's while a
+// The keys that move the board's cursor: the arrows and the grid keys.
+bool IsCursorKey(WindowKey key);
+// The cursor's keys, Space and R work the board, and are not the board's while a
 // side button has the keyboard: the arrows and Space are the button's then.
 bool IsBoardKey(WindowKey key);
 
 // What a screen reader calls the key, in the game's Russian ("пробел",
-// "R (К)"); the arrows go by one name together, "стрелки".
+// "К (эр)", "эф 2"); the arrows go by one name together, "стрелки". Latin
+// letters would be spelt out, or read in a Russian voice's guess at English.
 QString SpokenName(WindowKey key);
 
 class KeyMap {
 public:
-    // Asks the X server whether a key is still down (x11.h).
+    // Asks the X server for a held key's repeats without releases (x11.h).
     KeyMap();
 
     // A press that reached the window; `boardHasKeys` says whether the board's
-    // own keys are the board's now. The arrow to step at once, else None: a
-    // press of another window key only counts towards its release. A press
+    // own keys are the board's now. The cursor's key to act at once, else
+    // None: a press of another window key only counts towards its release. A press
     // that is none of the window's is ignored, and goes on to the parent.
     WindowKey Press(QKeyEvent* event, bool boardHasKeys);
     // A release that reached the window: the key that acts now, or None for a
-    // release whose press this window never saw (the Esc that closed a box),
-    // for a repeat's, and while the key is in fact still down.
+    // release whose press this window never saw (the Esc that closed a box)
+    // and for a repeat's.
     WindowKey Release(QKeyEvent* event);
     // The keys pressed so far will not act as they come up: a box or dialog
     // takes the keyboard, or the window loses it.
     void Forget();
 
-    // Whether the key of a release is still held, as the window system says;
-    // tests stand in for an X server that sends repeats unmarked.
-    void SetKeyStillDownProbe(std::function<bool(const QKeyEvent&)> probe);
-
 private:
     QSet<int> pressed_; // WindowKey values
-    std::function<bool(const QKeyEvent&)> keyStillDown_;
 };

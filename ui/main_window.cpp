@@ -30,6 +30,7 @@ const QString Caption = QStringLiteral("Залпоград");
 constexpr int TopMargin = 30; // the window's top edge below the top of the screen
 // Over the middle of the board; a network match's notices stand here too.
 constexpr QRect MessagePanelPlace(119, 180, 185, 41);
+constexpr int AnnouncerCount = 4;
 
 // A picture stretched over the whole widget, as a stretching image control
 // draws it: pixel for pixel, no smoothing.
@@ -106,7 +107,7 @@ void MainWindow::Furnish()
 {
     CreateWidgets();
     modals_ = std::make_unique<ModalHost>(*this, *board_, keys_, [this](const Action& action) { Perform(action); });
-    port_ = std::make_unique<QtPort>(QtPort::Widgets{messagePanel_, shotCounter_, finishButton_, board_, announcer_},
+    port_ = std::make_unique<QtPort>(QtPort::Widgets{messagePanel_, shotCounter_, finishButton_, board_, announcements_},
                                      *modals_, [this](TimerId timer) { TimerFired(timer); });
     game_ = std::make_unique<Game>(*port_);
     board_->Show(*game_);
@@ -114,7 +115,7 @@ void MainWindow::Furnish()
     SetAccessibleNames();
     // Children made in a window already showing wait to be shown; theirs
     // show with them.
-    for (QWidget* child : {static_cast<QWidget*>(boardPanel_), static_cast<QWidget*>(sidePanel_), announcer_})
+    for (QWidget* child : {static_cast<QWidget*>(boardPanel_), static_cast<QWidget*>(sidePanel_), announcements_})
         child->show();
 }
 
@@ -129,7 +130,6 @@ void MainWindow::CreateWidgets()
     board_->setGeometry(2, 2, 421, 420);
 
     messagePanel_ = new BevelPanel(boardPanel_, Bevel::Raised, Bevel::None);
-    MarkAsNotice(messagePanel_); // before its caption names it to screen readers
     messagePanel_->setGeometry(MessagePanelPlace);
     messagePanel_->SetColor(FormColor);
     messagePanel_->setFont(AppFont(true));
@@ -163,12 +163,23 @@ void MainWindow::CreateWidgets()
         button->TakeTabFocus();
     finishButton_->installEventFilter(this);
 
-    // No size, nothing painted, never in the keyboard's way: only screen readers find it.
-    announcer_ = new QWidget(this);
-    announcer_->setGeometry(0, 0, 0, 0);
-    announcer_->setFocusPolicy(Qt::NoFocus);
-    announcer_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    MarkAsNotice(announcer_);
+    // No size, nothing painted, never in the keyboard's way: only screen
+    // readers find them. A notice in a status bar is heard without the word
+    // for a notice before it. A screen reader asks for a notice's words only
+    // when it comes to it: the notices take turns, so that one said just
+    // before is not overwritten by the next before it is heard.
+    announcements_ = new QWidget(this);
+    MarkAsStatusBar(announcements_);
+    for (int i = 0; i <= AnnouncerCount; ++i) {
+        QWidget* unseen = i == 0 ? announcements_ : new QWidget(announcements_);
+        unseen->setGeometry(0, 0, 0, 0);
+        unseen->setFocusPolicy(Qt::NoFocus);
+        unseen->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (i > 0) {
+            MarkAsNotice(unseen);
+            unseen->hide();
+        }
+    }
 }
 
 void MainWindow::ConnectInput()
@@ -179,8 +190,8 @@ void MainWindow::ConnectInput()
     connect(board_, &BoardView::KeyboardArrived, this, &MainWindow::HearCursorCell);
     connect(messagePanel_, &BevelPanel::Pressed, this, [this] { Perform({ActionKind::EndMessage}); });
     const auto act = [this](ActionKind kind) { return [this, kind] { Perform({kind}); }; };
-    connect(onePlayerButton_, &FlatButton::clicked, this, act(ActionKind::StartOnePlayer));
-    connect(twoPlayersButton_, &FlatButton::clicked, this, act(ActionKind::StartTwoPlayers));
+    connect(onePlayerButton_, &FlatButton::clicked, this, [this] { StartMatch(ActionKind::StartOnePlayer); });
+    connect(twoPlayersButton_, &FlatButton::clicked, this, [this] { StartMatch(ActionKind::StartTwoPlayers); });
     connect(optionsButton_, &FlatButton::clicked, this, &MainWindow::ShowOptions);
     connect(rulesButton_, &FlatButton::clicked, this, &MainWindow::ShowRules);
     connect(finishButton_, &FlatButton::clicked, this, act(ActionKind::Finish));
@@ -192,6 +203,16 @@ void MainWindow::Perform(const Action& action)
 {
     game_->Perform(action);
     AfterEvent();
+}
+
+// A match begins on the board, whichever way its button was pressed: left
+// with the button, Enter would start the match again instead of ending its
+// first message.
+void MainWindow::StartMatch(ActionKind start)
+{
+    Perform({start});
+    if (isVisible())
+        board_->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::TimerFired(TimerId timer)
@@ -207,6 +228,8 @@ void MainWindow::AfterEvent()
 {
     board_->Refresh();
     DescribeBoard();
+    AnnouncePhase();
+    port_->SayPending();
     FollowCursor();
     emit EventHandled();
 }
@@ -233,6 +256,20 @@ void MainWindow::DescribeBoard()
         return;
     board_->setAccessibleDescription(description); // announces DescriptionChanged
     qCDebug(BoardLog).noquote() << QString(description).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+// Orca speaks no change of the board's description, so each phase is also
+// announced as it begins: who is at what, with the shots left.
+void MainWindow::AnnouncePhase()
+{
+    const MatchState& state = game_->State();
+    const PhaseMoment now{state.phase, state.currentPlayer, state.active, state.awaited};
+    if (phaseHeard_ == now)
+        return;
+    phaseHeard_ = now;
+    const QString line = PhaseAnnouncement(state);
+    if (!line.isEmpty())
+        port_->Announce(line.toStdString());
 }
 
 void MainWindow::FollowCursor()
@@ -360,8 +397,8 @@ FlatButton* MainWindow::FocusedSideButton() const
 
 void MainWindow::TakeKeyPress(QKeyEvent* event)
 {
-    if (const WindowKey arrow = keys_.Press(event, BoardHasKeys()); IsArrow(arrow))
-        StepCursor(arrow);
+    if (const WindowKey key = keys_.Press(event, BoardHasKeys()); IsCursorKey(key))
+        MoveCursor(key);
 }
 
 void MainWindow::TakeKeyRelease(QKeyEvent* event)
@@ -369,18 +406,30 @@ void MainWindow::TakeKeyRelease(QKeyEvent* event)
     KeyReleased(keys_.Release(event));
 }
 
-void MainWindow::SetKeyStillDownProbe(std::function<bool(const QKeyEvent&)> probe)
+void MainWindow::MoveCursor(WindowKey key)
 {
-    keys_.SetKeyStillDownProbe(std::move(probe));
-}
-
-void MainWindow::StepCursor(WindowKey arrow)
-{
-    const Cell step = arrow == WindowKey::Up     ? Cell{0, -1}
-                      : arrow == WindowKey::Down ? Cell{0, 1}
-                      : arrow == WindowKey::Left ? Cell{-1, 0}
-                                                 : Cell{1, 0};
-    Perform({ActionKind::CursorStep, step});
+    switch (key) {
+    case WindowKey::Up:
+        return Perform({ActionKind::CursorStep, {0, -1}});
+    case WindowKey::Down:
+        return Perform({ActionKind::CursorStep, {0, 1}});
+    case WindowKey::Left:
+        return Perform({ActionKind::CursorStep, {-1, 0}});
+    case WindowKey::Right:
+        return Perform({ActionKind::CursorStep, {1, 0}});
+    case WindowKey::RowStart:
+        return Perform({ActionKind::CursorJump, {-1, 0}});
+    case WindowKey::RowEnd:
+        return Perform({ActionKind::CursorJump, {1, 0}});
+    case WindowKey::ColumnTop:
+        return Perform({ActionKind::CursorJump, {0, -1}});
+    case WindowKey::ColumnBottom:
+        return Perform({ActionKind::CursorJump, {0, 1}});
+    case WindowKey::FirstCell:
+        return Perform({ActionKind::CursorJump, {-1, -1}});
+    default:
+        break;
+    }
 }
 
 void MainWindow::KeyReleased(WindowKey key)
@@ -413,11 +462,13 @@ void MainWindow::KeyReleased(WindowKey key)
     case WindowKey::AnotherMatch:
         Perform({ActionKind::AnotherMatch});
         break;
-    case WindowKey::None:
-    case WindowKey::Up:
-    case WindowKey::Down:
-    case WindowKey::Left:
-    case WindowKey::Right:
+    case WindowKey::LastSalvo:
+        Perform({ActionKind::SayLastSalvo});
+        break;
+    case WindowKey::Standing:
+        Perform({ActionKind::SayStanding});
+        break;
+    default: // the cursor's keys act as they go down
         break;
     }
 }

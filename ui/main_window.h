@@ -5,12 +5,16 @@
 // readers what the board now stands for and where the keyboard's cursor is.
 //
 // Keys (key_map.h), while no box or dialog is open: the arrows move the
-// board's cursor (and repeat when held); Space and R (the same key, К, on a
-// Russian layout) press and turn at the cursor; Enter is "Закончить", or ends
-// a message, or presses the side button that has the keyboard; Esc puts back
-// the ship the cursor carries, or is "Выход"; F1, F2 and F3 are "Правила",
-// "Один игрок" and "Два игрока"; F5 after a won network match asks for
-// another; Tab and Shift+Tab go round the board and the side buttons. All but the arrows act when the key comes up.
+// board's cursor (and repeat when held), and Home, End, Page Up, Page Down
+// and Ctrl+Home take it to the row's, the column's and the board's ends;
+// Space and R (the same key, К, on a Russian layout) press and turn at the
+// cursor; Enter is "Закончить", or ends a message, or presses the side button
+// that has the keyboard; Esc puts back the ship the cursor carries, or is
+// "Выход"; F1, F2 and F3 are "Правила", "Один игрок" and "Два игрока"; F4 and
+// F6 say the last salvo and where the match stands; F5 after a won network
+// match asks for another; Tab and Shift+Tab go
+// round the board and the side buttons. All but the cursor's keys act when
+// the key comes up.
 #pragma once
 
 #include <QWidget>
@@ -55,7 +59,8 @@ public:
     BevelPanel* MessagePanel() const { return messagePanel_; }
     BevelPanel* SidePanel() const { return sidePanel_; }
     QWidget* SidePicture() const { return sidePicture_; }
-    QWidget* Announcer() const { return announcer_; }
+    // The status bar whose notices, nameless until used, say what the game says.
+    QWidget* Announcements() const { return announcements_; }
     QLabel* ShotCounter() const { return shotCounter_; }
     FlatButton* OnePlayerButton() const { return onePlayerButton_; }
     FlatButton* TwoPlayersButton() const { return twoPlayersButton_; }
@@ -70,10 +75,6 @@ public:
     RulesDialog* Rules();
     OptionsDialog* Options();
     AboutDialog* About();
-
-    // Whether the key of a release is still held, as the window system says;
-    // tests stand in for an X server that sends repeats unmarked.
-    void SetKeyStillDownProbe(std::function<bool(const QKeyEvent&)> probe);
 
     // MatchWindow
     QWidget* NoticeParent() const override;
@@ -105,8 +106,10 @@ private:
     void SetAccessibleNames();
     // The one way the window's input reaches the game, and its timers' ticks.
     void Perform(const Action& action);
+    void StartMatch(ActionKind start);
     void TimerFired(TimerId timer);
     void DescribeBoard();
+    void AnnouncePhase();
     // After a key moved the cursor or brought it into view, the cell it is
     // on takes the accessible focus.
     void FollowCursor();
@@ -118,7 +121,7 @@ private:
     void TakeKeyPress(QKeyEvent* event);
     void TakeKeyRelease(QKeyEvent* event);
     void KeyReleased(WindowKey key);
-    void StepCursor(WindowKey arrow);
+    void MoveCursor(WindowKey key);
     void ShowOptions();
     void ShowRules();
     void ShowAbout();
@@ -137,7 +140,7 @@ private:
     FlatButton* finishButton_ = nullptr;
     FlatButton* aboutButton_ = nullptr;
     FlatButton* exitButton_ = nullptr;
-    QWidget* announcer_ = nullptr;
+    QWidget* announcements_ = nullptr;
     RulesDialog* rules_ = nullptr;
     OptionsDialog* options_ = nullptr;
     AboutDialog* about_ = nullptr;
@@ -153,4 +156,13 @@ private:
     // The cell a screen reader was last told the cursor is on; none while
     // the cursor is out of view.
     std::optional<Cell> cursorHeardAt_;
+    // The phase a screen reader was last told of, and whose it is.
+    struct PhaseMoment {
+        MatchPhase phase;
+        std::uint8_t player;
+        bool active;
+        Awaited awaited;
+        friend bool operator==(const PhaseMoment&, const PhaseMoment&) = default;
+    };
+    std::optional<PhaseMoment> phaseHeard_;
 };

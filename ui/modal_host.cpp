@@ -40,8 +40,6 @@ void ModalHost::Before()
 {
     perform_({ActionKind::LetGo});
     keys_.Forget();
-    if (QWidget* focus = window_.focusWidget(); focus && focus != &window_)
-        focusBefore_ = focus;
 }
 
 void ModalHost::After()
@@ -52,10 +50,8 @@ void ModalHost::After()
     if (!window_.isVisible())
         return;
     window_.activateWindow();
-    // Back where it was: the board, or the side button that opened the box.
-    QWidget* back = focusBefore_;
-    focusBefore_.clear();
-    if (!back || !back->isVisible() || back->focusPolicy() == Qt::NoFocus)
-        back = &board_;
-    back->setFocus(Qt::ActiveWindowFocusReason);
+    // To the board, whichever button opened the box: left on that button,
+    // the next Enter would open the box again, and the arrows and Space
+    // would stay with the button, where a match cannot be played.
+    board_.setFocus(Qt::ActiveWindowFocusReason);
 }

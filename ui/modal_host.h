@@ -1,15 +1,14 @@
 // The main window's boxes and dialogs as they come and go: each runs its own
 // loop over the window, once at a time; before it, the window's input lets go
-// of what it holds, and after it the window has the keyboard back where it
-// was. The dialogs and the confirmation boxes go through the same host.
+// of what it holds, and after it the board has the keyboard. The dialogs and the confirmation boxes go through the same host.
 #pragma once
 
 #include <QList>
-#include <QPointer>
 
 #include <functional>
 
 #include "action.h"
+#include "typed_ahead_keys.h"
 
 class KeyMap;
 class QDialog;
@@ -17,8 +16,8 @@ class QWidget;
 
 class ModalHost {
 public:
-    // `window` is the main window, `board` where its keyboard goes when the
-    // widget that had it cannot take it back, `keys` the window's key map;
+    // `window` is the main window, `board` where its keyboard goes as a box
+    // or dialog closes, `keys` the window's key map;
     // `perform` hands the game an action through the window's way in. All
     // must outlive the host.
     ModalHost(QWidget& window, QWidget& board, KeyMap& keys, std::function<void(const Action&)> perform);
@@ -34,7 +33,7 @@ private:
     // A box or dialog is about to take the input: a held ship is let go, and
     // keys pressed so far are not ours to act on when they come up.
     void Before();
-    // A box or dialog has closed: the keyboard comes back to the window.
+    // A box or dialog has closed: the keyboard comes back to the board.
     void After();
 
     QWidget& window_;
@@ -43,6 +42,6 @@ private:
     std::function<void(const Action&)> perform_;
     // The dialogs whose exec() is on the stack, innermost last.
     QList<const QDialog*> running_;
-    // Where the keyboard was when a box or dialog took it.
-    QPointer<QWidget> focusBefore_;
+    // Keys typed as a box opens reach it, not the window it blocks.
+    TypedAheadKeys typedAhead_;
 };

@@ -22,12 +22,9 @@ bool AskYesNo(QWidget* parent, const QString& question)
     return box.exec() == QMessageBox::Yes;
 }
 
-// A screen reader reads a message when its text becomes the panel's name
-// while the panel is showing; a caption set before the panel appears has
-// not been heard yet.
-void AnnounceCaption(QWidget* panel)
+void AnnounceName(QWidget* widget)
 {
-    QAccessibleEvent event(panel, QAccessible::NameChanged);
+    QAccessibleEvent event(widget, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
 }
 
@@ -43,10 +40,17 @@ QtPort::QtPort(Widgets widgets, ModalHost& modals, std::function<void(TimerId)> 
     }
 }
 
+// The panel's caption is its accessible name. It is heard through the
+// announcer as it appears or changes in view: a notice of its own would be
+// heard with its role's word before it.
 void QtPort::SetMessageCaption(const std::string& text)
 {
-    // The panel's caption is its accessible name; changing it is announced.
-    widgets_.messagePanel->SetCaption(ToQString(text));
+    BevelPanel* panel = widgets_.messagePanel;
+    const QString caption = ToQString(text);
+    const bool changesInView = panel->isVisible() && panel->Caption() != caption;
+    panel->SetCaption(caption);
+    if (changesInView)
+        Announce(text);
 }
 
 void QtPort::SetMessageVisible(bool visible)
@@ -55,7 +59,7 @@ void QtPort::SetMessageVisible(bool visible)
     const bool appears = visible && panel->isHidden();
     panel->setVisible(visible);
     if (appears)
-        AnnounceCaption(panel);
+        Announce(panel->Caption().toStdString());
 }
 
 void QtPort::SetCounterCaption(const std::string& text)
@@ -79,18 +83,32 @@ void QtPort::SetBoardHint(const std::string& text)
     widgets_.board->setToolTip(ToQString(text));
 }
 
+// Kept until the event ends: a screen reader asks for the announcer's name
+// only when it comes to the announcement, by which time a second one in the
+// same event would have replaced the first.
 void QtPort::Announce(const std::string& text)
 {
-    // As a message is heard: the announcer appears anew with the text as its
-    // name. A notice appearing is what screen readers speak unasked, and the
-    // same words twice in a row are heard twice.
-    QWidget* announcer = widgets_.announcer;
-    if (!announcer)
+    if (!text.empty())
+        pending_ << ToQString(text);
+}
+
+void QtPort::SayPending()
+{
+    // The announcer appears anew with the text as its name. A notice
+    // appearing is what screen readers speak unasked, and the same words
+    // twice in a row are heard twice.
+    const QString said = pending_.join(QStringLiteral(". "));
+    pending_.clear();
+    if (!widgets_.announcements || said.isEmpty())
         return;
+    const QList<QWidget*> announcers = widgets_.announcements->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    if (announcers.isEmpty())
+        return;
+    QWidget* announcer = announcers[nextAnnouncer_++ % announcers.size()];
     announcer->hide();
-    announcer->setAccessibleName(ToQString(text));
+    announcer->setAccessibleName(said);
     announcer->show();
-    AnnounceCaption(announcer);
+    AnnounceName(announcer);
 }
 
 bool QtPort::Confirm(const std::string& question)

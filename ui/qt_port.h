@@ -1,7 +1,7 @@
 // The game's port on Qt: the widgets it is handed answer the game's requests,
 // four game timers tick into a callback, and confirmations are Qt message
 // boxes, run by the window's modal host. Screen readers hear of each message
-// as it appears, and of what a player's action did.
+// as it appears, and of what a player's action did, once the event is over.
 #pragma once
 
 #include <array>
@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+#include <QStringList>
 
 #include "game_timer.h"
 #include "port.h"
@@ -27,9 +29,10 @@ public:
         QLabel* shotCounter;
         QWidget* finishButton;
         BoardView* board; // its window is the confirmation boxes' parent, and the one closed
-        // A notice that shows nothing: what the game says to screen readers
-        // becomes its name as it appears. Without one, nothing is said.
-        QWidget* announcer = nullptr;
+        // Holds notices that show nothing: what the game says to screen
+        // readers becomes the name of one, in turn, as it appears. Without
+        // them, nothing is said.
+        QWidget* announcements = nullptr;
     };
     // The confirmation boxes run through `modals`, which must outlive the
     // port; each timer's tick goes to `timerFired`.
@@ -49,6 +52,9 @@ public:
     bool TimerRunning(TimerId timer) const override;
     void SetTimerInterval(TimerId timer, std::uint32_t ms) override;
 
+    // What the game said during an event, said at once at its end.
+    void SayPending();
+
     void StopAllTimers();
     GameTimer& Timer(TimerId timer) { return *timers_[static_cast<std::size_t>(timer)]; }
     const GameTimer& Timer(TimerId timer) const { return *timers_[static_cast<std::size_t>(timer)]; }
@@ -58,4 +64,6 @@ private:
     ModalHost& modals_;
     std::function<void(TimerId)> timerFired_;
     std::array<std::unique_ptr<GameTimer>, 4> timers_;
+    QStringList pending_;
+    int nextAnnouncer_ = 0;
 };

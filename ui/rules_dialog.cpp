@@ -47,8 +47,12 @@ RulesDialog::RulesDialog(QWidget* parent)
     text_->setLineWrapMode(QTextEdit::WidgetWidth);
     text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Not a tab stop, yet a click may still put the caret in it to select text.
-    text_->setFocusPolicy(Qt::ClickFocus);
+    // The keyboard starts in the text, so that a screen reader reads it and
+    // the arrows go through it line by line; the caret is never drawn, so the
+    // memo looks as it always did.
+    text_->setFocusPolicy(Qt::StrongFocus);
+    text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    text_->setCursorWidth(0);
     QPalette field = text_->palette();
     field.setColor(QPalette::Base, FieldColor);
     text_->setPalette(field);
@@ -64,12 +68,21 @@ RulesDialog::RulesDialog(QWidget* parent)
     centred.setAlignment(Qt::AlignHCenter);
     all.mergeBlockFormat(centred);
     text_->document()->clearUndoRedoStacks();
+    // Read whole as the dialog opens, where the text itself gives only the
+    // line its caret is on.
+    setAccessibleDescription(RulesText.join(QLatin1Char(' ')).simplified());
 
     okButton_ = new FlatButton(QStringLiteral("ОК"), this, 157, 263);
-    // The one control a keyboard can reach: without it, a player who came by
-    // F1 could not leave.
+    // Tab reaches it from the text; Enter and Esc close the dialog from either.
     okButton_->TakeTabFocus();
     connect(okButton_, &FlatButton::clicked, this, [this] { done(1); });
+}
+
+void RulesDialog::showEvent(QShowEvent* event)
+{
+    GameDialog::showEvent(event);
+    text_->moveCursor(QTextCursor::Start);
+    text_->setFocus(Qt::OtherFocusReason);
 }
 
 void RulesDialog::keyPressEvent(QKeyEvent* event)

@@ -1,6 +1,7 @@
 // The rules dialog: a fixed text and one button. It changes nothing and
 // ends with result 1, by its "ОК" button (which Tab reaches and Space
-// presses), by Enter or by Esc, as the about dialog does.
+// presses), by Enter or by Esc, as the about dialog does. The keyboard
+// starts in the text, which the arrows read line by line.
 #pragma once
 
 #include "game_dialog.h"
@@ -17,6 +18,7 @@ public:
     FlatButton* OkButton() const { return okButton_; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -4,6 +4,11 @@
 #include <QWindow>
 
 #include <xcb/xcb.h>
+// The XKB header names a member `explicit`, a C++ keyword: renamed for its
+// length, as Qt's own X code does.
+#define explicit xkb_explicit
+#include <xcb/xkb.h>
+#undef explicit
 
 #include <cstdint>
 #include <cstdlib>
@@ -31,17 +36,26 @@ bool XServerReachable(const QByteArray& display)
     return reachable;
 }
 
-bool XKeyIsDown(quint32 keycode)
+// Without it, X sends a release before every repeated press, and the only
+// way to tell such a release from the real one is whether the next press has
+// come in already: Qt looks only at the first event queued after it, and
+// asking the server whether the key is still down answers for the moment of
+// asking, after any quick second press. Both lost keys typed fast, on a busy
+// machine and always under a screen reader, which holds every key event for
+// a round trip before Qt sees it.
+bool AskForDetectableAutoRepeat()
 {
     xcb_connection_t* connection = Connection();
-    if (connection == nullptr || keycode == 0 || keycode > 255)
+    if (connection == nullptr)
         return false;
-    xcb_query_keymap_reply_t* reply = xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
+    constexpr std::uint32_t Flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+    xcb_xkb_per_client_flags_reply_t* reply = xcb_xkb_per_client_flags_reply(
+        connection, xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, Flag, Flag, 0, 0, 0), nullptr);
     if (reply == nullptr)
         return false;
-    const bool down = (reply->keys[keycode / 8] >> (keycode % 8)) & 1;
+    const bool granted = (reply->value & Flag) != 0;
     std::free(reply);
-    return down;
+    return granted;
 }
 
 void RequestTitleOnly(QWindow* window)

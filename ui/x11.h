@@ -8,10 +8,10 @@
 // For use before the application object exists.
 bool XServerReachable(const QByteArray& display);
 
-// True when the application's X server holds the key of X keycode `keycode`
-// down right now; false off X11. The answer comes after every event the
-// server has sent so far, the press that follows a repeat's release included.
-bool XKeyIsDown(quint32 keycode);
+// Asks the X server to send a held key's repeats as presses alone, with one
+// release when the key comes up, on the application's own connection. True
+// when the server grants it; false off X11 or where it refuses.
+bool AskForDetectableAutoRepeat();
 
 class QWindow;
 

@@ -67,13 +67,12 @@ cursor_to() { # cursor_to X Y
 }
 
 # The options by keys: Tab to "Опции", Space; in the dialog Tab to the
-# delay, the text replaced by 1, Enter for OK. Back on the board, Shift+Tab
-# three times.
+# delay, the text replaced by 1, Enter for OK. The board has the keys again
+# at once: F2, Enter and the arrows that follow are all its own.
 keys Tab Tab Tab space
 xdotool search --sync --onlyvisible --name '^Опции игры$' >/dev/null
 keys Tab ctrl+a 1 Return
 check "the options dialog closed by Enter" gone 'Опции игры'
-keys shift+Tab shift+Tab shift+Tab
 
 keys F2
 grab message

@@ -125,6 +125,31 @@ for seconds in 0.1 0.5 1 2 3; do
   done
 done
 
+# Keys typed as a dialog opens, before the window manager has given it the
+# keyboard, are X's for the window underneath; they must still reach the
+# dialog. Tab to "Опции", then Space, Tab and Esc 60 ms apart while the
+# window manager is held still, as a busy one would be: the dialog must open
+# and close again once it is let go, every round.
+left_open=0
+for round in $(seq 5); do
+  activate "$window"
+  xdotool mousemove 1010 750 key --delay 100 Tab Tab Tab
+  sleep 0.3
+  kill -STOP "$wm"
+  xdotool key --delay 60 space Tab Escape
+  sleep 0.5
+  kill -CONT "$wm"
+  sleep 1
+  if [ -n "$(visible_named '^Опции игры$')" ]; then
+    left_open=$((left_open + 1))
+    activate "$(visible_named '^Опции игры$')"
+    xdotool key --delay 300 Tab Escape
+    sleep 0.5
+  fi
+done
+check "Space, Tab and Esc typed ahead of a busy window manager open and close the options, 5 rounds (left open: $left_open)" \
+  test "$left_open" = 0
+
 # Leave as a player would: Esc, and Return for Yes.
 activate "$window"
 xdotool mousemove --window "$window" 200 200 key Escape

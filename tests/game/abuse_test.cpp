@@ -79,6 +79,12 @@ const char* NameOf(ActionKind kind)
         return "Esc: put back";
     case ActionKind::AnotherMatch:
         return "F5";
+    case ActionKind::CursorJump:
+        return "cursor to the edge";
+    case ActionKind::SayLastSalvo:
+        return "the last salvo again";
+    case ActionKind::SayStanding:
+        return "where the match stands";
     }
     return "?";
 }
@@ -90,7 +96,7 @@ std::string Describe(const Event& e)
     case Kind::Action:
         out << NameOf(e.action.kind);
         if (e.action.cell != Cell{-1, -1})
-            out << (e.action.kind == ActionKind::CursorStep ? " by (" : " at (") << e.action.cell.x << ", "
+            out << (e.action.kind == ActionKind::CursorStep || e.action.kind == ActionKind::CursorJump ? " by (" : " at (") << e.action.cell.x << ", "
                 << e.action.cell.y << ")";
         if (e.action.kind == ActionKind::Finish && e.value != 0)
             out << " (even if hidden)";
@@ -220,18 +226,21 @@ private:
         return true;
     }
 
-    // The keyboard: mostly the cursor's steps, now and then a press, a
-    // turn, Enter, F5 (which a match at one screen ignores), or Esc while the
-    // cursor carries a ship.
+    // The keyboard: mostly the cursor's steps, now and then a jump to an
+    // edge, a press, a turn, Enter, F4 or F6, F5 (which a match at one
+    // screen ignores), or Esc while the cursor carries a ship.
     Event& UseKeyboard(const Game& game, Event& e)
     {
-        const int roll = static_cast<int>(Below(12));
-        if (roll == 11)
-            return Act(e, ActionKind::AnotherMatch);
-        if (roll < 6) {
-            const auto step = [this] { return static_cast<std::int32_t>(Below(3)) - 1; };
+        const int roll = static_cast<int>(Below(14));
+        const auto step = [this] { return static_cast<std::int32_t>(Below(3)) - 1; };
+        if (roll < 6)
             return Act(e, ActionKind::CursorStep, {step(), step()});
-        }
+        if (roll == 11)
+            return Act(e, ActionKind::CursorJump, {step(), step()});
+        if (roll == 12)
+            return Act(e, Below(2) ? ActionKind::SayLastSalvo : ActionKind::SayStanding);
+        if (roll == 13)
+            return Act(e, ActionKind::AnotherMatch);
         if (roll < 8)
             return Act(e, ActionKind::CursorPress);
         if (roll < 9)

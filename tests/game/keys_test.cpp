@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "match_fixture.h"
+#include "spoken.h"
 
 namespace {
 
@@ -353,18 +354,18 @@ void EveryKey::PressAndCheck(Key pressed, Effect expected) const
         EXPECT_EQ(rig.game.Input().held.holder, Holder::Cursor);
         EXPECT_EQ(after.heldShip, ShipAt(at.x, at.y, fleet));
         EXPECT_EQ(fleetAfter, fleet);
-        EXPECT_EQ(said, SaidPickedUp);
+        EXPECT_EQ(said, SaidOfShip(SaidPickedUp, fleetAfter, after.heldShip));
         break;
     case Effect::PutsDown:
         EXPECT_FALSE(after.held);
         EXPECT_EQ(fleetAfter, fleet) << "where it is";
-        EXPECT_EQ(said, SaidPutDown);
+        EXPECT_EQ(said, SaidOfShip(SaidPutDown, fleetAfter, before.heldShip));
         break;
     case Effect::Turns: {
         const std::uint8_t ship = ShipAt(at.x, at.y, fleet);
         ASSERT_NE(ship, 0);
         EXPECT_NE(fleetAfter.ships[ship].orientation, fleet.ships[ship].orientation);
-        EXPECT_EQ(said, SaidTurned);
+        EXPECT_EQ(said, SaidOfShip(SaidTurned, fleetAfter, ship));
         break;
     }
     case Effect::Marks:
@@ -377,7 +378,7 @@ void EveryKey::PressAndCheck(Key pressed, Effect expected) const
         EXPECT_FALSE(after.held);
         EXPECT_EQ(fleetAfter.ships[before.heldShip], MakeShipPlace(ShipFive.x, ShipFive.y, 0));
         EXPECT_EQ(after.cursorAt, ShipFive);
-        EXPECT_EQ(said, SaidPutBack);
+        EXPECT_EQ(said, SaidOfShip(SaidPutBack, fleetAfter, before.heldShip));
         EXPECT_TRUE(after.questions.empty());
         EXPECT_TRUE(after.match.active);
         break;
@@ -435,6 +436,7 @@ protected:
     const ShipPlace& Ship(std::uint8_t s) const { return Match().boards[Match().currentPlayer].ships[s]; }
 
     void Step(std::int32_t dx, std::int32_t dy) { game.Perform({ActionKind::CursorStep, {dx, dy}}); }
+    void Jump(std::int32_t dx, std::int32_t dy) { game.Perform({ActionKind::CursorJump, {dx, dy}}); }
     void Press() { game.Perform({ActionKind::CursorPress}); }
     void TurnKey() { game.Perform({ActionKind::CursorTurn}); }
 };
@@ -469,7 +471,7 @@ TEST_F(Keyboard, TheCursorCarriesAShipAsFarAsItFitsAndEscPutsItBack)
     Press();
     ASSERT_TRUE(Held().active);
     EXPECT_EQ(Held().holder, Holder::Cursor);
-    EXPECT_EQ(port.said.back(), SaidPickedUp);
+    EXPECT_EQ(port.said.back(), SaidPickedUp + ". три палубы, З16–К16, по горизонтали");
     for (int i = 0; i < 4; ++i)
         Step(0, -1);
     EXPECT_EQ(Ship(5), MakeShipPlace(7, 11, 0));
@@ -490,7 +492,7 @@ TEST_F(Keyboard, TheCursorCarriesAShipAsFarAsItFitsAndEscPutsItBack)
     // Turned while carried, it stays under the cursor.
     TurnKey();
     EXPECT_EQ(Ship(5).orientation, 1);
-    EXPECT_EQ(port.said.back(), SaidTurned);
+    EXPECT_EQ(port.said.back(), SaidTurned + ". три палубы, З12–К14, по диагонали");
     EXPECT_TRUE(Held().active);
     EXPECT_EQ(ShipAt(Cursor().at.x, Cursor().at.y, Match().boards[1]), 5);
 
@@ -499,14 +501,14 @@ TEST_F(Keyboard, TheCursorCarriesAShipAsFarAsItFitsAndEscPutsItBack)
     EXPECT_EQ(Ship(5), start);
     EXPECT_EQ(Cursor().at, (Cell{7, 15}));
     EXPECT_EQ(Match().view, Match().boards[1].grid);
-    EXPECT_EQ(port.said.back(), SaidPutBack);
+    EXPECT_EQ(port.said.back(), SaidPutBack + ". три палубы, З16–К16, по горизонтали");
 
     // Put down for good, it stays where the cursor left it.
     Press();
     Step(0, -1);
     Press();
     EXPECT_FALSE(Held().active);
-    EXPECT_EQ(port.said.back(), SaidPutDown);
+    EXPECT_EQ(port.said.back(), SaidPutDown + ". три палубы, З15–К15, по горизонтали");
     Step(0, -1);
     EXPECT_EQ(Ship(5), MakeShipPlace(7, 14, 0));
     game.Perform({ActionKind::PutBack});
@@ -552,11 +554,146 @@ TEST_F(Keyboard, TheComputersSalvoIsHeardWhenItHasFallen)
     Press(); // the computer is marking: nothing happens
     EXPECT_EQ(Match().view[0][0], CellWater);
     ASSERT_TRUE(port.AdvanceUntil([this] { return Match().phase == MatchPhase::Results; }));
+    // Our fleet's hits, named in reading order.
     int hits = 0;
-    for (const auto& column : Match().boards[1].grid)
-        for (std::uint8_t cell : column)
-            hits += cell == CellHit;
-    EXPECT_EQ(port.said.back(), SaidSalvoFell("компьютера", hits, salvo - hits));
+    std::string places;
+    for (int y = 0; y < GridSize; ++y)
+        for (int x = 0; x < GridSize; ++x)
+            if (Match().boards[1].grid[x][y] == CellHit)
+                places += (hits++ == 0 ? ". Попадания: " : ", ") + CoordinatesOf({x, y});
+    EXPECT_EQ(port.said.back(), SaidSalvoFell("компьютера", hits, salvo - hits) + places);
+}
+
+// A key that does nothing says why, in a few words, so that it is not taken
+// for a key lost.
+TEST(RefusedKeys, AreHeard)
+{
+    const auto press = [](ActionKind kind, Cell cell = {-1, -1}) {
+        return [kind, cell](MatchRig& r) { r.game.Perform({kind, cell}); };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(MatchRig&)> reach;
+        std::function<void(MatchRig&)> key;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {"Space on water while placing",
+         [](MatchRig& r) {
+             r.StartAndPlace(1);
+             r.CursorTo(Water);
+         },
+         press(ActionKind::CursorPress), SaidNoShipHere},
+        {"R on water while placing",
+         [](MatchRig& r) {
+             r.StartAndPlace(1);
+             r.CursorTo(Water);
+         },
+         press(ActionKind::CursorTurn), SaidNoShipHere},
+        {"an arrow at the edge",
+         [](MatchRig& r) {
+             r.StartAndPlace(1);
+             r.CursorTo({0, 3});
+         },
+         press(ActionKind::CursorStep, {-1, 0}), SaidEdge},
+        {"End at the row's end",
+         [](MatchRig& r) {
+             r.StartAndPlace(1);
+             r.CursorTo({19, 3});
+         },
+         press(ActionKind::CursorJump, {1, 0}), SaidEdge},
+        {"Space with no shots left",
+         [](MatchRig& r) {
+             r.ToFirstSalvo();
+             for (int x = 0; x < 12; ++x)
+                 for (int y = 0; y < 2; ++y)
+                     r.Mark(x, y);
+             r.CursorTo({5, 5});
+         },
+         press(ActionKind::CursorPress), SaidNoShotsLeft},
+        {"Space on a cell shot at",
+         [](MatchRig& r) {
+             r.ToFirstSalvo();
+             r.Mark(5, 5);
+             r.AnswerYes();
+             r.game.Perform({ActionKind::Finish});
+             r.game.Perform({ActionKind::Finish}); // the results seen: the computer's turn
+             ASSERT_TRUE(r.port.AdvanceUntil([&r] { return r.Match().phase == MatchPhase::Results; }));
+             r.game.Perform({ActionKind::Finish}); // its results seen: ours
+             r.WaitOutMessage();
+             r.CursorTo({5, 5});
+         },
+         press(ActionKind::CursorPress), SaidShotHereAlready},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchRig r;
+        c.reach(r);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        const MatchState before = r.Match();
+        const Cell cursor = r.game.Input().cursor.at;
+        c.key(r);
+        ASSERT_FALSE(r.port.said.empty());
+        EXPECT_EQ(r.port.said.back(), c.said);
+        EXPECT_EQ(r.Match(), before) << "nothing else changes";
+        EXPECT_EQ(r.game.Input().cursor.at, cursor);
+    }
+}
+
+// Home, End, Page Up, Page Down and Ctrl+Home: to the row's, the column's
+// and the board's first cell; a ship carried goes as far as it fits.
+TEST_F(Keyboard, TheGridKeysTakeTheCursorToTheEnds)
+{
+    StartAndPlace(2);
+    CursorTo({6, 4});
+    const std::pair<Cell, Cell> jumps[] = {
+        {{1, 0}, {19, 4}}, {{0, 1}, {19, 19}}, {{-1, 0}, {0, 19}}, {{0, -1}, {0, 0}}, {{1, 1}, {19, 19}},
+        {{-1, -1}, {0, 0}},
+    };
+    for (const auto& [toward, to] : jumps) {
+        Jump(toward.x, toward.y);
+        EXPECT_EQ(Cursor().at, to) << "toward (" << toward.x << ", " << toward.y << ")";
+    }
+
+    // Ship 5 at (7..9, 15), carried up its column, stops where the next cell
+    // up would bring it beside ship 1, whose lower row is (6..8, 6): at (7, 8).
+    CursorTo({7, 15});
+    Press();
+    Jump(0, -1);
+    EXPECT_EQ(Ship(5), MakeShipPlace(7, 8, 0));
+    EXPECT_EQ(Cursor().at, (Cell{7, 8}));
+    EXPECT_EQ(port.said.back(), SaidNoRoom);
+}
+
+// F4 says the last salvo again, with its places; F6 where the match stands.
+// Neither changes anything.
+TEST_F(Keyboard, TheLastSalvoAndTheStandingAreHeardAgain)
+{
+    game.Perform({ActionKind::SayLastSalvo});
+    EXPECT_EQ(port.said.back(), SaidNoSalvoYet);
+    game.Perform({ActionKind::SayStanding});
+    EXPECT_EQ(port.said.back(), "Партия не начата");
+
+    ToFirstSalvo();
+    game.Perform({ActionKind::SayStanding});
+    EXPECT_EQ(port.said.back(), "Ваш флот: целых палуб 24 из 24. Флот соперника: на плаву палуб 24 из 24. "
+                                "Стреляет игрок 1. Осталось выстрелов: 24");
+    const std::vector<Cell> decks = DeckCells(Match().boards[2]);
+    Mark(decks[0].x, decks[0].y);
+    Mark(decks[1].x, decks[1].y);
+    Mark(19, 19); // water in the fixed fleet
+    AnswerYes();
+    game.Perform({ActionKind::Finish});
+    const std::string salvo = port.said.back();
+    EXPECT_EQ(salvo.rfind(SaidSalvoFell("игрока 1", 2, 1) + ". Попадания: ", 0), 0u) << salvo;
+
+    const MatchState before = Match();
+    game.Perform({ActionKind::SayLastSalvo});
+    EXPECT_EQ(port.said.back(), salvo);
+    game.Perform({ActionKind::SayStanding});
+    EXPECT_EQ(port.said.back(), "Ваш флот: целых палуб 24 из 24. Флот соперника: на плаву палуб 22 из 24. "
+                                "Результаты залпа игрока 1");
+    EXPECT_EQ(Match(), before);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "match_fixture.h"
 #include "match_invariants.h"
+#include "spoken.h"
 
 namespace {
 
@@ -358,7 +359,8 @@ TEST_P(WholeMatch, IsPlayedToTheVictory)
     EXPECT_EQ(InView(CellHit), FleetDecks - 1);
     EXPECT_EQ(InView(CellMiss), 1);
     EXPECT_EQ(Match().view[water.x][water.y], CellMiss);
-    EXPECT_EQ(port.said.back(), SaidSalvoFell("игрока 1", FleetDecks - 1, 1));
+    EXPECT_EQ(port.said.back().rfind(SaidSalvoFell("игрока 1", FleetDecks - 1, 1) + ". Попадания: ", 0), 0u)
+        << "the counts, then the places hit";
     EXPECT_FALSE(port.counterVisible);
     EXPECT_TRUE(port.finishVisible);
 
@@ -375,7 +377,7 @@ TEST_P(WholeMatch, IsPlayedToTheVictory)
         Finish();
         EXPECT_TRUE(port.questions.empty());
         EXPECT_EQ(Match().boards[1].grid[10][17], CellHit);
-        EXPECT_EQ(port.said.back(), SaidSalvoFell("игрока 2", 1, 0));
+        EXPECT_EQ(port.said.back(), SaidSalvoFell("игрока 2", 1, 0) + ". Попадания: Л18");
     } else {
         EXPECT_TRUE(port.TimerRunning(TimerId::ComputerTurnMessage));
         EndMessage();
@@ -385,7 +387,12 @@ TEST_P(WholeMatch, IsPlayedToTheVictory)
         ASSERT_TRUE(port.AdvanceUntil([this] { return Match().phase == MatchPhase::Results; }));
         const int hits = invariants::Count(Match().boards[1].grid, CellHit);
         EXPECT_EQ(hits + invariants::Count(Match().boards[1].grid, CellMiss), 1);
-        EXPECT_EQ(port.said.back(), SaidSalvoFell("компьютера", hits, 1 - hits));
+        std::string place; // the one cell hit, if any
+        for (int x = 0; x < GridSize; ++x)
+            for (int y = 0; y < GridSize; ++y)
+                if (Match().boards[1].grid[x][y] == CellHit)
+                    place = ". Попадания: " + CoordinatesOf({x, y});
+        EXPECT_EQ(port.said.back(), SaidSalvoFell("компьютера", hits, 1 - hits) + place);
         EXPECT_TRUE(port.questions.empty()) << "the computer is never asked";
     }
     Finish();
@@ -406,7 +413,7 @@ TEST_P(WholeMatch, IsPlayedToTheVictory)
     EXPECT_FALSE(port.counterVisible);
     EXPECT_FALSE(port.AnyTimerRunning());
     EXPECT_EQ(InView(CellHit), FleetDecks);
-    EXPECT_EQ(port.said.back(), SaidSalvoFell("игрока 1", 1, 0));
+    EXPECT_EQ(port.said.back(), SaidSalvoFell("игрока 1", 1, 0) + ". Попадания: " + CoordinatesOf(last));
     EXPECT_FALSE(game.CursorInView());
 
     // Only a new match or the exit leads on, both unasked.

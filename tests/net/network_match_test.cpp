@@ -120,7 +120,9 @@ TEST_F(NetworkMatchTest, ASalvoIsMarkedConfirmedAndAnsweredAsAtOneScreen)
     EXPECT_EQ(host.Match().phase, MatchPhase::Results);
     EXPECT_EQ(invariants::Count(host.Match().view, CellHit), 3);
     EXPECT_EQ(invariants::Count(host.Match().view, CellMiss), 2);
-    EXPECT_EQ(host.port.said.back(), SaidSalvoFell("игрока 1", 3, 2));
+    // The shooter hears where its hits fell, the target where it was hit: the same places.
+    const std::string heard = SaidSalvoFell("игрока 1", 3, 2) + ". Попадания: В11, Г11, В18";
+    EXPECT_EQ(host.port.said.back(), heard);
     EXPECT_TRUE(host.port.finishVisible);
 
     // The joiner sees its own fleet with the hits and misses it took, until its turn.
@@ -130,7 +132,7 @@ TEST_F(NetworkMatchTest, ASalvoIsMarkedConfirmedAndAnsweredAsAtOneScreen)
     EXPECT_EQ(invariants::Count(joiner.Match().view, CellHit), 3);
     EXPECT_EQ(invariants::Count(joiner.Match().view, CellMiss), 2);
     EXPECT_EQ(invariants::Count(joiner.Match().view, CellDeck), 21);
-    EXPECT_EQ(joiner.port.said.back(), SaidSalvoFell("игрока 1", 3, 2));
+    EXPECT_EQ(joiner.port.said.back(), heard);
 
     // By keys the joiner walks its fleet while it waits, and changes nothing.
     const CellGrid taken = joiner.Match().view;

@@ -27,10 +27,10 @@ QString DescriptionOf(QObject* object)
 
 QString CellHeard(QObject* board, int x, int y)
 {
+    // The board's children go row by row.
     QAccessibleInterface* face = Accessible(board);
-    QAccessibleTableInterface* table = face ? face->tableInterface() : nullptr;
-    QAccessibleInterface* cell = table ? table->cellAt(y, x) : nullptr;
-    return cell ? cell->text(QAccessible::Name) : QStringLiteral("<no table>");
+    QAccessibleInterface* cell = face ? face->child(y * 20 + x) : nullptr;
+    return cell ? cell->text(QAccessible::Name) : QStringLiteral("<no cell>");
 }
 
 bool AccessibilityLive()

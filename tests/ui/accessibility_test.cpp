@@ -31,17 +31,19 @@ QString Text(const std::string& text)
 const QString Placing = Text(HintPlacing);
 const QString Aiming = Text(HintAiming);
 // What the board's description adds: the keys to use in each phase.
-const QString NewMatchKeys = "Новая партия: кнопка «Один игрок» или «Два игрока», клавиша F2 или F3";
-const QString PlacingKeys =
-    "Клавиши: стрелки - курсор, пробел - взять или поставить корабль, R (К) - повернуть, Esc - вернуть корабль на место";
-const QString AimingKeys = "Клавиши: стрелки - курсор, пробел - пометить или снять отметку";
+// Every key by a Russian name: a Russian voice spells Latin letters out.
+const QString NewMatchKeys = "Новая партия: кнопка «Один игрок» или «Два игрока», клавиша эф 2 или эф 3";
+const QString PlacingKeys = "Клавиши: стрелки - курсор, пробел - взять или поставить корабль, К (эр) - повернуть, "
+                            "Эскейп - вернуть корабль на место, эф 6 - сводка";
+const QString AimingKeys =
+    "Клавиши: стрелки - курсор, пробел - пометить или снять отметку, эф 4 - последний залп, эф 6 - сводка";
 const QString ViewKeys = "Стрелки - курсор по полю";
-const QString MessageKeys = ". Дальше: Enter";
+const QString MessageKeys = ". Дальше: Ввод";
 
 QString YourTurn(int shotsLeft)
 {
     return QStringLiteral("Стреляет игрок 1. Осталось выстрелов: %1. ").arg(shotsLeft) + Aiming + ". " + AimingKeys +
-           QStringLiteral(". Залп: кнопка «Закончить» или Enter");
+           QStringLiteral(". Залп: кнопка «Закончить» или Ввод");
 }
 
 const Cell ShipFive{7, 15}; // the fixed fleet's three-decker at (7..9, 15), along the rows
@@ -118,7 +120,7 @@ std::vector<Described> DescribedMoments()
         {"start picture", Nothing, Nothing, "Заставка. " + NewMatchKeys},
         {"placing message", Nothing, click(&MainWindow::OnePlayerButton), "Игрок 1 расставьте корабли" + MessageKeys},
         {"placing", click(&MainWindow::OnePlayerButton), ClickMessage,
-         "Игрок 1 расставляет корабли. " + Placing + ". " + PlacingKeys + ". Готово: кнопка «Закончить» или Enter"},
+         "Игрок 1 расставляет корабли. " + Placing + ". " + PlacingKeys + ". Готово: кнопка «Закончить» или Ввод"},
         {"turn message", OnePlayerPlacing, click(&MainWindow::FinishButton), "Игрок 1 делайте ваш ход" + MessageKeys},
         {"aiming",
          [] {
@@ -128,7 +130,7 @@ std::vector<Described> DescribedMoments()
          ClickMessage, YourTurn(24)},
         {"aiming, one shot marked", OnePlayerAiming, [] { ClickCell(0, 0); }, YourTurn(23)},
         {"results", OnePlayerAiming, FireNothing,
-         "Результаты залпа игрока 1. " + ViewKeys + ". Дальше: кнопка «Закончить» или Enter"},
+         "Результаты залпа игрока 1. " + ViewKeys + ". Дальше: кнопка «Закончить» или Ввод"},
         {"the computer's turn message",
          [] {
              OnePlayerAiming();
@@ -146,7 +148,7 @@ std::vector<Described> DescribedMoments()
              Window()->Match().SetShotDelay(1);
              QTRY_COMPARE(State().phase, MatchPhase::Results);
          },
-         "Результаты залпа компьютера. " + ViewKeys + ". Дальше: кнопка «Закончить» или Enter"},
+         "Результаты залпа компьютера. " + ViewKeys + ". Дальше: кнопка «Закончить» или Ввод"},
         {"victory", OnePlayerAiming, SinkTheFleetAtOnce, Text(VictoryMessage(1)) + ". " + NewMatchKeys},
     };
 }
@@ -234,8 +236,8 @@ std::vector<KeysHeard> KeysHeardTable()
     return {
         {"F2 on the start picture", Nothing, key(Qt::Key_F2), {notice(PlacingMessage(1))}},
         {"Enter ends the placing message", [] { Window()->OnePlayerButton()->click(); }, key(Qt::Key_Return),
-         {"board: Игрок 1 расставляет корабли. " + Placing + ". " + PlacingKeys +
-          ". Готово: кнопка «Закончить» или Enter"}},
+         {"board: Игрок 1 расставляет корабли. " + Placing + ". " + PlacingKeys + ". Готово: кнопка «Закончить» или Ввод",
+          "notice: Игрок 1 расставляет корабли"}},
         {"the first arrow shows the cursor", OnePlayerPlacing, key(Qt::Key_Right), {"cell: А1, вода"}},
         {"the arrows to a deck",
          [] {
@@ -248,7 +250,7 @@ std::vector<KeysHeard> KeysHeardTable()
              OnePlayerPlacing();
              ArrowsTo(ShipFive.x, ShipFive.y);
          },
-         key(Qt::Key_Space), {notice(SaidPickedUp)}},
+         key(Qt::Key_Space), {notice(SaidPickedUp + ". три палубы, З16–К16, по горизонтали")}},
         {"an arrow carries it", CarryShipFive, key(Qt::Key_Up), {"cell: З15, палуба взятого корабля"}},
         {"no room beside the four-decker",
          [] {
@@ -257,14 +259,48 @@ std::vector<KeysHeard> KeysHeardTable()
                  Key(Qt::Key_Up);
          },
          key(Qt::Key_Left), {notice(SaidNoRoom)}},
-        {"Space puts it down", CarryShipFive, key(Qt::Key_Space), {notice(SaidPutDown)}},
+        {"Space puts it down", CarryShipFive, key(Qt::Key_Space),
+         {notice(SaidPutDown + ". три палубы, З16–К16, по горизонтали")}},
         {"R turns it",
          [] {
              OnePlayerPlacing();
              ArrowsTo(ShipFive.x, ShipFive.y);
          },
-         key(Qt::Key_R), {notice(SaidTurned)}},
+         key(Qt::Key_R), {notice(SaidTurned + ". три палубы, З16–К18, по диагонали")}},
+        {"Space on water",
+         [] {
+             OnePlayerPlacing();
+             ArrowsTo(0, 5);
+         },
+         key(Qt::Key_Space), {notice(SaidNoShipHere)}},
+        {"an arrow at the edge",
+         [] {
+             OnePlayerPlacing();
+             ArrowsTo(0, 5);
+         },
+         key(Qt::Key_Left), {notice(SaidEdge)}},
+        {"End to the row's end",
+         [] {
+             OnePlayerPlacing();
+             ArrowsTo(3, 5);
+         },
+         key(Qt::Key_End), {"cell: Ф6, вода"}},
+        {"Ctrl+Home to А1",
+         [] {
+             OnePlayerPlacing();
+             ArrowsTo(3, 5);
+         },
+         [] { QTest::keyClick(Window()->windowHandle(), Qt::Key_Home, Qt::ControlModifier); }, {"cell: А1, вода"}},
+        {"F6 says where the match stands", OnePlayerPlacing, key(Qt::Key_F6),
+         {"notice: Ваш флот: целых палуб 24 из 24. Флот соперника: на плаву палуб 24 из 24. Игрок 1 расставляет "
+          "корабли"}},
         {"Enter: the fleet stands", OnePlayerPlacing, key(Qt::Key_Return), {notice(TurnMessage(1))}},
+        {"Enter ends the turn message: aiming begins",
+         [] {
+             OnePlayerPlacing();
+             Window()->FinishButton()->click();
+         },
+         key(Qt::Key_Return), {"notice: Стреляет игрок 1. Осталось выстрелов: 24"}},
         {"Space marks a shot",
          [] {
              OnePlayerAiming();
@@ -277,7 +313,11 @@ std::vector<KeysHeard> KeysHeardTable()
              for (const QPoint& deck : CellsOf(State().boards[2], CellDeck))
                  ClickCell(deck.x(), deck.y());
          },
-         key(Qt::Key_Return), {notice(SaidSalvoFell("игрока 1", FleetDecks, 0)), notice(VictoryMessage(1))}},
+         key(Qt::Key_Return),
+         // In one breath: read one by one, the first would be gone before it
+         // was heard. The computer's fleet lies where chance put it.
+         {notice(SaidSalvoFell("игрока 1", FleetDecks, 0) + ". Попадания: ") + "…",
+          "…" + Text(". " + VictoryMessage(1)) + ". " + NewMatchKeys}},
     };
 }
 
@@ -361,18 +401,16 @@ private slots:
                 visit(Accessible(top)->child(i), top->windowTitle());
     }
 
+    // A table by its role, of cells named by their places; without Qt's
+    // table interface, which makes Orca read a whole row at each step up or
+    // down.
     void boardIsATableOfNamedCells()
     {
         QAccessibleInterface* board = Accessible(Window()->Board());
         QCOMPARE(board->role(), QAccessible::Table);
         QCOMPARE(board->text(QAccessible::Name), QStringLiteral("Поле"));
-        QAccessibleTableInterface* table = board->tableInterface();
-        QVERIFY(table);
-        QCOMPARE(table->rowCount(), 20);
-        QCOMPARE(table->columnCount(), 20);
+        QVERIFY(!board->tableInterface());
         QCOMPARE(board->childCount(), 400);
-        QCOMPARE(table->columnDescription(19), QStringLiteral("Ф"));
-        QCOMPARE(table->rowDescription(0), QStringLiteral("1"));
         // Row by row; each cell knows its place, and the board finds it again.
         QAccessibleInterface* d7 = board->child(6 * 20 + 4);
         QCOMPARE(d7->role(), QAccessible::Cell);
@@ -380,7 +418,6 @@ private slots:
         QCOMPARE(d7->tableCellInterface()->columnIndex(), 4);
         QCOMPARE(board->indexOfChild(d7), 6 * 20 + 4);
         QCOMPARE(d7->parent(), board);
-        QCOMPARE(table->cellAt(6, 4), d7);
         QCOMPARE(board->childAt(d7->rect().center().x(), d7->rect().center().y()), d7);
     }
 
@@ -421,9 +458,14 @@ private slots:
             return; // nothing has happened to be announced
         QVERIFY2(listener->Announced(Window()->Board(), QAccessible::DescriptionChanged, moment.description),
                  "the board's description was not announced");
-        if (Window()->MessagePanel()->isVisible())
-            QVERIFY2(listener->Announced(Window()->MessagePanel(), QAccessible::NameChanged, MessageCaption()),
-                     "the message was not announced");
+        if (Window()->MessagePanel()->isVisible()) {
+            const QStringList spoken = listener->Spoken();
+            QVERIFY2(std::any_of(spoken.begin(), spoken.end(),
+                                 [](const QString& line) {
+                                     return line.startsWith("notice: ") && line.contains(MessageCaption());
+                                 }),
+                     qPrintable("the message was not announced: " + spoken.join(" | ")));
+        }
     }
 
     // A winning salvo passes through its results on the way to the victory,
@@ -525,18 +567,28 @@ private slots:
         keys.keys();
         const QStringList spoken = listener.Spoken();
         qInfo("a screen reader hears:\n  %s", qPrintable(spoken.join("\n  ")));
+        // "…" stands for the rest of a line, or what goes before it.
+        const auto heard = [&spoken](const QString& line) {
+            return std::any_of(spoken.begin(), spoken.end(), [&line](const QString& said) {
+                return line.endsWith("…") ? said.startsWith(line.chopped(1))
+                       : line.startsWith("…") ? said.endsWith(line.mid(1))
+                                             : said == line;
+            });
+        };
         for (const QString& line : keys.heard)
-            QVERIFY2(spoken.contains(line), qPrintable("not heard: " + line));
+            QVERIFY2(heard(line), qPrintable("not heard: " + line));
     }
 
 private:
     // Parts that a control is made of carry no name of their own (the text
     // field inside the spin edit, the viewport and scroll bars of the rules
     // text), and neither do the bare panels that only hold named controls,
-    // nor the announcer before the game has said anything.
+    // nor the announcers before the game has said anything, nor the status
+    // bar they stand in, which has nothing to show.
     static bool NeedsNoName(QAccessibleInterface* face)
     {
-        if (face->object() == Window()->Announcer())
+        QObject* object = face->object();
+        if (object && (object == Window()->Announcements() || object->parent() == Window()->Announcements()))
             return true;
         for (QAccessibleInterface* up = face->parent(); up && up->object(); up = up->parent())
             if (qobject_cast<QAbstractSpinBox*>(up->object()) || qobject_cast<QAbstractScrollArea*>(up->object()))

@@ -596,7 +596,7 @@ void DialogsTest::rulesText()
     }
 
     QVERIFY(memo->isReadOnly());
-    QVERIFY(!(memo->focusPolicy() & Qt::TabFocus));
+    QVERIFY(memo->focusPolicy() & Qt::TabFocus); // the keyboard reads it line by line
     QCOMPARE(memo->lineWrapMode(), QTextEdit::WidgetWidth);
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);

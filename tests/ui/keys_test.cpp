@@ -7,6 +7,8 @@
 // Enter and Space pressing the button that has the keyboard. What each action
 // means in each phase is the game's, and is proven headless
 // (tests/game/keys_test.cpp).
+#include <QTextEdit>
+
 #include "texts.h"
 #include "ui_fixture.h"
 
@@ -113,7 +115,26 @@ bool SameInput(const InputState& a, const InputState& b)
 }
 
 // The game's actions a key of the window may be, and the side button F1 presses.
-enum class KeyAction { None, StepUp, StepDown, StepLeft, StepRight, Press, Turn, Next, Back, OnePlayer, TwoPlayers, Rules };
+enum class KeyAction {
+    None,
+    StepUp,
+    StepDown,
+    StepLeft,
+    StepRight,
+    RowStart,
+    RowEnd,
+    ColumnTop,
+    ColumnBottom,
+    FirstCell,
+    Says, // the last salvo or the standing, heard again; nothing changes
+    Press,
+    Turn,
+    Next,
+    Back,
+    OnePlayer,
+    TwoPlayers,
+    Rules
+};
 
 } // namespace
 
@@ -160,6 +181,15 @@ private slots:
         QTest::newRow("F3") << int(Qt::Key_F3) << none << 0u << A::TwoPlayers;
         // Another match over the network; in a match at one screen, nothing.
         QTest::newRow("F5") << int(Qt::Key_F5) << none << 0u << A::None;
+        QTest::newRow("Home") << int(Qt::Key_Home) << none << 0u << A::RowStart;
+        QTest::newRow("End") << int(Qt::Key_End) << none << 0u << A::RowEnd;
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << none << 0u << A::ColumnTop;
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << none << 0u << A::ColumnBottom;
+        QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << Qt::KeyboardModifiers(Qt::ControlModifier) << 0u
+                                   << A::FirstCell;
+        QTest::newRow("Alt+Home") << int(Qt::Key_Home) << Qt::KeyboardModifiers(Qt::AltModifier) << 0u << A::None;
+        QTest::newRow("F4") << int(Qt::Key_F4) << none << 0u << A::Says;
+        QTest::newRow("F6") << int(Qt::Key_F6) << none << 0u << A::Says;
         QTest::newRow("A") << int(Qt::Key_A) << none << 0u << A::None;
         QTest::newRow("5") << int(Qt::Key_5) << none << 0u << A::None;
         // Ctrl, Alt or the logo key with a board key is the desktop's, not the board's.
@@ -202,8 +232,35 @@ private slots:
             QCOMPARE(after.input.cursor.at, (Cell{before.input.cursor.at.x + dx, before.input.cursor.at.y + dy}));
             QCOMPARE((Cell{now.x, now.y}), (Cell{carried.x + dx, carried.y + dy}));
         };
+        // A grid key takes the cursor, and the ship it carries, that way
+        // as far as the ship fits: at least a cell here.
+        const auto jumped = [&](int dx, int dy) {
+            const Cell from = before.input.cursor.at;
+            const Cell to = after.input.cursor.at;
+            const auto toward = [](int moved, int way) { return way == 0 ? moved == 0 : moved * way > 0; };
+            QVERIFY(to != from);
+            QVERIFY(toward(to.x - from.x, dx) || (dx != 0 && dy != 0 && to.x == from.x));
+            QVERIFY(toward(to.y - from.y, dy) || (dx != 0 && dy != 0 && to.y == from.y));
+            QCOMPARE((Cell{now.x - carried.x, now.y - carried.y}), (Cell{to.x - from.x, to.y - from.y}));
+        };
         switch (action) {
+        case KeyAction::RowStart:
+            jumped(-1, 0);
+            break;
+        case KeyAction::RowEnd:
+            jumped(1, 0);
+            break;
+        case KeyAction::ColumnTop:
+            jumped(0, -1);
+            break;
+        case KeyAction::ColumnBottom:
+            jumped(0, 1);
+            break;
+        case KeyAction::FirstCell:
+            jumped(-1, -1);
+            break;
         case KeyAction::None:
+        case KeyAction::Says:
             QVERIFY(after.match == before.match);
             QVERIFY(SameInput(after.input, before.input));
             QVERIFY(after.visible);
@@ -288,9 +345,10 @@ private slots:
         QCOMPARE(seen->window.data(), action == "rules" ? static_cast<QWidget*>(Window()->Rules()) : nullptr);
     }
 
-    // An X server that sends its repeats unmarked: a release counts only once
-    // the window system says the key is up.
-    void unmarkedRepeatsWaitForTheRealRelease_data()
+    // An X server that grants repeats without releases sends a held key as
+    // presses, each after the first marked as a repeat, and one release: the
+    // key acts once, on that release.
+    void repeatsWithoutReleasesActOnTheRelease_data()
     {
         QTest::addColumn<Qt::Key>("key");
         QTest::addColumn<QString>("expected");
@@ -298,13 +356,11 @@ private slots:
         QTest::newRow("F1") << Qt::Key_F1 << "Правила игры";
     }
 
-    void unmarkedRepeatsWaitForTheRealRelease()
+    void repeatsWithoutReleasesActOnTheRelease()
     {
         QFETCH(Qt::Key, key);
         QFETCH(QString, expected);
         Window()->TwoPlayersButton()->click();
-        bool held = true;
-        Window()->SetKeyStillDownProbe([&held](const QKeyEvent&) { return held; });
         auto seen = WhenModal([](QWidget* modal) {
             if (qobject_cast<QMessageBox*>(modal))
                 ClickBoxButton(modal, QMessageBox::No);
@@ -315,12 +371,11 @@ private slots:
         QWidget* board = Window()->Board();
         QTest::keyPress(board, key);
         for (int i = 0; i < 3; ++i) {
-            QTest::keyRelease(board, key);
-            QTest::keyPress(board, key);
+            QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(board, &repeat);
         }
         QVERIFY2(!seen->answered, qPrintable(seen->title));
 
-        held = false;
         QTest::keyRelease(board, key);
         QVERIFY(seen->answered);
         QCOMPARE(seen->title, expected);
@@ -384,8 +439,9 @@ private slots:
     }
 
     // With no window manager nobody hands the keyboard back when a box or
-    // dialog closes; the window takes it back itself, onto the board, and F1
-    // typed into whatever window has the keyboard then opens the rules.
+    // dialog closes; the window takes it back itself, onto the board even from
+    // the button that opened it, and F1 typed into whatever window has the
+    // keyboard then opens the rules.
     void keyboardComesBackWhenABoxOrDialogCloses_data()
     {
         QTest::addColumn<QString>("closed");
@@ -409,15 +465,15 @@ private slots:
             }
         }
         const auto first = WhenModal(closed.endsWith("question") ? std::function<void(QWidget*)>(AnswerNo()) : CloseDialog());
-        if (closed == "exit question")
-            Window()->ExitButton()->click();
-        else if (closed == "new-game question")
-            Window()->TwoPlayersButton()->click();
-        else if (closed == "fire question")
-            Window()->FinishButton()->click();
-        else
-            ButtonOf(closed == "rules" ? SideButton::Rules : closed == "options" ? SideButton::Options : SideButton::About)
-                ->click();
+        // Opened by Space on its button, which Tab gave the keyboard.
+        QWidget* opener = closed == "exit question"       ? Window()->ExitButton()
+                          : closed == "new-game question" ? Window()->TwoPlayersButton()
+                          : closed == "fire question"     ? Window()->FinishButton()
+                                                          : ButtonOf(closed == "rules"     ? SideButton::Rules
+                                                                     : closed == "options" ? SideButton::Options
+                                                                                           : SideButton::About);
+        opener->setFocus(Qt::TabFocusReason);
+        Key(Qt::Key_Space);
         QVERIFY(first->answered);
         QVERIFY(!QApplication::activeModalWidget());
         QTRY_COMPARE(QGuiApplication::focusWindow(), Window()->windowHandle());
@@ -498,12 +554,20 @@ private slots:
         QVERIFY(Window()->isVisible());
     }
 
-    // The rules by F1, closed by Space on their "ОК"; the about dialog by Tab
+    // The rules by F1, read a line on by Down, closed by Space on their "ОК"; the about dialog by Tab
     // and Enter, closed by Esc; the options by Tab and Space, the level moved
     // by the arrows and the delay typed, kept by Enter.
     void everyDialogByKeys()
     {
         const auto rules = WhenModal([](QWidget* box) {
+            // The text has the keyboard, its caret at the start, and Down
+            // takes it a line on; Tab goes to "ОК".
+            QTextEdit* text = Window()->Rules()->Text();
+            QCOMPARE(box->focusWidget(), static_cast<QWidget*>(text));
+            QCOMPARE(text->textCursor().position(), 0);
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Down);
+            QCOMPARE(text->textCursor().blockNumber(), 1);
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Tab);
             QCOMPARE(box->focusWidget(), static_cast<QWidget*>(Window()->Rules()->OkButton()));
             QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Space);
         });
@@ -518,8 +582,7 @@ private slots:
         Key(Qt::Key_Return);
         QVERIFY(about->answered);
         QCOMPARE(about->window.data(), static_cast<QWidget*>(Window()->About()));
-        // The keyboard comes back to the button that opened it.
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->AboutButton()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
 
         const auto options = WhenModal([](QWidget*) {
             QWindow* dialog = QGuiApplication::focusWindow();
@@ -530,11 +593,12 @@ private slots:
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1500"));
             QTest::keyClick(dialog, Qt::Key_Return);
         });
-        Key(Qt::Key_Backtab);
-        Key(Qt::Key_Backtab);
+        for (int i = 0; i < 3; ++i) // "Один игрок" … "Опции"
+            Key(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->OptionsButton()));
         Key(Qt::Key_Space);
         QVERIFY(options->answered);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
         QCOMPARE(Match().Level(), SkillLevel::Pupil);
         QCOMPARE(Match().ShotDelay(), 1500u);
     }
@@ -635,7 +699,7 @@ private slots:
     }
 
     // Enter and Space press the button that has the keyboard, as a click
-    // would; "Закончить" going away hands the keyboard to the board, so
+    // would; a match so begun hands the keyboard to the board; "Закончить" going away hands the keyboard to the board, so
     // that the Enter that ends the next message does not press "О программе".
     void enterAndSpacePressTheFocusedButton()
     {
@@ -645,11 +709,9 @@ private slots:
         Key(Qt::Key_Return);
         QVERIFY(State().active);
         QVERIFY(!State().vsComputer);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->TwoPlayersButton()));
-
-        Key(Qt::Key_Backtab);
-        Key(Qt::Key_Backtab); // the board
-        Key(Qt::Key_Return);  // ends the message
+        // A match begins on the board: the next Enter is the board's.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
+        Key(Qt::Key_Return); // ends the message
         QCOMPARE(State().phase, MatchPhase::Placing);
         for (int i = 0; i < 5; ++i)
             Key(Qt::Key_Tab);

@@ -119,7 +119,7 @@ void NetworkWindowTest::twoWindowsPlayAMatch()
     Pair(joinerWindow, host, joiner);
     QCOMPARE(MessageCaption(), Text(PlacingMessage(1)));
     QCOMPARE(joinerWindow->MessagePanel()->Caption(), Text(PlacingMessage(2)));
-    QCOMPARE(Window()->Board()->accessibleDescription(), Text(PlacingMessage(1)) + QStringLiteral(". Дальше: Enter"));
+    QCOMPARE(Window()->Board()->accessibleDescription(), Text(PlacingMessage(1)) + QStringLiteral(". Дальше: Ввод"));
 
     // Both place as their fleets stand; the host's first salvo sinks all of
     // the joiner's fleet but one deck, and its second the last one.
@@ -173,8 +173,8 @@ void NetworkWindowTest::twoWindowsPlayAMatch()
     QTRY_COMPARE_WITH_TIMEOUT(joinerWindow->MessagePanel()->Caption(), Text(VictoryMessage(1)), NetworkWaitMs);
     // The screen reader heard every network move as it came, the victory last.
     QCOMPARE(joinerWindow->Board()->accessibleDescription(),
-             Text(VictoryMessage(1)) + QStringLiteral(". Ещё партия с тем же соперником: клавиша F5. "
-                                                      "Новая партия: кнопка «Один игрок» или «Два игрока», клавиша F2 или F3"));
+             Text(VictoryMessage(1)) + QStringLiteral(". Ещё партия с тем же соперником: клавиша эф 5. "
+                                                      "Новая партия: кнопка «Один игрок» или «Два игрока», клавиша эф 2 или эф 3"));
     QVERIFY(!Window()->FinishButton()->isVisible());
 
     // F5 from each side: another match on the same connection.

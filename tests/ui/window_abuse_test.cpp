@@ -39,7 +39,8 @@ invariants::Shown ShownBy(MainWindow* window)
 constexpr Qt::Key Keys[] = {Qt::Key_Escape, Qt::Key_F1,   Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space,
                             Qt::Key_Tab,    Qt::Key_Up,   Qt::Key_Down,   Qt::Key_Left,  Qt::Key_Right,
                             Qt::Key_0,      Qt::Key_5,    Qt::Key_9,      Qt::Key_A,     Qt::Key_Backspace,
-                            Qt::Key_Delete, Qt::Key_Home, Qt::Key_End,    Qt::Key_Minus, Qt::Key_F2};
+                            Qt::Key_Delete, Qt::Key_Home, Qt::Key_End,    Qt::Key_Minus, Qt::Key_F2,
+                            Qt::Key_PageUp, Qt::Key_F4,   Qt::Key_F6};
 
 // Plays the events. The main window's come from the test's own loop; an
 // event that opens a box or dialog blocks there, as the window's handler runs
