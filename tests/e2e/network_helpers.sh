@@ -219,7 +219,7 @@ win() { # win NAME [cut]
   confirm_yes
   check "$1: player 1 is named the winner" logs "$p1_log" "board: Игрок 1 победил"
   check "$1: on both sides, F5 named for another match" \
-    logs "$p2_log" "board: Игрок 1 победил. Ещё партия с тем же соперником: клавиша F5"
+    logs "$p2_log" "board: Игрок 1 победил. Ещё партия с тем же соперником: клавиша эф 5"
 }
 
 # A key to WINDOW, as a player's press.
