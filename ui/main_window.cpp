@@ -168,17 +168,19 @@ void MainWindow::CreateWidgets()
     // for a notice before it. A screen reader asks for a notice's words only
     // when it comes to it: the notices take turns, so that one said just
     // before is not overwritten by the next before it is heard.
-    announcements_ = new QWidget(this);
+    const auto unseen = [](QWidget* parent) {
+        auto* widget = new QWidget(parent);
+        widget->setGeometry(0, 0, 0, 0);
+        widget->setFocusPolicy(Qt::NoFocus);
+        widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return widget;
+    };
+    announcements_ = unseen(this);
     MarkAsStatusBar(announcements_);
-    for (int i = 0; i <= AnnouncerCount; ++i) {
-        QWidget* unseen = i == 0 ? announcements_ : new QWidget(announcements_);
-        unseen->setGeometry(0, 0, 0, 0);
-        unseen->setFocusPolicy(Qt::NoFocus);
-        unseen->setAttribute(Qt::WA_TransparentForMouseEvents);
-        if (i > 0) {
-            MarkAsNotice(unseen);
-            unseen->hide();
-        }
+    for (int i = 0; i < AnnouncerCount; ++i) {
+        QWidget* announcer = unseen(announcements_);
+        MarkAsNotice(announcer);
+        announcer->hide();
     }
 }
 

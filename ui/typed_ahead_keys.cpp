@@ -8,23 +8,13 @@
 
 #include <cstring>
 
+#include "x11.h"
+
 static_assert(sizeof(xcb_key_press_event_t) == 32);
-
-namespace {
-
-xcb_connection_t* Connection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-} // namespace
 
 TypedAheadKeys::TypedAheadKeys()
 {
-    if (Connection() == nullptr)
+    if (ApplicationXConnection() == nullptr)
         return;
     QCoreApplication::instance()->installNativeEventFilter(this);
     installed_ = true;
@@ -84,7 +74,7 @@ void TypedAheadKeys::SendKept(QWindow* focus)
     }
     if (focus != box)
         return;
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = ApplicationXConnection();
     for (const std::array<char, 32>& raw : std::as_const(kept_)) {
         xcb_key_press_event_t key;
         std::memcpy(&key, raw.data(), sizeof key);

@@ -13,18 +13,13 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-// The application's X connection; null off X11.
-xcb_connection_t* Connection()
+xcb_connection_t* ApplicationXConnection()
 {
     if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
 }
-
-} // namespace
 
 bool XServerReachable(const QByteArray& display)
 {
@@ -43,24 +38,22 @@ bool XServerReachable(const QByteArray& display)
 // asking, after any quick second press. Both lost keys typed fast, on a busy
 // machine and always under a screen reader, which holds every key event for
 // a round trip before Qt sees it.
-bool AskForDetectableAutoRepeat()
+void AskForDetectableAutoRepeat()
 {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = ApplicationXConnection();
     if (connection == nullptr)
-        return false;
+        return;
     constexpr std::uint32_t Flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
-    xcb_xkb_per_client_flags_reply_t* reply = xcb_xkb_per_client_flags_reply(
-        connection, xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, Flag, Flag, 0, 0, 0), nullptr);
-    if (reply == nullptr)
-        return false;
-    const bool granted = (reply->value & Flag) != 0;
-    std::free(reply);
-    return granted;
+    const xcb_xkb_per_client_flags_cookie_t cookie =
+        xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, Flag, Flag, 0, 0, 0);
+    // A server that refuses leaves Qt's own marking of repeats, which the key
+    // map reads as well: neither its answer nor an error is of use.
+    xcb_discard_reply(connection, cookie.sequence);
 }
 
 void RequestTitleOnly(QWindow* window)
 {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = ApplicationXConnection();
     if (connection == nullptr || window == nullptr)
         return;
     static const char Name[] = "_MOTIF_WM_HINTS";

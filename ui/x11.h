@@ -4,14 +4,19 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+struct xcb_connection_t;
+
+// The application's own X connection; null off X11 or before the application exists.
+xcb_connection_t* ApplicationXConnection();
+
 // True when an X server answers at `display` (a DISPLAY value) and lets us in.
 // For use before the application object exists.
 bool XServerReachable(const QByteArray& display);
 
 // Asks the X server to send a held key's repeats as presses alone, with one
-// release when the key comes up, on the application's own connection. True
-// when the server grants it; false off X11 or where it refuses.
-bool AskForDetectableAutoRepeat();
+// release when the key comes up, on the application's own connection. Not
+// waited for: the window need not wait a round trip to map. Does nothing off X11.
+void AskForDetectableAutoRepeat();
 
 class QWindow;
 
