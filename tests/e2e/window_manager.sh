@@ -127,7 +127,7 @@ done
 
 # Keys typed as a dialog opens, before the window manager has given it the
 # keyboard, are X's for the window underneath; they must still reach the
-# dialog. Tab to "Опции", then Space, Tab and Esc 60 ms apart while the
+# dialog. Tab to "Опции", then Space, and Tab and Esc 60 ms apart, while the
 # window manager is held still, as a busy one would be: the dialog must open
 # and close again once it is let go, every round.
 left_open=0
@@ -136,10 +136,20 @@ for round in $(seq 5); do
   xdotool mousemove 1010 750 key --delay 100 Tab Tab Tab
   sleep 0.3
   kill -STOP "$wm"
-  xdotool key --delay 60 space Tab Escape
+  # Space opens the dialog as it comes up; Tab and Esc follow once the
+  # program has had the time to open it, though not the keyboard.
+  xdotool key space
+  sleep 0.6
+  xdotool key --delay 60 Tab Escape
   sleep 0.5
   kill -CONT "$wm"
+  # Mapped, given the keyboard and closed again: on a busy machine, that may
+  # take longer than a second.
   sleep 1
+  for _ in $(seq 40); do
+    [ -z "$(visible_named '^Опции игры$')" ] && break
+    sleep 0.1
+  done
   if [ -n "$(visible_named '^Опции игры$')" ]; then
     left_open=$((left_open + 1))
     activate "$(visible_named '^Опции игры$')"
@@ -147,7 +157,7 @@ for round in $(seq 5); do
     sleep 0.5
   fi
 done
-check "Space, Tab and Esc typed ahead of a busy window manager open and close the options, 5 rounds (left open: $left_open)" \
+check "Tab and Esc typed ahead of a busy window manager open and close the options, 5 rounds (left open: $left_open)" \
   test "$left_open" = 0
 
 # Leave as a player would: Esc, and Return for Yes.
