@@ -13,6 +13,7 @@
 #include "main_window.h"
 #include "network_play.h"
 #include "platform_choice.h"
+#include "quit_on_signal.h"
 #include "x11.h"
 
 namespace {
@@ -74,10 +75,13 @@ int main(int argc, char* argv[])
                        stderr);
             return 1;
         }
+        // Ended by SIGTERM or SIGINT, the program still closes its
+        // connection and gives the router's port back.
+        QuitOnSignals();
     }
     window.show();
     if (commandLine.mode == LaunchMode::Host) {
-        network->Host(commandLine.port);
+        network->Host(commandLine.port, commandLine.askRouter);
     } else if (commandLine.mode == LaunchMode::Join) {
         if (commandLine.joinHost.isEmpty())
             // Once the window is up, so that the dialog has it to stand over.

@@ -51,7 +51,7 @@ export QT_LOGGING_RULES="zalpograd.*.debug=true"
 port=""
 for _ in 1 2 3 4 5; do
     try=$((20000 + RANDOM % 20000))
-    "$program" --host "$try" >"$work/host.log" 2>&1 &
+    "$program" --host "$try" --no-upnp >"$work/host.log" 2>&1 &
     host=$!
     for _ in $(seq 100); do
         grep -q "listening on port $try" "$work/host.log" && { port=$try; break; }

@@ -209,7 +209,10 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& versio
                        "given); an IPv6 address with a port is written [ADDRESS]:PORT. Without HOST, the window "
                        "asks for it.")
             .arg(DefaultPort));
-    parser.addOptions({help, showVersion, host, join});
+    const QCommandLineOption noUpnp(
+        QStringLiteral("no-upnp"),
+        QStringLiteral("With --host, do not ask the router (UPnP) to open the port to this computer."));
+    parser.addOptions({help, showVersion, host, join, noUpnp});
     parser.addPositionalArgument(QStringLiteral("ADDRESS"),
                                  QStringLiteral("With --host, the PORT to listen on; with --join, the HOST[:PORT] "
                                                 "where the host waits."),
@@ -242,6 +245,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, const QString& versio
         return Error(QStringLiteral("--host and --join cannot be used together."));
     if (rest.size() > 1 || (!rest.isEmpty() && !parser.isSet(host) && !parser.isSet(join)))
         return Error(QStringLiteral("Unexpected argument '%1'.").arg(rest.last()));
+    result.askRouter = !parser.isSet(noUpnp);
     if (parser.isSet(host)) {
         result.mode = LaunchMode::Host;
         result.port = DefaultPort;

@@ -35,6 +35,8 @@ struct CommandLine {
     LaunchMode mode = LaunchMode::Local;
     std::uint16_t port = 0;
     QString joinHost;
+    // A host asks the home router to open its port (UPnP) unless --no-upnp.
+    bool askRouter = true;
     QString output;
     int exitCode = 0;
 };

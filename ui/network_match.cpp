@@ -16,6 +16,8 @@
 #include "match_window.h"
 #include "net_texts.h"
 #include "resumable_link.h"
+#include "router_port.h"
+#include "router_texts.h"
 #include "session_opponent.h"
 #include "to_qstring.h"
 #include "wire.h"
@@ -63,8 +65,9 @@ NetworkMatch::NetworkMatch(MatchWindow& window) : window_(window)
 
 NetworkMatch::~NetworkMatch() = default;
 
-void NetworkMatch::Host(quint16 port)
+void NetworkMatch::Host(quint16 port, bool askRouter)
 {
+    askRouter_ = askRouter;
     HostOn(port, {});
 }
 
@@ -82,6 +85,15 @@ void NetworkMatch::HostOn(quint16 port, const QList<QHostAddress>& addresses)
     connect(host_.get(), &MatchHost::CallerRejected, this, [this](HandshakeFailure why, quint64 version) {
         ShowWaiting(FailureText(why, version));
     });
+    // The router's port, asked for while the host listens, and given back
+    // with it: the host owns it.
+    if (askRouter_) {
+        routerPort_ = new RouterPort(host_->Port(), host_.get());
+        connect(routerPort_, &RouterPort::Changed, this, [this] {
+            if (host_ && !opponent_)
+                ShowWaiting();
+        });
+    }
     ShowWaiting();
 }
 
@@ -97,6 +109,8 @@ void NetworkMatch::ShowWaiting(const QString& above)
     if (!above.isEmpty())
         lines << above;
     lines << ToQString(NetWaitingForOpponent) << ToQString(NetTellAddress) << addresses;
+    if (routerPort_)
+        lines << ToQString(RouterNotice(routerPort_->Report()));
     ShowNotice(lines.join(QLatin1Char('\n')));
 }
 
@@ -211,6 +225,7 @@ void NetworkMatch::Close(int ms)
     host_.reset();
     joiner_.reset();
     FlushClosedLinks(ms);
+    RouterPort::AwaitRemovals(ms);
 }
 
 quint16 NetworkMatch::Port() const

@@ -9,6 +9,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -23,6 +24,7 @@ class MatchWindow;
 class MatchJoiner;
 class QLabel;
 class ResumableLink;
+class RouterPort;
 class SessionOpponent;
 class TcpLink;
 
@@ -34,7 +36,7 @@ public:
     ~NetworkMatch() override;
 
     // NetworkPlay
-    void Host(quint16 port) override;
+    void Host(quint16 port, bool askRouter) override;
     void Join(const QString& host, quint16 port) override;
     void AskAndJoin() override;
     void Close(int ms) override;
@@ -79,4 +81,8 @@ private:
     CoinSource coin_;
     BevelPanel* notice_ = nullptr;
     QLabel* noticeText_ = nullptr;
+
+    // The home router's port, asked for by Host alone; owned by host_.
+    bool askRouter_ = false;
+    QPointer<RouterPort> routerPort_;
 };

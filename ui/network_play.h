@@ -13,8 +13,9 @@ class MatchWindow;
 class NetworkPlay {
 public:
     virtual ~NetworkPlay() = default;
-    // Waits for one opponent on `port`, on every interface.
-    virtual void Host(quint16 port) = 0;
+    // Waits for one opponent on `port`, on every interface; with `askRouter`,
+    // asks the home router to open the port meanwhile.
+    virtual void Host(quint16 port, bool askRouter) = 0;
     virtual void Join(const QString& host, quint16 port) = 0;
     // Asks for the address first; a cancelled dialog leaves the window as
     // the plain program starts.

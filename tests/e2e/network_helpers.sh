@@ -101,7 +101,8 @@ start_pair() { # start_pair NAME [JOIN_ARGS...]
   joiner_log=$work/$name-joiner.log
   for attempt in 1 2 3 4 5; do
     port=$((20000 + RANDOM % 20000))
-    "$program" --host "$port" >"$host_log" 2>&1 &
+    # Over loopback: the machine's own router is never asked.
+    "$program" --host "$port" --no-upnp >"$host_log" 2>&1 &
     host=$!
     logs "$host_log" "listening on port $port" 5 && break
     kill -KILL "$host" 2>/dev/null

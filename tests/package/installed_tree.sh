@@ -108,7 +108,7 @@ check "the network module is installed under lib/games/zalpograd" \
   test "${module#"$prefix"/}" = lib/games/zalpograd/zalpograd-network.so
 check "the network module is no program of its own" test -n "$module" -a ! -x "$module"
 port=$((32768 + RANDOM % 20000))
-QT_LOGGING_RULES="zalpograd.network.debug=true" start_from_entry "$work/host.out" --host "$port"
+QT_LOGGING_RULES="zalpograd.network.debug=true" start_from_entry "$work/host.out" --host "$port" --no-upnp
 loaded=no
 for _ in $(seq 50); do
   grep -qE "listening on port $port|cannot listen on port $port" "$work/host.out" && { loaded=yes; break; }

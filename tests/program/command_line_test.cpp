@@ -77,13 +77,35 @@ TEST(CommandLine, NamesTheModeAndItsAddress)
     }
 }
 
+// A host asks its router for the port unless told not to; the option is
+// read wherever it stands and never changes the mode.
+TEST(CommandLine, AHostAsksTheRouterUnlessToldNot)
+{
+    struct Case {
+        QStringList args;
+        LaunchMode mode;
+        bool askRouter;
+    };
+    for (const Case& c : {Case{{"--host"}, LaunchMode::Host, true}, Case{{"--host", "--no-upnp"}, LaunchMode::Host, false},
+                          Case{{"--no-upnp", "--host", "4000"}, LaunchMode::Host, false},
+                          Case{{"--host=4001", "--no-upnp"}, LaunchMode::Host, false},
+                          Case{{"--join", "example.org", "--no-upnp"}, LaunchMode::Join, false},
+                          Case{{"--no-upnp"}, LaunchMode::Local, false}}) {
+        const CommandLine line = Parse(c.args);
+        const std::string what = c.args.join(' ').toStdString();
+        EXPECT_EQ(line.mode, c.mode) << what;
+        EXPECT_EQ(line.askRouter, c.askRouter) << what;
+    }
+    EXPECT_EQ(Parse({"--no-upnp=1", "--host"}).mode, LaunchMode::Error) << "the option takes no value";
+}
+
 TEST(CommandLine, HelpAndVersionPrintAndEnd)
 {
     const CommandLine help = Parse({"--help"});
     EXPECT_EQ(help.mode, LaunchMode::Print);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.output.startsWith(QLatin1String("Usage: zalpograd [options]"))) << help.output.toStdString();
-    for (const char* part : {"--host", "--join", "--version", "HOST[:PORT]", "[ADDRESS]:PORT", "20200"})
+    for (const char* part : {"--host", "--join", "--version", "--no-upnp", "HOST[:PORT]", "[ADDRESS]:PORT", "20200"})
         EXPECT_TRUE(help.output.contains(QLatin1String(part))) << part << "\n" << help.output.toStdString();
     EXPECT_EQ(Parse({"-h", "--bogus-ignored?"}).mode, LaunchMode::Error) << "an unknown option is never ignored";
     EXPECT_EQ(Parse({"--host", "--help"}).mode, LaunchMode::Print);
