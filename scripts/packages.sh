@@ -10,6 +10,7 @@ zalpograd_packages=(
   dbus at-spi2-core
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales python3-speechd python3-pyatspi bsdutils util-linux
 )
+source "$(dirname "${BASH_SOURCE[0]}")/router_packages.sh"
 
 ensure_packages() {
   local missing=() pkg
@@ -21,5 +22,9 @@ ensure_packages() {
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   "${sudo[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  local policy status=0
+  policy=$(refuse_daemon_starts "${sudo[@]}")
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" || status=$?
+  [ -z "$policy" ] || "${sudo[@]}" rm -f "$policy"
+  return "$status"
 }
