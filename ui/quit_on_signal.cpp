@@ -5,20 +5,18 @@
 
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/eventfd.h>
 
 namespace {
 
-// The write end of the pipe the handler wakes the event loop through:
-// writing is all a signal handler may safely do here.
+// The counter the handler wakes the event loop through: adding to it is a
+// single write(2), all that a signal handler may safely do here.
 int wakeUp = -1;
 
 void Caught(int)
 {
     const int saved = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = write(wakeUp, &byte, 1);
+    eventfd_write(wakeUp, 1);
     errno = saved;
 }
 
@@ -26,15 +24,13 @@ void Caught(int)
 
 void QuitOnSignals()
 {
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+    wakeUp = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeUp < 0)
         return;
-    wakeUp = ends[1];
-    auto* notifier = new QSocketNotifier(ends[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [readEnd = ends[0]] {
-        char bytes[16];
-        while (read(readEnd, bytes, sizeof bytes) > 0) {
-        }
+    auto* notifier = new QSocketNotifier(wakeUp, QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        eventfd_t count = 0;
+        eventfd_read(wakeUp, &count);
         // Not quit(), which asks each window to close: a window in the
         // middle of a match would ask the player first.
         QCoreApplication::exit(0);
