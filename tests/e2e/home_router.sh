@@ -147,6 +147,7 @@ listen_at_home() { # listen_at_home PORT SECONDS
 # after a failure. Only this shell's children are ever killed.
 router_down() {
   local p
+  set +e # a process already gone is no reason to leave the namespaces behind
   miniupnpd_stop
   for p in "${router_pids[@]}"; do kill "$p" 2>/dev/null; done
   for p in "${router_pids[@]}"; do wait "$p" 2>/dev/null; done
