@@ -1,9 +1,9 @@
 #include "local_opponents.h"
 
-#include "computer.h"
 #include "game.h"
 #include "random.h"
 #include "salvo.h"
+#include "texts.h"
 
 LocalOpponent::LocalOpponent(Game& game)
     : game_(game)
@@ -13,12 +13,19 @@ LocalOpponent::LocalOpponent(Game& game)
 void LocalOpponent::Fire(const std::vector<Cell>& cells)
 {
     const MatchState& match = game_.State();
-    game_.Hear(move::Answered{ResultsOf(cells, match.boards[match.RemotePlayer()])});
+    game_.Hear(move::Answered{ResultsOf(cells, match.boards[match.Them()])});
 }
 
 void LocalOpponent::FleetSunk()
 {
     game_.Hear(move::Decided{});
+}
+
+OpponentTraits SameScreenOpponent::Traits() const
+{
+    OpponentTraits traits;
+    traits.sharesScreen = true;
+    return traits;
 }
 
 void SameScreenOpponent::FleetPlaced(const Board&)
@@ -36,6 +43,14 @@ ComputerOpponent::ComputerOpponent(Game& game, Random& random)
 {
 }
 
+OpponentTraits ComputerOpponent::Traits() const
+{
+    OpponentTraits traits;
+    traits.name = ComputerName;
+    traits.nameOfSalvo = ComputerNameOfSalvo;
+    return traits;
+}
+
 void ComputerOpponent::FleetPlaced(const Board&)
 {
     Board fleet;
@@ -47,19 +62,4 @@ void ComputerOpponent::FleetPlaced(const Board&)
 void ComputerOpponent::TakeTurn()
 {
     game_.Hear(move::AimsHere{Hand::Computer});
-}
-
-// One shot a tick; the tick after the last, or when no untried water is
-// left, fires the salvo, one shot delay after its last mark.
-void ComputerOpponent::ShotDue()
-{
-    const MatchState& match = game_.State();
-    random_.ReseedFromClock();
-    std::optional<Cell> shot;
-    if (match.shotsLeft > 0)
-        shot = ChooseComputerShot(match.view, match.boards[match.otherPlayer], game_.Level(), random_);
-    if (shot)
-        game_.Hear(move::Marks{*shot});
-    else
-        game_.Hear(move::Fires{});
 }

@@ -70,10 +70,15 @@ enum class Effect {
 // it answers nothing by itself, and the case tells the game its moves.
 class RemoteStandIn final : public Opponent {
 public:
+    OpponentTraits Traits() const override
+    {
+        OpponentTraits traits;
+        traits.closeAsksFirst = true;
+        return traits;
+    }
     void FleetPlaced(const Board&) override {}
     void Fire(const std::vector<Cell>&) override {}
     void TakeTurn() override {}
-    void ShotDue() override {}
     void FleetSunk() override {}
     void Leave() override {}
 };
@@ -213,7 +218,7 @@ const std::vector<Position>& Positions()
         {"NetworkOurFleetUnderFire",
          [](KeyRig& r) {
              ToOpponentsTurn(r);
-             r.game.Hear(move::Fired{{ShipFive, {19, 19}}});
+             r.game.Hear(move::Fired{{{ShipFive, true}, {{19, 19}, false}}});
              ASSERT_EQ(r.Match().awaited, Awaited::Pass);
              r.CursorTo(Water);
          },
@@ -408,7 +413,7 @@ void EveryKey::PressAndCheck(Key pressed, Effect expected) const
         asIf(ActionOf(pressed).kind);
         EXPECT_TRUE(after.questions.empty());
         EXPECT_TRUE(after.match.active);
-        EXPECT_EQ(after.match.vsComputer, expected == Effect::StartsOnePlayer);
+        EXPECT_EQ(after.match.opponent.sharesScreen, expected == Effect::StartsTwoPlayers);
         break;
     }
 }

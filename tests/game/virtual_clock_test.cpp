@@ -38,7 +38,7 @@ public:
     std::uint32_t Interval(TimerId timer) const override { return port.TimerInterval(timer); }
     std::int64_t RemainingMs(TimerId timer) const override
     {
-        return static_cast<std::int64_t>(port.DueAt(timer)) - static_cast<std::int64_t>(port.now);
+        return static_cast<std::int64_t>(port.DueAt(timer)) - static_cast<std::int64_t>(port.Now());
     }
     bool RunUntilDueWithin(TimerId timer, std::uint32_t ms) override
     {
@@ -110,9 +110,9 @@ TEST(VirtualClock, AdvancingInsideAHandlerRunsLaterTimersFirst)
     };
     EXPECT_FALSE(port.Confirm("?"));
     EXPECT_EQ(port.ticks, (std::vector<std::pair<TimerId, std::uint64_t>>{{TimerId::PlacingMessage, 3000}}));
-    EXPECT_EQ(port.now, 5000u);
+    EXPECT_EQ(port.Now(), 5000u);
     port.Advance(0);
-    EXPECT_EQ(port.now, 5000u) << "time never runs backwards";
+    EXPECT_EQ(port.Now(), 5000u) << "time never runs backwards";
 }
 
 } // namespace

@@ -54,7 +54,7 @@ struct GameSide {
     // The halves of the coin this side tosses: both sides' alike make the host player 1.
     CoinSource coin = [] { return Coin{}; };
     FakePort port;
-    Game game{port, [this] { return 36'000'000u + static_cast<std::uint32_t>(port.now); }};
+    Game game{port, [this] { return 36'000'000u + static_cast<std::uint32_t>(port.Now()); }};
     std::unique_ptr<SessionOpponent> opponent;
 };
 

@@ -129,7 +129,7 @@ inline std::optional<std::string> BrokenView(const MatchState& match)
 
 inline bool ComputerAims(const MatchState& match)
 {
-    return match.phase == MatchPhase::Aiming && match.ComputersTurn();
+    return match.ComputerAims();
 }
 
 // A match goes on exactly while both fleets have an intact deck; once one has
@@ -187,7 +187,7 @@ inline std::optional<std::string> BrokenShown(const MatchState& match, const Sho
         return std::string("\"Закончить\" shows before any match");
     // Only the message after player 1's placing in a two-player match keeps it.
     if (match.phase == MatchPhase::Message &&
-        (match.vsComputer || match.currentPlayer != 2 || !port.TimerRunning(TimerId::PlacingMessage)))
+        (!match.opponent.sharesScreen || match.currentPlayer != 2 || !port.TimerRunning(TimerId::PlacingMessage)))
         return std::string("\"Закончить\" shows under a message");
     return std::nullopt;
 }
@@ -212,7 +212,7 @@ inline std::optional<std::string> BrokenTexts(const MatchState& match, const Sho
         return "the message reads \"" + shown.messageCaption + "\" where \"" + expected + "\" belongs";
     if (match.phase == MatchPhase::Placing && shown.hint != HintPlacing)
         return "the hint while placing reads \"" + shown.hint + "\"";
-    if (match.phase == MatchPhase::Aiming && shown.hint != (match.ComputersTurn() ? HintComputer : HintAiming))
+    if (match.phase == MatchPhase::Aiming && shown.hint != (match.hand == Hand::Computer ? HintComputer : HintAiming))
         return "the hint while aiming reads \"" + shown.hint + "\"";
     return std::nullopt;
 }
