@@ -304,6 +304,7 @@ void Game::BeginMatch(Opponent& opponent, int localPlayer)
     rematch_ = nullptr;
     state_.opponent = opponent.Traits();
     state_.anotherMatch = AnotherMatch::None;
+    ++state_.matchesBegun;
     state_.active = true;
     state_.localPlayer = static_cast<std::uint8_t>(localPlayer);
     state_.currentPlayer = state_.Us();

@@ -64,6 +64,8 @@ struct OpponentTraits {
 // The match variables and the view; a new Game holds their start values.
 struct MatchState {
     MatchPhase phase = MatchPhase::Idle;
+    // Matches begun so far, counting another with the same opponent.
+    std::uint32_t matchesBegun = 0;
     bool active = false; // a match is under way and nobody has won yet
     std::uint8_t currentPlayer = 0;
     std::uint8_t otherPlayer = 0;

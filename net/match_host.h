@@ -17,7 +17,8 @@ class QTcpServer;
 class MatchHost final : public QObject {
     Q_OBJECT
 public:
-    explicit MatchHost(LinkTimings timings = {}, QObject* parent = nullptr);
+    // The links it makes take their timers from `timers`, which must outlive them.
+    explicit MatchHost(TimerSource& timers, LinkTimings timings = {}, QObject* parent = nullptr);
     ~MatchHost() override;
 
     // Listens at `port` (0: any free one) on each address; with none given, on
@@ -50,6 +51,7 @@ private:
     void CallerConnected(QTcpServer* server);
     void TakeBack(TcpLink* link);
 
+    TimerSource& timers_;
     LinkTimings timings_;
     QList<QTcpServer*> servers_;
     QList<TcpLink*> pending_;
