@@ -63,7 +63,7 @@ enum class SessionStep : std::uint8_t {
 // or a fixed half in tests that need to know who fires first.
 using CoinSource = std::function<Coin()>;
 
-class MatchSession final {
+class MatchSession {
 public:
     // Tosses the coin at once. The link has done its handshake and must
     // outlive the session; the session only sends on it, and closes it.

@@ -67,7 +67,7 @@ struct Cheat {
     MemoryLinkPair link;
     RecordingObserver events;
     Board honestFleet;
-    MatchSession session;
+    ObservedSession session;
     ScriptedPeer peer;
     Board peerBoard;
 };
@@ -216,7 +216,7 @@ std::vector<CheatCase> CheatCases()
                  ++water;
              c.peer.Send(SalvoMessage{{water}});
              c.Deliver();
-             ASSERT_EQ(c.session.OurSea()[CellOf(water).x][CellOf(water).y], CellMiss);
+             ASSERT_EQ(c.session.OursOpened()[CellOf(water).x][CellOf(water).y], CellMiss);
              c.peer.Send(PassMessage{});
              c.Deliver();
              ASSERT_TRUE(c.session.Fire({}));
@@ -401,7 +401,7 @@ std::vector<CheatCase> CheatCases()
                  std::vector<Cell> salvo;
                  for (int i = 0; i < CellCount && int(salvo.size()) < c.session.OurIntactDecks(); ++i) {
                      const Cell cell = CellOf(CellIndex(i));
-                     if (c.session.TheirSea()[cell.x][cell.y] == CellWater)
+                     if (c.session.TheirsOpened()[cell.x][cell.y] == CellWater)
                          salvo.push_back(cell);
                  }
                  c.session.Fire(salvo);

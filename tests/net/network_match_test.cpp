@@ -132,7 +132,10 @@ TEST_F(NetworkMatchTest, ASalvoIsMarkedConfirmedAndAnsweredAsAtOneScreen)
     EXPECT_EQ(invariants::Count(joiner.Match().view, CellHit), 3);
     EXPECT_EQ(invariants::Count(joiner.Match().view, CellMiss), 2);
     EXPECT_EQ(invariants::Count(joiner.Match().view, CellDeck), 21);
-    EXPECT_EQ(joiner.port.said.back(), heard);
+    // Then what it waits for.
+    ASSERT_GE(joiner.port.said.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(joiner.port.said.end() - 2, joiner.port.said.end()),
+              (std::vector<std::string>{heard, FleetAfterTheirSalvo + ". " + WaitingForPass}));
 
     // By keys the joiner walks its fleet while it waits, and changes nothing.
     const CellGrid taken = joiner.Match().view;
@@ -189,7 +192,7 @@ TEST_F(NetworkMatchTest, OneSalvoSinkingTheFleetWinsOnBothSides)
         EXPECT_FALSE(side->Match().active);
         EXPECT_FALSE(side->port.AnyTimerRunning());
         EXPECT_EQ(invariants::Count(side->Match().view, CellHit), FleetDecks);
-        EXPECT_TRUE(side->Match().anotherMatchPossible);
+        EXPECT_TRUE((side->Match().anotherMatch != AnotherMatch::None));
         EXPECT_FALSE(side->opponent->Over()) << "the link stays for another match";
     }
     // Over: the exit asks nothing, and declines another match.
@@ -200,7 +203,7 @@ TEST_F(NetworkMatchTest, OneSalvoSinkingTheFleetWinsOnBothSides)
     Deliver();
     EXPECT_TRUE(host.opponent->Over());
     EXPECT_TRUE(host.Shows(VictoryMessage(1)));
-    EXPECT_FALSE(host.Match().anotherMatchPossible);
+    EXPECT_FALSE((host.Match().anotherMatch != AnotherMatch::None));
     Act(host, ActionKind::AnotherMatch);
     EXPECT_TRUE(host.Shows(VictoryMessage(1))) << "F5 does nothing once the opponent has gone";
 }
@@ -285,12 +288,12 @@ TEST_P(WholeMatch, IsPlayedToOneVictoryBothSidesAgreeOn)
     const MatchSession& hostSession = host.opponent->Session();
     const MatchSession& joinerSession = joiner.opponent->Session();
     EXPECT_EQ(winner.opponent->Session().TheirIntactDecks(), 0);
-    EXPECT_EQ(hostSession.TheirSea(), joinerSession.OurSea());
-    EXPECT_EQ(joinerSession.TheirSea(), hostSession.OurSea());
+    EXPECT_EQ(hostSession.TheirsOpened(), joinerSession.OursOpened());
+    EXPECT_EQ(joinerSession.TheirsOpened(), hostSession.OursOpened());
     const Board& joinerFleet = joiner.Match().boards[2];
     for (int x = 0; x < GridSize; ++x)
         for (int y = 0; y < GridSize; ++y) {
-            const std::uint8_t seen = hostSession.TheirSea()[x][y];
+            const std::uint8_t seen = hostSession.TheirsOpened()[x][y];
             const std::uint8_t own = joinerFleet.grid[x][y];
             EXPECT_TRUE(seen == CellWater || (seen == CellHit) == (own == CellDeck || own == CellHit)) << x << "," << y;
         }
@@ -313,14 +316,14 @@ TEST_F(NetworkMatchTest, AnotherMatchFollowsF5OnBothSidesWithTheCoinTossedAnew)
     Act(joiner, ActionKind::AnotherMatch);
     Deliver();
     EXPECT_TRUE(joiner.Shows(WaitingForAgainMessage));
-    EXPECT_TRUE(host.Shows(OpponentOffersAgainMessage));
+    EXPECT_TRUE(host.Shows(OpponentOffersAgainMessage("F5")));
     EXPECT_FALSE(host.Match().active);
     Act(host, ActionKind::AnotherMatch);
     Deliver();
     for (GameSide* side : {&host, &joiner}) {
         SCOPED_TRACE("player " + std::to_string(side->player));
         EXPECT_TRUE(side->Match().active);
-        EXPECT_FALSE(side->Match().anotherMatchPossible);
+        EXPECT_FALSE((side->Match().anotherMatch != AnotherMatch::None));
         EXPECT_EQ(side->Match().localPlayer, 3 - side->player) << "the coin tossed anew";
         EXPECT_TRUE(side->Shows(PlacingMessage(3 - side->player)));
     }
@@ -438,8 +441,8 @@ TEST_P(Leaving, AsksFirstThenTheOtherSideSeesTheOpponentLeft)
         EXPECT_TRUE(leaver.port.closed);
     } else {
         EXPECT_TRUE(leaver.Shows(PlacingMessage(1)));
-        EXPECT_FALSE(leaver.Match().Networked());
-        EXPECT_EQ(leaver.Match().vsComputer, c.way == Way::OnePlayer);
+        EXPECT_FALSE(invariants::PlaysAcrossNetwork(leaver.Match()));
+        EXPECT_EQ((leaver.Match().opponent.name == ComputerName), c.way == Way::OnePlayer);
     }
     Deliver();
     EXPECT_TRUE(stayer.Shows(NetOpponentLeft));
@@ -457,7 +460,7 @@ TEST_P(Leaving, AsksFirstThenTheOtherSideSeesTheOpponentLeft)
     Act(stayer, ActionKind::Finish);
     WaitOutMessage(stayer);
     EXPECT_EQ(stayer.Match().phase, MatchPhase::Aiming);
-    EXPECT_TRUE(stayer.Match().vsComputer);
+    EXPECT_TRUE((stayer.Match().opponent.name == ComputerName));
 }
 
 std::vector<LeaveCase> LeaveCases()
@@ -541,7 +544,7 @@ TEST_F(NetworkMatchTest, TheOpponentLeavingWhileTheExitBoxStandsStillClosesOnYes
     };
     Act(joiner, ActionKind::Exit);
     EXPECT_TRUE(joiner.port.closed);
-    EXPECT_TRUE(host.Match().vsComputer);
+    EXPECT_TRUE((host.Match().opponent.name == ComputerName));
     EXPECT_TRUE(host.Match().active);
 }
 

@@ -5,18 +5,8 @@
 #include "game.h"
 #include "panels.h"
 
-FakePort::FakePort()
-    : FakePort(std::make_unique<VirtualClock>(), nullptr)
-{
-}
-
-FakePort::FakePort(VirtualClock& clock)
-    : FakePort(nullptr, &clock)
-{
-}
-
-FakePort::FakePort(std::unique_ptr<VirtualClock> own, VirtualClock* shared)
-    : ownClock_(std::move(own)), clock_(shared ? *shared : *ownClock_)
+FakePort::FakePort(VirtualClock* shared)
+    : ownClock_(shared ? nullptr : std::make_unique<VirtualClock>()), clock_(shared ? *shared : *ownClock_)
 {
     for (std::size_t i = 0; i < timers_.size(); ++i) {
         const auto id = static_cast<TimerId>(i);

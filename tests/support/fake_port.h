@@ -18,10 +18,8 @@
 
 class FakePort : public GamePort {
 public:
-    // On a clock of its own.
-    FakePort();
-    // On `clock`, which must outlive the fake.
-    explicit FakePort(VirtualClock& clock);
+    // On `shared`, which must outlive the fake; on a clock of its own without one.
+    explicit FakePort(VirtualClock* shared = nullptr);
     FakePort(const FakePort&) = delete;
     FakePort& operator=(const FakePort&) = delete;
 
@@ -78,7 +76,6 @@ public:
     std::uint64_t DueAt(TimerId timer) const { return At(timer).DueAt(); }
 
 private:
-    FakePort(std::unique_ptr<VirtualClock> own, VirtualClock* shared);
     VirtualTimer& At(TimerId timer) { return *timers_[static_cast<std::size_t>(timer)]; }
     const VirtualTimer& At(TimerId timer) const { return *timers_[static_cast<std::size_t>(timer)]; }
 

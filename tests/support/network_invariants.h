@@ -91,7 +91,8 @@ inline std::optional<std::string> BrokenWaiting(const MatchState& match, Expecte
 }
 
 // What the phase must show, filled into `expected`; the view checked here.
-inline std::optional<std::string> BrokenNetworkPhase(const MatchState& match, const GamePort& port,
+template <class Timers>
+inline std::optional<std::string> BrokenNetworkPhase(const MatchState& match, const Timers& port,
                                                      const KeyNames& keys, Expected& expected)
 {
     const std::uint8_t local = match.localPlayer;
@@ -148,7 +149,8 @@ inline std::optional<std::string> BrokenNetworkPhase(const MatchState& match, co
 }
 
 // The first rule broken by a side of a network match as it stands between two events.
-inline std::optional<std::string> BrokenNetwork(const Game& game, const GamePort& port, const Shown& shown)
+template <class Timers>
+inline std::optional<std::string> BrokenNetwork(const Game& game, const Timers& port, const Shown& shown)
 {
     const MatchState& match = game.State();
     if (!PlaysAcrossNetwork(match))
