@@ -147,7 +147,7 @@ void Game::ShowStartPicture()
 bool Game::CloseRequested()
 {
     Event event(*this);
-    if (state_.active && state_.opponent.closeAsksFirst && !Ask(AskExit))
+    if (opponent_ && state_.active && state_.opponent.closeAsksFirst && !Ask(AskExit))
         return false;
     LeaveMatch();
     return true;

@@ -109,9 +109,10 @@ void MainWindow::Furnish()
 {
     CreateWidgets();
     modals_ = std::make_unique<ModalHost>(*this, *board_, keys_);
-    port_ = std::make_unique<QtPort>(
-        *this, *modals_, [this](const QStringList& said) { Redraw(said); },
-        [this](TimerId timer) { game_->TimerFired(timer); });
+    port_ = std::make_unique<QtPort>(*this, *modals_,
+                                     QtPort::Calls{[this](const QStringList& said) { Redraw(said); },
+                                                   [this](TimerId timer) { game_->TimerFired(timer); },
+                                                   [this] { CloseForTheGame(); }});
     game_ = std::make_unique<Game>(*port_, SystemClockMsOfDay, GameKeyNames());
     board_->Show(*game_);
     ConnectInput();
@@ -334,12 +335,26 @@ void MainWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
+// "Выход": the game has left its match already, and is in the middle of its
+// event; it is not asked again.
+void MainWindow::CloseForTheGame()
+{
+    closingForTheGame_ = true;
+    close();
+    closingForTheGame_ = false;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The title bar's close box ends a match at one screen at once; a network
     // match asks first, as its opponent would be left behind. A window never
     // shown has no game to end.
     if (!game_) {
+        event->accept();
+        return;
+    }
+    if (closingForTheGame_) {
+        port_->StopAllTimers();
         event->accept();
         return;
     }

@@ -92,6 +92,7 @@ private:
     bool BoardHasKeys() const;
     FlatButton* FocusedSideButton() const;
     void FirstShowing();
+    void CloseForTheGame();
     void PlaceOnScreen();
     void TakeKeyPress(QKeyEvent* event);
     void TakeKeyRelease(QKeyEvent* event);
@@ -132,6 +133,7 @@ private:
     std::unique_ptr<Game> game_;
 
     bool shown_ = false;
+    bool closingForTheGame_ = false;
     bool activated_ = false;
     // The cell a screen reader was last told the cursor is on; none while
     // the cursor is out of view.

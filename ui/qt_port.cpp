@@ -25,21 +25,20 @@ bool AskYesNo(QWidget* parent, const QString& question)
 
 } // namespace
 
-QtPort::QtPort(QWidget& window, ModalHost& modals, std::function<void(const QStringList& said)> changed,
-               std::function<void(TimerId)> timerFired)
-    : window_(window), modals_(modals), changed_(std::move(changed)), timerFired_(std::move(timerFired))
+QtPort::QtPort(QWidget& window, ModalHost& modals, Calls calls)
+    : window_(window), modals_(modals), calls_(std::move(calls))
 {
     // The game gives every timer its interval before it first starts one.
     for (std::size_t i = 0; i < timers_.size(); ++i) {
         const auto id = static_cast<TimerId>(i);
-        timers_[i] = std::make_unique<GameTimer>([this, id] { timerFired_(id); }, &window_, TimerNames[i]);
+        timers_[i] = std::make_unique<GameTimer>([this, id] { calls_.timerFired(id); }, &window_, TimerNames[i]);
     }
 }
 
 void QtPort::StateChanged(const Game&)
 {
     const QStringList said = std::exchange(said_, {});
-    changed_(said);
+    calls_.changed(said);
 }
 
 void QtPort::Say(const std::string& sentence)
@@ -56,7 +55,7 @@ bool QtPort::Confirm(const std::string& question)
 
 void QtPort::CloseMainWindow()
 {
-    window_.close();
+    calls_.close();
 }
 
 void QtPort::StartTimer(TimerId timer)

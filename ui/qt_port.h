@@ -19,12 +19,17 @@ class QWidget;
 
 class QtPort final : public GamePort {
 public:
-    // `window` is the confirmation boxes' parent, the one closed, and the
-    // owner of the timers; the boxes run through `modals`. Both must outlive
-    // the port. At the end of every event `changed` gets what was said in it;
-    // each timer's tick goes to `timerFired`.
-    QtPort(QWidget& window, ModalHost& modals, std::function<void(const QStringList& said)> changed,
-           std::function<void(TimerId)> timerFired);
+    // What the port hands back to the window: at the end of every event,
+    // what was said in it; each timer's tick; and the game's word that the
+    // window closes, which the game has decided already.
+    struct Calls {
+        std::function<void(const QStringList& said)> changed;
+        std::function<void(TimerId)> timerFired;
+        std::function<void()> close;
+    };
+    // `window` is the confirmation boxes' parent and the owner of the
+    // timers; the boxes run through `modals`. Both must outlive the port.
+    QtPort(QWidget& window, ModalHost& modals, Calls calls);
 
     void StateChanged(const Game& game) override;
     void Say(const std::string& sentence) override;
@@ -43,8 +48,7 @@ private:
 
     QWidget& window_;
     ModalHost& modals_;
-    std::function<void(const QStringList&)> changed_;
-    std::function<void(TimerId)> timerFired_;
+    Calls calls_;
     std::array<std::unique_ptr<GameTimer>, 4> timers_;
     QStringList said_;
 };

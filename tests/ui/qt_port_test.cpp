@@ -19,10 +19,13 @@ class QtTimerRig : public timercontract::TimerRig {
 public:
     QtTimerRig()
     {
-        port_ = std::make_unique<QtPort>(host_, modals_, [](const QStringList&) {}, [this](TimerId timer) {
-            if (onTick)
-                onTick(timer);
-        });
+        port_ = std::make_unique<QtPort>(host_, modals_,
+                                         QtPort::Calls{[](const QStringList&) {},
+                                                       [this](TimerId timer) {
+                                                           if (onTick)
+                                                               onTick(timer);
+                                                       },
+                                                       [] {}});
     }
 
     GamePort& Port() override { return *port_; }
