@@ -28,7 +28,7 @@
 
 enum class GameMode : std::uint8_t { OnePlayer, TwoPlayers };
 
-class Game {
+class Game final : public PlayedMatch {
 public:
     // The port must outlive the game. The clock reseeds the generator before
     // every random fleet and every computer shot. `keys` are what the window
@@ -48,7 +48,7 @@ public:
     // screen answers from within the call that asked it), it is taken once
     // that call has returned, before the event ends. A move that does not
     // fit the moment breaks the match off as a broken rule.
-    void Hear(const OpponentMove& move);
+    void Hear(const OpponentMove& move) override;
 
     // The title picture, shown once at start-up until the first match.
     void ShowStartPicture();
@@ -74,17 +74,17 @@ public:
     std::uint32_t ShotDelay() const { return shotDelay_; }
     void SetShotDelay(std::uint32_t ms);
 
-    const MatchState& State() const { return state_; }
+    const MatchState& State() const override { return state_; }
     const CellGrid& View() const { return state_.view; }
     const InputState& Input() const { return input_.State(); }
     const KeyNames& Keys() const { return keys_; }
     // The cursor's frame belongs on the board.
     bool CursorInView() const { return Input().cursor.shown && state_.CursorWorks(); }
 
-    // For tests that set a position up by hand; the window never calls it.
-    MatchState& StateForTesting() { return state_; }
-
 private:
+    // Tests set positions up by hand through it.
+    friend struct GameTestAccess;
+
     // One whole event: the outermost entry ends it. While a confirmation box
     // stands, the event that asked waits for its answer, and time and the
     // opponent's moves come in as events of their own.

@@ -1,24 +1,23 @@
 #include "local_opponents.h"
 
-#include "game.h"
 #include "random.h"
 #include "salvo.h"
 #include "texts.h"
 
-LocalOpponent::LocalOpponent(Game& game)
-    : game_(game)
+LocalOpponent::LocalOpponent(PlayedMatch& match)
+    : match_(match)
 {
 }
 
 void LocalOpponent::Fire(const std::vector<Cell>& cells)
 {
-    const MatchState& match = game_.State();
-    game_.Hear(move::Answered{ResultsOf(cells, match.boards[match.Them()])});
+    const MatchState& state = match_.State();
+    match_.Hear(move::Answered{ResultsOf(cells, state.boards[state.Them()])});
 }
 
 void LocalOpponent::FleetSunk()
 {
-    game_.Hear(move::Decided{});
+    match_.Hear(move::Decided{});
 }
 
 OpponentTraits SameScreenOpponent::Traits() const
@@ -30,16 +29,16 @@ OpponentTraits SameScreenOpponent::Traits() const
 
 void SameScreenOpponent::FleetPlaced(const Board&)
 {
-    game_.Hear(move::PlacesHere{});
+    match_.Hear(move::PlacesHere{});
 }
 
 void SameScreenOpponent::TakeTurn()
 {
-    game_.Hear(move::AimsHere{Hand::Person});
+    match_.Hear(move::AimsHere{Hand::Person});
 }
 
-ComputerOpponent::ComputerOpponent(Game& game, Random& random)
-    : LocalOpponent(game), random_(random)
+ComputerOpponent::ComputerOpponent(PlayedMatch& match, Random& random)
+    : LocalOpponent(match), random_(random)
 {
 }
 
@@ -56,10 +55,10 @@ void ComputerOpponent::FleetPlaced(const Board&)
     Board fleet;
     random_.ReseedFromClock(); // a layout follows from the clock reading alone
     PlaceRandomFleet(fleet, random_);
-    game_.Hear(move::Placed{fleet});
+    match_.Hear(move::Placed{fleet});
 }
 
 void ComputerOpponent::TakeTurn()
 {
-    game_.Hear(move::AimsHere{Hand::Computer});
+    match_.Hear(move::AimsHere{Hand::Computer});
 }

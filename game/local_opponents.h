@@ -6,13 +6,12 @@
 
 #include "opponent.h"
 
-class Game;
 class Random;
 
 class LocalOpponent : public Opponent {
 public:
-    // The game must outlive the opponent.
-    explicit LocalOpponent(Game& game);
+    // The match must outlive the opponent.
+    explicit LocalOpponent(PlayedMatch& match);
 
     void Fire(const std::vector<Cell>& cells) override;
     void FleetSunk() override;
@@ -20,7 +19,7 @@ public:
     void Leave() override {}
 
 protected:
-    Game& game_;
+    PlayedMatch& match_;
 };
 
 // The other person at this screen: their fleet is placed and their salvos
@@ -40,7 +39,7 @@ class ComputerOpponent final : public LocalOpponent {
 public:
     // The generator is reseeded from its clock before every fleet, so that
     // what the computer does follows from the clock reading alone.
-    ComputerOpponent(Game& game, Random& random);
+    ComputerOpponent(PlayedMatch& match, Random& random);
 
     OpponentTraits Traits() const override;
     void FleetPlaced(const Board& ours) override;

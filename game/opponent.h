@@ -83,6 +83,17 @@ struct Broke {
 using OpponentMove = std::variant<move::PlacesHere, move::Placed, move::Answered, move::AimsHere, move::AimsAway,
                                   move::Fired, move::Passed, move::Decided, move::OffersAgain, move::Broke>;
 
+// The match an opponent plays in, as the opponent meets it: the state it
+// may read, and the one entry its moves go to. The game is one.
+class PlayedMatch {
+public:
+    virtual const MatchState& State() const = 0;
+    virtual void Hear(const OpponentMove& move) = 0;
+
+protected:
+    ~PlayedMatch() = default;
+};
+
 class Opponent {
 public:
     virtual ~Opponent() = default;

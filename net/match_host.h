@@ -28,9 +28,6 @@ public:
     quint16 Port() const { return port_; }
     QString ErrorText() const { return errorText_; }
 
-    // The opponent's link, once it has greeted; the host keeps owning it.
-    TcpLink* Opponent() const { return opponent_; }
-    int PendingCallers() const { return int(pending_.size()); }
 
     // Callers still greeting, at most; a newcomer beyond them takes the
     // place of the one that has waited longest.
@@ -47,6 +44,8 @@ signals:
     void CallerRejected(HandshakeFailure why, quint64 version);
 
 private:
+    friend struct NetTestAccess;
+
     bool ListenOn(const QHostAddress& address);
     void CallerConnected(QTcpServer* server);
     void TakeBack(TcpLink* link);

@@ -69,24 +69,6 @@ void MatchJoiner::KeepRejoining(const ResumeToken& token, std::function<quint64(
     TryRejoining();
 }
 
-void MatchJoiner::StopRejoining()
-{
-    rejoining_ = false;
-    retryTimer_->Stop();
-    tryTimer_->Stop();
-    if (retryLink_) {
-        retryLink_->disconnect(this);
-        retryLink_->Close();
-        retryLink_->deleteLater();
-    } else if (retrySocket_) {
-        retrySocket_->disconnect(this);
-        retrySocket_->abort();
-        retrySocket_->deleteLater();
-    }
-    retryLink_ = nullptr;
-    retrySocket_ = nullptr;
-}
-
 // One try: a connection, then the returning greeting. A host that is not
 // there, or does not answer within the handshake time, is tried again later.
 void MatchJoiner::TryRejoining()

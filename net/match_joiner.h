@@ -25,10 +25,9 @@ public:
     void Join(const QString& host, quint16 port);
 
     // After Joined, once the match's connection has broken: tries the host
-    // again until it takes us back (Rejoined) or StopRejoining. `received`
+    // again until it takes us back (Rejoined). `received`
     // says, at each try, how many messages of the match we have taken.
     void KeepRejoining(const ResumeToken& token, std::function<quint64()> received);
-    void StopRejoining();
 
     // The first wait between two tries, and the longest.
     static constexpr int FirstRetryMs = 250;

@@ -88,17 +88,9 @@ public:
     void Leave();
 
     SessionStep Step() const { return step_; }
-    // 1 or 2 once the coin has fallen, 0 while it is tossed.
-    int Player() const { return player_; }
     // Shots allowed in our next salvo, and in theirs.
     int OurIntactDecks() const;
     int TheirIntactDecks() const;
-    // The cells opened so far, ours to their salvos and theirs to ours:
-    // CellHit where a deck was opened, CellMiss where water was, CellWater
-    // where nobody has shot.
-    const CellGrid& OursOpened() const { return oursOpened_; }
-    const CellGrid& TheirsOpened() const { return theirsOpened_; }
-
     // What arrives on the link, handed on by whoever receives it.
     void Receive(const QByteArray& payload);
     void LinkEnded(LinkEnd why);
@@ -106,6 +98,8 @@ public:
     std::vector<SessionNews> TakeNews() { return std::exchange(news_, {}); }
 
 private:
+    friend struct NetTestAccess;
+
     void Handle(const Message& message);
     void OnCoinCommit(const CoinCommitMessage& message);
     void OnCoinOpen(const CoinOpenMessage& message);

@@ -24,7 +24,6 @@ public:
     SessionOpponent(const SessionOpponent&) = delete;
     SessionOpponent& operator=(const SessionOpponent&) = delete;
 
-    const MatchSession& Session() const { return session_; }
     bool Over() const { return left_ || session_.Step() == SessionStep::Ended; }
 
     // Opponent
@@ -39,6 +38,8 @@ public:
     void Ask() override;
 
 private:
+    friend struct NetTestAccess;
+
     // LinkReceiver
     void MessageReceived(const QByteArray& payload) override;
     void LinkEnded(LinkEnd why) override;

@@ -14,6 +14,7 @@
 #include "deck_cells.h"
 #include "fake_port.h"
 #include "game.h"
+#include "game_test_access.h"
 #include "random.h"
 #include "test_key_names.h"
 #include "texts.h"
@@ -42,7 +43,7 @@ public:
     MatchRig& operator=(const MatchRig&) = delete;
 
     const MatchState& Match() const { return game.State(); }
-    MatchState& SetUpMatch() { return game.StateForTesting(); }
+    MatchState& SetUpMatch() { return GameTestAccess::State(game); }
 
     void AnswerYes()
     {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "net_test_access.h"
 #include "frame_reader.h"
 #include "session_fixture.h"
 
@@ -292,7 +293,7 @@ void ExpectSound(const MatchSession& session)
     EXPECT_LE(session.TheirIntactDecks(), FleetDecks);
     for (int x = 0; x < GridSize; ++x)
         for (int y = 0; y < GridSize; ++y) {
-            for (const CellGrid* sea : {&session.OursOpened(), &session.TheirsOpened()}) {
+            for (const CellGrid* sea : {&NetTestAccess::OursOpened(session), &NetTestAccess::TheirsOpened(session)}) {
                 const std::uint8_t seen = (*sea)[x][y];
                 EXPECT_TRUE(seen == CellWater || seen == CellHit || seen == CellMiss);
             }

@@ -3,6 +3,8 @@
 // results, the opponent's turn, the victory on both sides, leaving in every
 // way at every stage, a lost link and a broken rule, each leaving the window
 // free for a match at one screen.
+#include "net_test_access.h"
+#include "game_test_access.h"
 #include <random>
 
 #include "net_texts.h"
@@ -14,6 +16,25 @@ namespace {
 // --- Placing ------------------------------------------------------------------
 
 enum class PlacingOrder { HostFirst, JoinerFirst, JoinerBeforeHostsMessageEnds };
+
+const char* NameOf(PlacingOrder order)
+{
+    switch (order) {
+    case PlacingOrder::HostFirst:
+        return "HostFirst";
+    case PlacingOrder::JoinerFirst:
+        return "JoinerFirst";
+    case PlacingOrder::JoinerBeforeHostsMessageEnds:
+        break;
+    }
+    return "JoinerBeforeHostsMessageEnds";
+}
+
+// A case shows as its name in GoogleTest's messages.
+void PrintTo(PlacingOrder order, std::ostream* out)
+{
+    *out << NameOf(order);
+}
 
 class PlacingAtOnce : public NetworkMatchTest, public ::testing::WithParamInterface<PlacingOrder> {};
 
@@ -65,7 +86,8 @@ TEST_P(PlacingAtOnce, TheHostFiresFirstWhoeverFinishesFirst)
 
 INSTANTIATE_TEST_SUITE_P(Orders, PlacingAtOnce,
                          ::testing::Values(PlacingOrder::HostFirst, PlacingOrder::JoinerFirst,
-                                           PlacingOrder::JoinerBeforeHostsMessageEnds));
+                                           PlacingOrder::JoinerBeforeHostsMessageEnds),
+                         [](const ::testing::TestParamInfo<PlacingOrder>& info) { return std::string(NameOf(info.param)); });
 
 TEST_F(NetworkMatchTest, AMovedFleetIsTheOneShotAt)
 {
@@ -232,7 +254,7 @@ MatchLog PlayWholeMatch(NetworkPair& pair, std::uint32_t seed, bool connected = 
         pair.Connect();
     for (auto [side, fleet] : {std::pair{&pair.joiner, SeededFleet(seed + 1000)}, std::pair{&pair.host, SeededFleet(seed)}}) {
         pair.WaitOutMessage(*side);
-        MatchState& placing = side->game.StateForTesting();
+        MatchState& placing = GameTestAccess::State(side->game);
         placing.boards[placing.localPlayer] = fleet;
         placing.view = fleet.grid;
         pair.Act(*side, ActionKind::Finish);
@@ -285,15 +307,15 @@ TEST_P(WholeMatch, IsPlayedToOneVictoryBothSidesAgreeOn)
             EXPECT_EQ(message.find(NetRulesBrokenPrefix), std::string::npos) << "an honest game accused: " << message;
 
     // Each session has seen the other's sea as it was shot, and as its fleet lies.
-    const MatchSession& hostSession = host.opponent->Session();
-    const MatchSession& joinerSession = joiner.opponent->Session();
-    EXPECT_EQ(winner.opponent->Session().TheirIntactDecks(), 0);
-    EXPECT_EQ(hostSession.TheirsOpened(), joinerSession.OursOpened());
-    EXPECT_EQ(joinerSession.TheirsOpened(), hostSession.OursOpened());
+    const MatchSession& hostSession = NetTestAccess::Session(*host.opponent);
+    const MatchSession& joinerSession = NetTestAccess::Session(*joiner.opponent);
+    EXPECT_EQ(NetTestAccess::Session(*winner.opponent).TheirIntactDecks(), 0);
+    EXPECT_EQ(NetTestAccess::TheirsOpened(hostSession), NetTestAccess::OursOpened(joinerSession));
+    EXPECT_EQ(NetTestAccess::TheirsOpened(joinerSession), NetTestAccess::OursOpened(hostSession));
     const Board& joinerFleet = joiner.Match().boards[2];
     for (int x = 0; x < GridSize; ++x)
         for (int y = 0; y < GridSize; ++y) {
-            const std::uint8_t seen = hostSession.TheirsOpened()[x][y];
+            const std::uint8_t seen = NetTestAccess::TheirsOpened(hostSession)[x][y];
             const std::uint8_t own = joinerFleet.grid[x][y];
             EXPECT_TRUE(seen == CellWater || (seen == CellHit) == (own == CellDeck || own == CellHit)) << x << "," << y;
         }
@@ -350,7 +372,10 @@ TEST_P(WholeMatch, ReplaysExactlyWithTheSameSeedWhateverTheComputersSettings)
     EXPECT_EQ(host.port.said, again.host.port.said);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, WholeMatch, ::testing::Values(1u, 2u, 3u, 7u, 42u, 2024u, 65535u));
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeMatch, ::testing::Values(1u, 2u, 3u, 7u, 42u, 2024u, 65535u),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
 
 // --- Leaving ------------------------------------------------------------------
 
@@ -362,6 +387,11 @@ struct LeaveCase {
     Way way;
     Moment moment;
 };
+
+void PrintTo(const LeaveCase& leave, std::ostream* out)
+{
+    *out << leave.name;
+}
 
 class Leaving : public NetworkMatchTest, public ::testing::WithParamInterface<LeaveCase> {
 protected:
@@ -555,6 +585,11 @@ struct EndCase {
     std::function<void(NetworkMatchTest&)> end; // done to the host's link
     std::string message;                        // what the host then shows
 };
+
+void PrintTo(const EndCase& end, std::ostream* out)
+{
+    *out << end.name;
+}
 
 class EndingEarly : public NetworkMatchTest, public ::testing::WithParamInterface<EndCase> {};
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "net_test_access.h"
 #include "cutting_proxy.h"
 #include "link_restoration.h"
 #include "match_host.h"
@@ -90,8 +91,8 @@ protected:
         EXPECT_FALSE(joiner.events.broken) << *joiner.events.broken;
         ASSERT_TRUE(host.events.won && joiner.events.won);
         EXPECT_NE(*host.events.won, *joiner.events.won);
-        EXPECT_EQ(host.session->TheirsOpened(), joiner.session->OursOpened());
-        EXPECT_EQ(joiner.session->TheirsOpened(), host.session->OursOpened());
+        EXPECT_EQ(NetTestAccess::TheirsOpened(*host.session), NetTestAccess::OursOpened(*joiner.session));
+        EXPECT_EQ(NetTestAccess::TheirsOpened(*joiner.session), NetTestAccess::OursOpened(*host.session));
     }
 
     VirtualClock clock_;

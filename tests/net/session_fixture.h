@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "net_test_access.h"
 #include "commitment.h"
 #include "fleet.h"
 #include "match_session.h"
@@ -153,7 +154,7 @@ public:
         std::vector<Cell> untried;
         for (int x = 0; x < GridSize; ++x)
             for (int y = 0; y < GridSize; ++y)
-                if (session.TheirsOpened()[x][y] == CellWater)
+                if (NetTestAccess::TheirsOpened(session)[x][y] == CellWater)
                     untried.push_back(Cell{x, y});
         std::vector<Cell> salvo;
         for (int n = session.OurIntactDecks(); n > 0 && !untried.empty(); --n) {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "net_test_access.h"
 #include "match_host.h"
 #include "match_joiner.h"
 #include "raw_caller.h"
@@ -178,7 +179,7 @@ TEST(Host, DropsBadCallersAndWaitsOn)
     for (RawCaller* caller : {&garbage, &huge, &mute, &wrongMessage})
         EXPECT_TRUE(caller->frames.empty()) << "a stranger hears nothing from the host";
     EXPECT_EQ(arrivals, 0);
-    EXPECT_TRUE(RunUntil([&] { return host.PendingCallers() == 0; }, clock, 1000));
+    EXPECT_TRUE(RunUntil([&] { return NetTestAccess::PendingCallers(host) == 0; }, clock, 1000));
 
     MatchJoiner joiner{clock};
     QObject::connect(&joiner, &MatchJoiner::Joined, [&](TcpLink* link) { second.Start(link); });
@@ -195,10 +196,10 @@ TEST(Host, DropsTheCallerThatHasWaitedLongestForANewcomer)
     std::vector<std::unique_ptr<RawCaller>> callers;
     // One at a time, so that the host's order of arrival is ours.
     const auto call = [&] {
-        const int waiting = host.PendingCallers();
+        const int waiting = NetTestAccess::PendingCallers(host);
         callers.push_back(std::make_unique<RawCaller>(QHostAddress::LocalHost, host.Port()));
         return callers.back()->Connected() &&
-               RunUntil([&] { return host.PendingCallers() == std::min(waiting + 1, MatchHost::MaxPendingCallers); }, clock, 3000);
+               RunUntil([&] { return NetTestAccess::PendingCallers(host) == std::min(waiting + 1, MatchHost::MaxPendingCallers); }, clock, 3000);
     };
     for (int i = 0; i < MatchHost::MaxPendingCallers; ++i)
         ASSERT_TRUE(call()) << "caller " << i;
@@ -209,7 +210,7 @@ TEST(Host, DropsTheCallerThatHasWaitedLongestForANewcomer)
         RunFor(clock, 200);
         for (std::size_t i = dropped + 1; i < callers.size(); ++i)
             EXPECT_FALSE(callers[i]->Gone()) << "caller " << i << " after caller " << dropped << " was dropped";
-        EXPECT_EQ(host.PendingCallers(), MatchHost::MaxPendingCallers);
+        EXPECT_EQ(NetTestAccess::PendingCallers(host), MatchHost::MaxPendingCallers);
     }
 
     // The newest, greeting, is the opponent.
@@ -239,7 +240,7 @@ TEST(Host, LetsAJoinerInPastIdleCallersRenewedBeforeTheyTimeOut)
     renewal->SetInterval(renewMs);
     renewal->Start();
     // Once renewed, every place for a caller is held by one that never greets.
-    ASSERT_TRUE(RunUntil([&] { return renewals == 2 && host.PendingCallers() == MatchHost::MaxPendingCallers; }, clock, renewMs + 3000));
+    ASSERT_TRUE(RunUntil([&] { return renewals == 2 && NetTestAccess::PendingCallers(host) == MatchHost::MaxPendingCallers; }, clock, renewMs + 3000));
 
     bool arrived = false;
     QObject::connect(&host, &MatchHost::OpponentArrived, [&](TcpLink*) { arrived = true; });
@@ -291,7 +292,7 @@ TEST(Handshake, AVersionMismatchIsToldOnBothSides)
     ASSERT_EQ(later.frames.size(), 1u);
     const Greeting answer = ReadGreeting(later.frames[0]);
     EXPECT_EQ(answer.verdict, GreetingVerdict::Welcome) << "the host told its own version";
-    EXPECT_EQ(host.Opponent(), nullptr);
+    EXPECT_EQ(NetTestAccess::Opponent(host), nullptr);
 
     // A joiner hears of a host of the first version.
     QTcpServer laterHost;

@@ -3,6 +3,7 @@
 // to modal boxes and dialogs given from inside their event loops.
 #pragma once
 
+#include "game_test_access.h"
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -135,7 +136,7 @@ inline const MatchState& State()
 // For cases that set a position up by hand.
 inline MatchState& SetUpState()
 {
-    return Window()->Match().StateForTesting();
+    return GameTestAccess::State(Window()->Match());
 }
 
 inline bool Dragging()
