@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "match_fixture.h"
+#include "peer_stand_in.h"
 #include "salvo.h"
 #include "spoken.h"
 
@@ -19,22 +21,6 @@ using Sentences = std::vector<std::string>;
 
 const Cell ShipFive{7, 15}; // the fixed fleet's three-decker at (7..9, 15), along the rows
 const Cell Water{0, 5};     // water in every fixed fleet
-
-// A peer across the network with nothing behind it: the row tells the game its moves.
-class PeerStandIn final : public Opponent {
-public:
-    OpponentTraits Traits() const override
-    {
-        OpponentTraits traits;
-        traits.closeAsksFirst = true;
-        return traits;
-    }
-    void FleetPlaced(const Board&) override {}
-    void Fire(const std::vector<Cell>&) override {}
-    void TakeTurn() override {}
-    void FleetSunk() override {}
-    void Leave() override {}
-};
 
 struct HeardRig : MatchRig {
     PeerStandIn peer;
@@ -205,17 +191,7 @@ TEST_P(Heard, IsWhatTheEventSays)
 
 std::string RowName(const ::testing::TestParamInfo<std::size_t>& info)
 {
-    std::string name;
-    bool wordStarts = true;
-    for (const char c : std::string(Rows()[info.param].name)) {
-        if (std::isalnum(static_cast<unsigned char>(c))) {
-            name += wordStarts ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-            wordStarts = false;
-        } else {
-            wordStarts = true;
-        }
-    }
-    return name;
+    return CaseName(Rows()[info.param].name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, Heard, ::testing::Range<std::size_t>(0, Rows().size()), RowName);

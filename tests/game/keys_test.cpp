@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "match_fixture.h"
+#include "peer_stand_in.h"
 #include "spoken.h"
 
 namespace {
@@ -66,25 +67,8 @@ enum class Effect {
     StartsTwoPlayers, // as "Два игрока", nothing asked
 };
 
-// A peer across the network as the game meets it, with nothing behind it:
-// it answers nothing by itself, and the case tells the game its moves.
-class RemoteStandIn final : public Opponent {
-public:
-    OpponentTraits Traits() const override
-    {
-        OpponentTraits traits;
-        traits.closeAsksFirst = true;
-        return traits;
-    }
-    void FleetPlaced(const Board&) override {}
-    void Fire(const std::vector<Cell>&) override {}
-    void TakeTurn() override {}
-    void FleetSunk() override {}
-    void Leave() override {}
-};
-
 struct KeyRig : MatchRig {
-    RemoteStandIn remote;
+    PeerStandIn remote;
 };
 
 const Cell ShipFive{7, 15}; // the fixed fleet's three-decker at (7..9, 15), along the rows

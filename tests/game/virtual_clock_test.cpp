@@ -3,9 +3,9 @@
 // what only a virtual clock does, nested advancing.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 
+#include "case_name.h"
 #include "fake_port.h"
 #include "timer_contract.h"
 
@@ -79,20 +79,9 @@ TEST_P(TimerContract, Holds)
         ADD_FAILURE() << failed;
 }
 
-// "ticks repeat until …" as TicksRepeatUntil…, a name GoogleTest takes.
 std::string TestName(const ::testing::TestParamInfo<TimerCase>& info)
 {
-    std::string name;
-    bool wordStarts = true;
-    for (const char c : info.param.name) {
-        if (std::isalnum(static_cast<unsigned char>(c))) {
-            name += wordStarts ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-            wordStarts = false;
-        } else {
-            wordStarts = true;
-        }
-    }
-    return name;
+    return CaseName(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(VirtualClock, TimerContract, ::testing::ValuesIn(timercontract::Cases()), TestName);
