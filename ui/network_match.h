@@ -13,7 +13,9 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
+#include "game_timer.h" // QtTimers
 #include "network_play.h"
 #include "match_session.h" // CoinSource
 #include "wire.h"          // Role
@@ -31,39 +33,34 @@ class TcpLink;
 class NetworkMatch final : public QObject, public NetworkPlay {
     Q_OBJECT
 public:
+    // How this side plays: the restore time, where a host listens (every
+    // interface when none is named), and where this side's half of the coin
+    // comes from (the system's generator unless a caller that needs to know
+    // who fires first fixes it; a fixed half of one side alone still leaves
+    // the coin fair).
+    struct Setup {
+        std::optional<int> restoreMs;
+        QList<QHostAddress> listenOn;
+        CoinSource coin;
+        // A host asks the home router to open its port meanwhile.
+        bool askRouter = false;
+    };
+
     // The window must outlive this.
-    explicit NetworkMatch(MatchWindow& window);
+    NetworkMatch(MatchWindow& window, Setup setup);
     ~NetworkMatch() override;
 
     // NetworkPlay
-    void Host(quint16 port, bool askRouter) override;
+    void Host(quint16 port) override;
     void Join(const QString& host, quint16 port) override;
     void AskAndJoin() override;
     void Close(int ms) override;
 
-    // Waits for one opponent on `port` (0: any free one) at these addresses only.
-    void HostOn(quint16 port, const QList<QHostAddress>& addresses);
-
-    // Milliseconds a broken connection may take to come back; the default
-    // unless the tests' environment sets ZALPOGRAD_TEST_RESTORE_MS.
-    static int RestoreMs();
-
-    // Where a host listens, once it does; 0 before.
-    quint16 Port() const;
-    // What the notice over the board says; empty while it is hidden.
-    QString Notice() const;
-    BevelPanel* NoticePanel() const { return notice_; }
-    const SessionOpponent* Opponent() const { return opponent_.get(); }
-    // Where this side's half of the coin comes from; the system's generator
-    // unless a test that needs to know who fires first fixes it. A fixed half
-    // of one side alone still leaves the coin fair.
-    void SetCoinSource(CoinSource coin) { coin_ = std::move(coin); }
-
 private:
     void StartMatch(TcpLink* link, Role role);
     void ConnectionLost();
-    void AfterOpponentsMove();
-    void LocalMatchMayHaveBegun();
+    void MatchOver();
+    void MatchBegunHere();
     void DropFinishedMatch();
     void ShowWaiting(const QString& above = {});
     // `announced`: told to screen readers as well; a countdown is not, each second.
@@ -71,6 +68,8 @@ private:
     void HideNotice();
 
     MatchWindow& window_;
+    const Setup setup_;
+    QtTimers timers_;
     // The host or the joiner owns each connection the match's link runs
     // over, and the opponent plays over that link, so each is declared after
     // what it needs, to go first.
@@ -78,11 +77,9 @@ private:
     std::unique_ptr<MatchJoiner> joiner_;
     std::unique_ptr<ResumableLink> link_;
     std::unique_ptr<SessionOpponent> opponent_;
-    CoinSource coin_;
     BevelPanel* notice_ = nullptr;
     QLabel* noticeText_ = nullptr;
 
     // The home router's port, asked for by Host alone; owned by host_.
-    bool askRouter_ = false;
     QPointer<RouterPort> routerPort_;
 };
