@@ -152,7 +152,7 @@ private:
     QByteArray name_;
     AvahiClient* client_ = nullptr;
     AvahiEntryGroup* group_ = nullptr;
-    QTimer retry_;
+    QTimer retry_{this}; // children, so that they move to the thread with it
 };
 
 } // namespace

@@ -292,8 +292,8 @@ private:
     std::map<QByteArray, std::unique_ptr<Announcement>> announcements_;
     quint64 found_ = 0;
     int resolving_ = 0;
-    QTimer retry_;
-    QTimer gather_;
+    QTimer retry_{this}; // children, so that they move to the thread with it
+    QTimer gather_{this};
 };
 
 } // namespace
