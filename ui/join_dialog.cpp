@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include "accessibility.h"
@@ -13,6 +14,10 @@
 #include "host_addresses.h"
 #include "look.h"
 #include "wire.h"
+
+// With network play's log (QT_LOGGING_RULES="zalpograd.network.debug=true"):
+// what the dialog says and which game is chosen, for whoever drives it from outside.
+Q_LOGGING_CATEGORY(JoinDialogLog, "zalpograd.network", QtWarningMsg)
 
 namespace {
 
@@ -164,6 +169,7 @@ void JoinDialog::ShowStatus()
     if (text == status_->text())
         return;
     status_->setText(text);
+    qCDebug(JoinDialogLog).noquote() << "join dialog:" << text;
     list_->setAccessibleDescription(SearchText(state_, int(games_.size())));
     if (!announceTimer_->isActive())
         announceTimer_->start(problem_.isEmpty() ? AnnounceEveryMs / 3 : 0);
@@ -193,7 +199,11 @@ void JoinDialog::GameChosen()
         return;
     }
     const FoundGame& game = games_[row];
-    hint_->setText(QStringLiteral("Адрес: ") + JoinText(game.addresses.first(), game.port));
+    const QString address = JoinText(game.addresses.first(), game.port);
+    if (hint_->text() == QStringLiteral("Адрес: ") + address)
+        return;
+    hint_->setText(QStringLiteral("Адрес: ") + address);
+    qCDebug(JoinDialogLog).noquote() << "join dialog: chosen" << game.name << "at" << address;
 }
 
 void JoinDialog::Accept()
