@@ -27,6 +27,8 @@ const QString WrongText = QStringLiteral("Это не адрес. Пример: 
 // flood of announcements changes it.
 constexpr int AnnounceEveryMs = 1500;
 constexpr int KeyRole = Qt::UserRole;
+// Long enough for a screen reader to have taken the list's focus.
+constexpr int SayGameAgainMs = 250;
 
 QString SearchText(DiscoveryState state, int games)
 {
@@ -191,6 +193,17 @@ void JoinDialog::Announce()
     announceTimer_->start(AnnounceEveryMs);
 }
 
+void JoinDialog::SayChosenGame()
+{
+    const int row = list_->currentRow();
+    if (row < 0 || focusWidget() != list_)
+        return;
+    // A list's children are its rows.
+    QAccessibleEvent event(list_, QAccessible::Focus);
+    event.setChild(row);
+    QAccessible::updateAccessibility(&event);
+}
+
 void JoinDialog::GameChosen()
 {
     const int row = list_->currentRow();
@@ -255,9 +268,12 @@ bool JoinDialog::eventFilter(QObject* watched, QEvent* event)
         ShowStatus();
     }
     if (watched == edit_ && arrow && list_->count() > 0) {
-        list_->setFocus();
         if (!list_->currentItem())
             list_->setCurrentRow(key->key() == Qt::Key_Down ? 0 : list_->count() - 1);
+        list_->setFocus();
+        // Qt tells of the game's focus before the list's, and a screen reader
+        // then speaks the list alone: the game is told again after it.
+        QTimer::singleShot(SayGameAgainMs, this, &JoinDialog::SayChosenGame);
         return true;
     }
     return GameDialog::eventFilter(watched, event);

@@ -65,6 +65,7 @@ private:
     void ShowStatus();
     void Announce();
     void GameChosen();
+    void SayChosenGame();
 
     QLabel* listLabel_ = nullptr;
     QListWidget* list_ = nullptr;
