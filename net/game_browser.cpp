@@ -108,11 +108,16 @@ private:
         announcements_.clear();
     }
 
+    // The browser and the client may both say they failed: once is enough.
     void StartAgain()
     {
+        if (restarting_)
+            return;
+        restarting_ = true;
         emit StateChanged(DiscoveryState::Unavailable);
         // Not from within the old client's own callback.
         QTimer::singleShot(0, this, [this] {
+            restarting_ = false;
             FreeClient();
             Report();
             MakeClient();
@@ -292,6 +297,7 @@ private:
     std::map<QByteArray, std::unique_ptr<Announcement>> announcements_;
     quint64 found_ = 0;
     int resolving_ = 0;
+    bool restarting_ = false;
     QTimer retry_{this}; // children, so that they move to the thread with it
     QTimer gather_{this};
 };

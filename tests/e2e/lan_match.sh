@@ -53,6 +53,16 @@ dialog_keys() { # dialog_keys KEY...
   xdotool windowfocus --sync "$dialog" 2>/dev/null
   xdotool key --clearmodifiers --delay 150 "$@"
 }
+# Arrows in the dialog until it says that the game at TEXT is chosen: the
+# games are listed in the order they were found, which a busy machine may change.
+choose() { # choose TEXT
+  local key
+  for key in Down Down Up Up; do
+    dialog_keys "$key"
+    logs "$joiner_log" "$1" 2 && return 0
+  done
+  return 1
+}
 dialog_type() { # dialog_type TEXT
   xdotool windowfocus --sync "$dialog" 2>/dev/null
   xdotool type --delay 20 "$1"
@@ -65,24 +75,23 @@ not_listed_in_b() { ! listed_in_b; }
 # --- Found on the network, joined over IPv6 link-local ------------------------------
 lan_avahi a || fail "A's daemon starts"
 lan_avahi b || fail "B's daemon starts"
-# A game that does not answer, announced before the host's, so listed first.
+# A game that does not answer, beside the host's.
 lan_in a
 "${lan_in_node[@]}" avahi-publish -s "Молчащая игра" _zalpograd._tcp 9 protocol=2 >"$work/silent.log" 2>&1 &
 lan_pids+=($!)
 if start_lan_pair found --join; then
   check "found: the host tells its link-local addresses" logs "$host_log" "$lan_v4_a:$port" 5
-  check "found: the joiner lists the game that does not answer" logs "$joiner_log" "join dialog: Найдено игр: 1" 10
-  check "found: and the host's game" logs "$joiner_log" "join dialog: Найдено игр: 2" 10
-  dialog_keys Down
-  check "found: Down chooses the first game" logs "$joiner_log" "join dialog: chosen Молчащая игра at"
+  check "found: the IPv6 one with its interface" grep -qF "[$lan_v6_a%$lan_if_a]:$port" "$host_log"
+  check "found: the joiner lists the host's game and the one that does not answer" \
+    logs "$joiner_log" "join dialog: Найдено игр: 2" 10
+  check "found: the arrows choose the game that does not answer" choose "join dialog: chosen Молчащая игра at"
   dialog_keys Return
   check "found: the game that does not answer is said not to" \
     logs "$joiner_log" "join dialog: Не удалось соединиться с соперником" 15
   dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Игра по сети$' | head -n 1)
   check "found: and the dialog stands for another choice" test -n "$dialog"
-  dialog_keys Down
-  check "found: Down chooses the host's game, at its IPv6 link-local address on B's interface" \
-    logs "$joiner_log" "at [$lan_v6_a%$lan_if_b]:$port"
+  check "found: the arrows choose the host's game, at its IPv6 link-local address on B's interface" \
+    choose "at [$lan_v6_a%$lan_if_b]:$port"
   dialog_keys Return
   check "found: the joiner joins it over IPv6 link-local" logs "$joiner_log" "joining $lan_v6_a%$lan_if_b port $port"
   if place_both found; then
