@@ -110,9 +110,10 @@ void NetworkMatch::Join(const QString& host, quint16 port)
     connect(joiner_.get(), &MatchJoiner::Failed, this, [this](HandshakeFailure why, quint64 version) {
         qCDebug(NetworkLog) << "joining failed:" << int(why);
         ShowNotice(FailureText(why, version));
-        // Not from within the joiner's own signal.
+        // A game chosen in the join dialog: the dialog comes back with why.
         if (joinDialog_)
             joinDialog_->ShowJoinFailed(FailureText(why, version));
+        // Not from within the joiner's own signal.
         QTimer::singleShot(0, this, [this] {
             if (joiner_ && !opponent_)
                 joiner_.reset();
