@@ -60,7 +60,19 @@ lan_run() { # lan_run NODE CMD...
 
 lan_ll6() { ip -n "$1" -6 -o addr show dev "$2" scope link | awk '{sub(/\/.*/, "", $4); print $4; exit}'; }
 
+# Namespaces of this kind left by a run that was killed outright (a test's
+# time over is SIGKILL, which no trap sees): the pid in a name is its maker's.
+lan_remove_stale() {
+  local n p
+  for n in $(ip netns list | awk '{ print $1 }' | grep -E '^zlan-[ab]-[0-9]+$'); do
+    kill -0 "${n##*-}" 2>/dev/null && continue
+    for p in $(ip netns pids "$n" 2>/dev/null); do kill -9 "$p" 2>/dev/null; done
+    ip netns del "$n" 2>/dev/null
+  done
+}
+
 lan_up() { # lan_up DIR
+  lan_remove_stale
   lan_dir=$1
   lan_a=zlan-a-$lan_id lan_b=zlan-b-$lan_id lan_if_a=za$lan_id lan_if_b=zb$lan_id
   lan_v4_a=169.254.47.1 lan_v4_b=169.254.47.2
