@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "application_identity.h"
 #include "command_line.h"
@@ -35,6 +36,15 @@ void ChoosePlatform()
         environment, [&] { return XServerReachable(QByteArray::fromStdString(environment.display.value_or(""))); });
     if (!platform.empty())
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
+}
+
+// The tests of two real programs shorten the two minutes a broken connection
+// may take to come back; read here once, and handed down.
+std::optional<int> RestoreMsFromEnvironment()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("ZALPOGRAD_TEST_RESTORE_MS", &ok);
+    return ok && ms > 0 ? std::optional<int>(ms) : std::nullopt;
 }
 
 // Read before any application object, so that --help, --version and a
@@ -68,7 +78,7 @@ int main(int argc, char* argv[])
     std::unique_ptr<NetworkPlay> network;
     if (commandLine.mode == LaunchMode::Host || commandLine.mode == LaunchMode::Join) {
         QString error;
-        network = LoadNetworkPlay(window, error);
+        network = LoadNetworkPlay(window, NetworkSettings{RestoreMsFromEnvironment()}, error);
         if (!network) {
             std::fputs(("zalpograd: network play cannot start: " + error + QLatin1Char('\n')).toLocal8Bit().constData(),
                        stderr);

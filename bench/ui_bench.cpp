@@ -62,7 +62,7 @@ QPoint CellCentre(int x, int y)
 
 void RepaintBoard(benchmark::State& state, MainWindow& window)
 {
-    BoardView* board = window.Board();
+    BoardView* board = window.findChild<BoardView*>(QStringLiteral("board"));
     PaintCounter counter;
     board->installEventFilter(&counter);
     for (auto _ : state)
@@ -94,7 +94,7 @@ struct Grip {
 
 std::optional<Grip> FindGrip(MainWindow& window)
 {
-    BoardView* board = window.Board();
+    BoardView* board = window.findChild<BoardView*>(QStringLiteral("board"));
     const CellGrid& view = window.Match().View();
     for (int x = 0; x < GridSize; ++x)
         for (int y = 0; y < GridSize; ++y) {
@@ -121,7 +121,7 @@ std::optional<Grip> FindGrip(MainWindow& window)
 void BM_DragStep(benchmark::State& state)
 {
     const auto window = PlacingWindow();
-    BoardView* board = window->Board();
+    BoardView* board = window->findChild<BoardView*>(QStringLiteral("board"));
     const std::optional<Grip> grip = FindGrip(*window);
     if (!grip) {
         state.SkipWithError("no ship can be dragged one cell");

@@ -1,11 +1,19 @@
 #include "board_input.h"
 
-#include "game.h" // MatchState
 #include "spoken.h"
 #include "texts.h"
 
-BoardInput::BoardInput(MatchState& match, GamePort& port)
-    : match_(match), port_(port)
+namespace {
+
+Board& PlacersBoard(MatchState& match)
+{
+    return match.boards[match.currentPlayer];
+}
+
+} // namespace
+
+BoardInput::BoardInput(MatchState& match, Speech& speech)
+    : match_(match), speech_(speech)
 {
 }
 
@@ -15,11 +23,20 @@ void BoardInput::Perform(const Action& action)
     switch (action.kind) {
     case ActionKind::PointerPress:
     case ActionKind::PointerTurn:
-        HideCursor();
-        PointerPress(action.cell, action.kind == ActionKind::PointerTurn);
+        // A press of the pointer on the board means the player has left the
+        // keyboard: the cursor's frame would only be in the way. A fleet is
+        // placed by taking hold of ships and turning them; a salvo is marked
+        // by any of the three buttons alike.
+        input_.cursor.shown = false;
+        if (match_.phase != MatchPhase::Placing)
+            MarkByHand(action.cell);
+        else if (action.kind == ActionKind::PointerTurn)
+            Turn(action.cell);
+        else
+            PickUp(action.cell, Holder::Pointer);
         break;
     case ActionKind::PickUp:
-        HideCursor();
+        input_.cursor.shown = false;
         PickUp(action.cell, Holder::Pointer);
         break;
     case ActionKind::MoveHeld:
@@ -35,28 +52,25 @@ void BoardInput::Perform(const Action& action)
         LetGo();
         break;
     case ActionKind::Turn:
-        HideCursor();
+        input_.cursor.shown = false;
         Turn(action.cell);
         break;
     case ActionKind::Mark:
-        HideCursor();
+        input_.cursor.shown = false;
         MarkByHand(action.cell);
         break;
     case ActionKind::CursorStep:
-        if (CursorWorks())
+        if (match_.CursorWorks())
             StepCursor(action.cell);
         break;
     case ActionKind::CursorJump:
-        if (CursorWorks())
+        if (match_.CursorWorks())
             JumpCursor(action.cell);
         break;
     case ActionKind::CursorPress:
-        if (CursorWorks())
-            PressAtCursor();
-        break;
     case ActionKind::CursorTurn:
-        if (CursorWorks())
-            TurnAtCursor();
+        if (match_.CursorWorks())
+            AtCursor(action.kind == ActionKind::CursorTurn);
         break;
     case ActionKind::PutBack:
         PutBack();
@@ -66,34 +80,17 @@ void BoardInput::Perform(const Action& action)
     }
 }
 
-Board& BoardInput::PlacersBoard()
-{
-    return match_.boards[match_.currentPlayer];
-}
-
-// What a press means: a fleet is placed by taking hold of ships and turning
-// them; a salvo is marked by any of the three buttons alike.
-void BoardInput::PointerPress(Cell cell, bool turn)
-{
-    if (match_.phase != MatchPhase::Placing)
-        MarkByHand(cell);
-    else if (turn)
-        Turn(cell);
-    else
-        PickUp(cell, Holder::Pointer);
-}
-
 void BoardInput::PickUp(Cell cell, Holder holder)
 {
     if (match_.phase != MatchPhase::Placing)
         return;
-    Board& board = PlacersBoard();
+    Board& board = PlacersBoard(match_);
     const std::uint8_t ship = ShipAt(cell.x, cell.y, board);
     if (ship == 0)
         return;
     input_.held = {true, ship, cell, holder, board.ships[ship], cell};
     match_.view = board.grid;
-    port_.Announce(SaidOfShip(SaidPickedUp, board, ship));
+    speech_.Say(SaidOfShip(SaidPickedUp, board, ship));
 }
 
 // True when the ship held moved to follow its holder to the cell.
@@ -106,7 +103,7 @@ bool BoardInput::MoveHeld(Cell cell)
     HeldShip& held = input_.held;
     if (cell == held.at)
         return false;
-    Board& board = PlacersBoard();
+    Board& board = PlacersBoard(match_);
     EraseShip(board, held.ship);
     // The ship moves by the holder's change of cell. Wide arithmetic: the
     // holder's cell is at most a few cells off the grid, but the origin must
@@ -133,7 +130,7 @@ void BoardInput::PutDownHeld()
 {
     LetGo();
     if (match_.phase == MatchPhase::Placing)
-        port_.Announce(SaidOfShip(SaidPutDown, PlacersBoard(), input_.held.ship));
+        speech_.Say(SaidOfShip(SaidPutDown, PlacersBoard(match_), input_.held.ship));
 }
 
 bool BoardInput::PutBack()
@@ -141,7 +138,7 @@ bool BoardInput::PutBack()
     HeldShip& held = input_.held;
     if (!held.active || held.holder != Holder::Cursor || match_.phase != MatchPhase::Placing)
         return false;
-    Board& board = PlacersBoard();
+    Board& board = PlacersBoard(match_);
     EraseShip(board, held.ship);
     // Only the ship held has moved since it was taken, so its old place is
     // free; the test keeps a board that is somehow not so intact.
@@ -153,7 +150,7 @@ bool BoardInput::PutBack()
     input_.cursor.at = held.takenAt;
     held.active = false;
     match_.view = board.grid;
-    port_.Announce(SaidOfShip(SaidPutBack, board, held.ship));
+    speech_.Say(SaidOfShip(SaidPutBack, board, held.ship));
     return true;
 }
 
@@ -162,7 +159,7 @@ void BoardInput::Turn(Cell cell)
 {
     if (match_.phase != MatchPhase::Placing)
         return;
-    Board& board = PlacersBoard();
+    Board& board = PlacersBoard(match_);
     const std::uint8_t ship = ShipAt(cell.x, cell.y, board);
     if (ship == 0)
         return;
@@ -171,9 +168,16 @@ void BoardInput::Turn(Cell cell)
     if (turns)
         RotateShip(board, ship);
     StampShip(board, ship);
-    KeepCursorOnItsShip();
+    // A ship turns about its origin, so the cell the cursor carried it by may
+    // be water now: the cursor goes to its first deck, to stay on what it carries.
+    HeldShip& held = input_.held;
+    if (held.active && held.holder == Holder::Cursor && held.ship == ship && ShipAt(held.at.x, held.at.y, board) != ship) {
+        const ShipShape& shape = ShapeOf(board, ship);
+        held.at = {board.ships[ship].x + shape.dx[0], board.ships[ship].y + shape.dy[0]};
+        input_.cursor.at = held.at;
+    }
     match_.view = board.grid;
-    port_.Announce(turns ? SaidOfShip(SaidTurned, board, ship) : SaidNoRoomToTurn);
+    speech_.Say(turns ? SaidOfShip(SaidTurned, board, ship) : SaidNoRoomToTurn);
 }
 
 bool BoardInput::ToggleMark(Cell cell)
@@ -192,7 +196,6 @@ bool BoardInput::ToggleMark(Cell cell)
     } else {
         return false;
     }
-    port_.SetCounterCaption(CounterCaption(match_.shotsLeft));
     return true;
 }
 
@@ -202,47 +205,11 @@ void BoardInput::MarkByHand(Cell cell)
         return; // the computer is marking its salvo
     if (!ToggleMark(cell)) {
         if (match_.phase == MatchPhase::Aiming && InsideGrid(cell.x, cell.y))
-            port_.Announce(match_.view[cell.x][cell.y] == CellWater ? SaidNoShotsLeft : SaidShotHereAlready);
+            speech_.Say(match_.view[cell.x][cell.y] == CellWater ? SaidNoShotsLeft : SaidShotHereAlready);
         return;
     }
     const bool marked = match_.view[cell.x][cell.y] == CellMark;
-    port_.Announce(marked ? SaidMarked(match_.shotsLeft) : SaidUnmarked(match_.shotsLeft));
-}
-
-// A ship turns about its origin, so the cell the cursor carried it by may be
-// water now: the cursor goes to its first deck, to stay on what it carries.
-void BoardInput::KeepCursorOnItsShip()
-{
-    HeldShip& held = input_.held;
-    if (!held.active || held.holder != Holder::Cursor)
-        return;
-    const Board& board = PlacersBoard();
-    if (ShipAt(held.at.x, held.at.y, board) == held.ship)
-        return;
-    const ShipShape& shape = ShapeOf(board, held.ship);
-    held.at = {board.ships[held.ship].x + shape.dx[0], board.ships[held.ship].y + shape.dy[0]};
-    input_.cursor.at = held.at;
-}
-
-// The cursor is for a board that shows a fleet or a sea being shot at; never
-// for the start picture or a message, which hide the board. The victory is a
-// message too: it stands over the last results until a new match. Over a
-// network, our own fleet stands in view after the opponent's salvo until the
-// turn comes back: a player without sight reads it cell by cell meanwhile.
-bool BoardInput::CursorWorks() const
-{
-    if (match_.phase == MatchPhase::Results)
-        return match_.active;
-    if (match_.phase == MatchPhase::Waiting)
-        return match_.awaited == Awaited::Pass;
-    return match_.phase == MatchPhase::Placing || match_.phase == MatchPhase::Aiming;
-}
-
-// A press of the pointer on the board means the player has left the
-// keyboard: the cursor's frame would only be in the way.
-void BoardInput::HideCursor()
-{
-    input_.cursor.shown = false;
+    speech_.Say(marked ? SaidMarked(match_.shotsLeft) : SaidUnmarked(match_.shotsLeft));
 }
 
 // The first board key only shows the cursor, where it was left: the player
@@ -262,11 +229,11 @@ void BoardInput::StepCursor(Cell step)
     BoardCursor& cursor = input_.cursor;
     const Cell target{cursor.at.x + step.x, cursor.at.y + step.y};
     if (!InsideGrid(target.x, target.y)) {
-        port_.Announce(SaidEdge); // it stays
+        speech_.Say(SaidEdge); // it stays
         return;
     }
     if (!CarryTo(target)) {
-        port_.Announce(SaidNoRoom);
+        speech_.Say(SaidNoRoom);
         return;
     }
     cursor.at = target;
@@ -290,7 +257,7 @@ void BoardInput::JumpCursor(Cell toward)
     const Cell target{toward.x < 0 ? 0 : toward.x > 0 ? GridSize - 1 : cursor.at.x,
                       toward.y < 0 ? 0 : toward.y > 0 ? GridSize - 1 : cursor.at.y};
     if (cursor.at == target) {
-        port_.Announce(SaidEdge);
+        speech_.Say(SaidEdge);
         return;
     }
     const auto stepTo = [](int from, int to) { return to > from ? 1 : to < from ? -1 : 0; };
@@ -298,47 +265,35 @@ void BoardInput::JumpCursor(Cell toward)
         const int dx = stepTo(cursor.at.x, target.x);
         const Cell next{cursor.at.x + dx, cursor.at.y + (dx == 0 ? stepTo(cursor.at.y, target.y) : 0)};
         if (!CarryTo(next)) {
-            port_.Announce(SaidNoRoom);
+            speech_.Say(SaidNoRoom);
             return;
         }
         cursor.at = next;
     }
 }
 
-void BoardInput::PressAtCursor()
+// What a left press, or a right one, on the cursor's cell does; a left
+// press puts down the ship the cursor carries. A right press turns a ship
+// while placing and marks while aiming, as every button does.
+void BoardInput::AtCursor(bool turn)
 {
     if (BringCursorIntoView())
         return;
     const Cell at = input_.cursor.at;
-    if (match_.phase == MatchPhase::Placing) {
-        if (input_.held.active)
-            PutDownHeld();
-        else if (!RefuseWater(at))
-            PickUp(at, Holder::Cursor);
-    } else {
+    if (match_.phase != MatchPhase::Placing)
         MarkByHand(at);
-    }
-}
-
-// A right press turns a ship while placing and marks while aiming, as every button does.
-void BoardInput::TurnAtCursor()
-{
-    if (BringCursorIntoView())
-        return;
-    if (match_.phase == MatchPhase::Placing) {
-        if (!RefuseWater(input_.cursor.at))
-            Turn(input_.cursor.at);
-    } else {
-        MarkByHand(input_.cursor.at);
-    }
+    else if (!turn && input_.held.active)
+        PutDownHeld();
+    else if (!RefuseWater(at))
+        turn ? Turn(at) : PickUp(at, Holder::Cursor);
 }
 
 // A key that takes or turns a ship, on water: said, so that it is not taken
 // for a key lost.
 bool BoardInput::RefuseWater(Cell cell)
 {
-    if (ShipAt(cell.x, cell.y, PlacersBoard()) != 0)
+    if (ShipAt(cell.x, cell.y, PlacersBoard(match_)) != 0)
         return false;
-    port_.Announce(SaidNoShipHere);
+    speech_.Say(SaidNoShipHere);
     return true;
 }

@@ -1,15 +1,18 @@
 // The match flow: the new-game and exit buttons with their confirmations, the
 // phase messages and their timers, the end-of-phase action, and the turns,
-// each side's salvo and the victory, whoever the opponent is.
+// each side's salvo and the victory, whoever the opponent is; and the one
+// way each event ends.
 #include "game.h"
 
+#include <cassert>
 #include <type_traits>
 #include <utility>
 
+#include "computer.h"
 #include "local_opponents.h"
+#include "panels.h"
 #include "salvo.h"
 #include "splash.h"
-#include "spoken.h"
 #include "texts.h"
 
 namespace {
@@ -19,8 +22,31 @@ constexpr TimerId AllTimers[] = {TimerId::PlacingMessage, TimerId::TurnMessage, 
 
 } // namespace
 
-Game::Game(GamePort& port, Clock clock)
-    : port_(port), random_(std::move(clock))
+class Game::Event {
+public:
+    explicit Event(Game& game)
+        : game_(game)
+    {
+        // An entry from inside another would act on a state half changed,
+        // and the outer one would go on from a state it never saw.
+        assert(game_.depth_ == game_.eventDepth_ && "the game was entered from inside itself");
+        ++game_.depth_;
+    }
+    ~Event()
+    {
+        if (game_.depth_ == game_.eventDepth_ + 1)
+            game_.EndOfEvent();
+        --game_.depth_;
+    }
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+private:
+    Game& game_;
+};
+
+Game::Game(GamePort& port, Clock clock, KeyNames keys)
+    : port_(port), random_(std::move(clock)), keys_(std::move(keys))
 {
     for (TimerId timer : {TimerId::PlacingMessage, TimerId::TurnMessage, TimerId::ComputerTurnMessage})
         port_.SetTimerInterval(timer, MessageDelayMs);
@@ -35,8 +61,11 @@ void Game::SetShotDelay(std::uint32_t ms)
     port_.SetTimerInterval(TimerId::ComputerShot, shotDelay_);
 }
 
+// --- The entries ----------------------------------------------------------------
+
 void Game::Perform(const Action& action)
 {
+    Event event(*this);
     switch (action.kind) {
     case ActionKind::StartOnePlayer:
         RequestNewGame(GameMode::OnePlayer);
@@ -48,27 +77,33 @@ void Game::Perform(const Action& action)
         RequestExit();
         break;
     case ActionKind::Finish:
-        // The computer's salvo is the computer's to fire.
-        if (!ComputerIsAiming())
+        // A hidden "Закончить" acts on no key either; the computer's salvo is the computer's to fire.
+        if (FinishShown(state_))
             FinishPhase();
         break;
     case ActionKind::EndMessage:
         EndMessage();
         break;
     case ActionKind::Next:
-        Next();
+        // Enter: a message that stands ends, as a click on it would; otherwise "Закончить".
+        if (state_.messageShown)
+            EndMessage();
+        else if (FinishShown(state_))
+            FinishPhase();
         break;
     case ActionKind::Back:
-        Back();
+        // Esc: a ship on its way is put back unasked; only then is it "Выход".
+        if (!input_.PutBack())
+            RequestExit();
         break;
     case ActionKind::AnotherMatch:
         AskAnotherMatch();
         break;
     case ActionKind::SayLastSalvo:
-        port_.Announce(state_.lastSalvo.empty() ? SaidNoSalvoYet : state_.lastSalvo);
+        speech_.Say(state_.lastSalvo.empty() ? SaidNoSalvoYet : state_.lastSalvo);
         break;
     case ActionKind::SayStanding:
-        port_.Announce(SaidStanding(state_));
+        speech_.Say(SaidStanding(state_));
         break;
     default:
         input_.Perform(action);
@@ -78,15 +113,14 @@ void Game::Perform(const Action& action)
 
 void Game::TimerFired(TimerId timer)
 {
+    Event event(*this);
     switch (timer) {
     case TimerId::PlacingMessage:
         BeginPlacing();
         break;
     case TimerId::TurnMessage:
-        BeginHumanAiming();
-        break;
     case TimerId::ComputerTurnMessage:
-        BeginComputerAiming();
+        BeginAiming();
         break;
     case TimerId::ComputerShot:
         ComputerSalvoTick();
@@ -96,77 +130,155 @@ void Game::TimerFired(TimerId timer)
 
 void Game::Hear(const OpponentMove& move)
 {
-    if (wonAgainst_) {
-        if (std::holds_alternative<move::OffersAgain>(move))
-            OpponentOffersAgain();
-        else if (std::holds_alternative<move::Broke>(move))
-            AnotherMatchDeclined();
+    if (depth_ > eventDepth_) {
+        inbox_.push_back(move);
         return;
     }
+    Event event(*this);
+    Handle(move);
+}
+
+void Game::ShowStartPicture()
+{
+    Event event(*this);
+    state_.view = SplashGrid;
+}
+
+bool Game::CloseRequested()
+{
+    Event event(*this);
+    if (opponent_ && state_.active && state_.opponent.closeAsksFirst && !Ask(AskExit))
+        return false;
+    LeaveMatch();
+    return true;
+}
+
+void Game::StartMatchWith(Opponent& opponent, int player)
+{
+    Event event(*this);
+    ClearForNewMatch();
+    const std::uint8_t local = player == 2 ? 2 : 1;
+    PlaceDefaultFleet(state_.boards[local]);
+    state_.boards[3 - local] = Board{}; // its sea, as yet unseen
+    ownOpponent_.reset();
+    BeginMatch(opponent, local);
+}
+
+// The moves that arrived during the event, each in its turn; then the words
+// of the event and the word that the state changed.
+void Game::EndOfEvent()
+{
+    while (!inbox_.empty()) {
+        const OpponentMove move = std::move(inbox_.front());
+        inbox_.pop_front();
+        Handle(move);
+    }
+    for (const std::string& sentence : speech_.EndOfEvent(state_, keys_))
+        port_.Say(sentence);
+    port_.StateChanged(*this);
+}
+
+// A confirmation runs a nested event loop: a held ship must not survive it,
+// and the board loses the mouse to the box anyway. The board behind the box
+// shows the game as it stands, and time and the opponent's moves go on as
+// events of their own until the answer comes.
+bool Game::Ask(const std::string& question)
+{
+    input_.LetGo();
+    EndOfEvent();
+    const int outer = std::exchange(eventDepth_, depth_);
+    const bool yes = port_.Confirm(question);
+    eventDepth_ = outer;
+    return yes;
+}
+
+void Game::Handle(const OpponentMove& move)
+{
     if (!opponent_)
         return; // the match is over: nothing more of it counts
+    // The opponent is the only one who moves a match on while we wait, and
+    // only where the flow waits for it; a move out of place is a broken rule.
+    const auto fits = [this, &move] {
+        if (std::holds_alternative<move::Broke>(move))
+            return true;
+        if (state_.Won())
+            return std::holds_alternative<move::OffersAgain>(move) && rematch_ != nullptr;
+        if (const auto* placed = std::get_if<move::Placed>(&move))
+            return !state_.opponentPlaced && (!placed->fleet || state_.awaited == Awaited::Fleet);
+        const Awaited expected = std::holds_alternative<move::PlacesHere>(move) ? Awaited::Fleet
+                                 : std::holds_alternative<move::Answered>(move) ? Awaited::Answer
+                                 : std::holds_alternative<move::Passed>(move)   ? Awaited::Pass
+                                 : std::holds_alternative<move::Decided>(move)  ? Awaited::Verdict
+                                 : std::holds_alternative<move::OffersAgain>(move) ? Awaited::Nothing
+                                                                                  : Awaited::Salvo;
+        return expected != Awaited::Nothing && state_.phase == MatchPhase::Waiting && state_.awaited == expected;
+    };
+    if (!fits()) {
+        LeaveMatch();
+        EndEarly(OpponentMoveOutOfTurnMessage);
+        return;
+    }
     std::visit(
         [this](const auto& m) {
             using Move = std::decay_t<decltype(m)>;
             if constexpr (std::is_same_v<Move, move::PlacesHere>) {
-                OpponentPlacesHere();
+                state_.awaited = Awaited::Nothing;
+                state_.currentPlayer = state_.Them();
+                state_.otherPlayer = state_.Us();
+                // "Закончить" stays in view here; a press on it does nothing during a message.
+                BeginMessage(PlacingMessage(state_.currentPlayer), MessageLeadsTo::Placing);
             } else if constexpr (std::is_same_v<Move, move::Placed>) {
-                OpponentPlaced(m);
-            } else if constexpr (std::is_same_v<Move, move::Answered>) {
-                if (state_.awaited == Awaited::Answer)
-                    SalvoFell(m.results);
+                state_.opponentPlaced = true;
+                if (m.fleet)
+                    state_.boards[state_.Them()] = *m.fleet;
+                if (state_.awaited == Awaited::Fleet)
+                    BeginTurn(1);
+            } else if constexpr (std::is_same_v<Move, move::Answered> || std::is_same_v<Move, move::Fired>) {
+                SalvoFell(m.results);
             } else if constexpr (std::is_same_v<Move, move::AimsHere>) {
-                OpponentAimsHere(m.hand);
+                state_.awaited = Awaited::Nothing;
+                state_.hand = m.hand;
+                BeginMessage(TurnMessage(state_.currentPlayer), MessageLeadsTo::Aiming);
             } else if constexpr (std::is_same_v<Move, move::AimsAway>) {
-                if (state_.awaited == Awaited::Salvo)
-                    ShowPhaseMessage(OpponentsTurnMessage);
-            } else if constexpr (std::is_same_v<Move, move::Marks>) {
-                if (ComputerIsAiming())
-                    input_.ToggleMark(m.cell);
-            } else if constexpr (std::is_same_v<Move, move::Fires>) {
-                if (ComputerIsAiming()) {
-                    state_.shotsLeft = 0; // what is not marked by now is not fired
-                    port_.StopTimer(TimerId::ComputerShot);
-                    FinishPhase();
-                }
-            } else if constexpr (std::is_same_v<Move, move::Fired>) {
-                OpponentFired(m.cells);
+                state_.view = {};
+                ShowMessage(OpponentsTurnMessage);
             } else if constexpr (std::is_same_v<Move, move::Passed>) {
-                if (state_.awaited == Awaited::Pass)
-                    BeginOurTurn();
+                BeginTurn(state_.Us());
             } else if constexpr (std::is_same_v<Move, move::Decided>) {
-                if (state_.awaited == Awaited::Verdict)
-                    DeclareVictory();
-            } else if constexpr (std::is_same_v<Move, move::Broke>) {
-                EndEarly(m.message);
+                DeclareVictory(m.rematch);
             } else if constexpr (std::is_same_v<Move, move::OffersAgain>) {
-                // only once the match is won, above
+                state_.anotherMatch = AnotherMatch::Offered;
+                ShowMessage(OpponentOffersAgainMessage(keys_.anotherMatchLabel));
+            } else if constexpr (std::is_same_v<Move, move::Broke>) {
+                if (state_.Won()) {
+                    // Another match is off: the won match stands as it was.
+                    opponent_ = nullptr;
+                    rematch_ = nullptr;
+                    state_.anotherMatch = AnotherMatch::None;
+                    ShowMessage(VictoryMessage(state_.currentPlayer));
+                } else {
+                    EndEarly(m.message);
+                }
             }
         },
         move);
 }
 
-void Game::ShowStartPicture()
-{
-    state_.view = SplashGrid;
-}
-
 // --- The match as a whole ------------------------------------------------------
-
-// A confirmation runs a nested event loop: a held ship must not survive it,
-// and the board loses the mouse to the box anyway.
-bool Game::Ask(const std::string& question)
-{
-    input_.LetGo();
-    return port_.Confirm(question);
-}
 
 void Game::RequestNewGame(GameMode mode)
 {
     if (state_.active && !Ask(AskNewGame))
         return;
     LeaveMatch();
-    StartNewGame(mode);
+    ClearForNewMatch();
+    PlaceDefaultFleet(state_.boards[1]);
+    PlaceDefaultFleet(state_.boards[2]);
+    if (mode == GameMode::OnePlayer)
+        ownOpponent_ = std::make_unique<ComputerOpponent>(*this, random_);
+    else
+        ownOpponent_ = std::make_unique<SameScreenOpponent>(*this);
+    BeginMatch(*ownOpponent_, 1);
 }
 
 void Game::RequestExit()
@@ -177,119 +289,59 @@ void Game::RequestExit()
     port_.CloseMainWindow();
 }
 
-bool Game::CloseRequested()
-{
-    // Only an opponent away from this screen would be left behind: not
-    // once it has been told that we leave.
-    if (opponent_ && state_.overNetwork && !Ask(AskExit))
-        return false;
-    LeaveMatch();
-    return true;
-}
-
+// Timers of an abandoned match must not act on this one, and the new placing
+// message stands its full time.
 void Game::ClearForNewMatch()
 {
-    // Timers of an abandoned match must not act on this one, and the new
-    // placing message stands its full time.
     for (TimerId timer : AllTimers)
         port_.StopTimer(timer);
     input_.LetGo();
-    // A match abandoned while placing or aiming left "Закончить" and the
-    // counter in view; a new match starts as bare as one from the start picture.
-    port_.SetCounterVisible(false);
-    port_.SetFinishVisible(false);
-}
-
-void Game::StartNewGame(GameMode mode)
-{
-    ClearForNewMatch();
-    PlaceDefaultFleet(state_.boards[1]);
-    PlaceDefaultFleet(state_.boards[2]);
-    state_.vsComputer = mode == GameMode::OnePlayer;
-    state_.overNetwork = false;
-    if (mode == GameMode::OnePlayer)
-        ownOpponent_ = std::make_unique<ComputerOpponent>(*this, random_);
-    else
-        ownOpponent_ = std::make_unique<SameScreenOpponent>(*this);
-    BeginMatch(*ownOpponent_, 1);
-}
-
-void Game::StartMatchWith(Opponent& opponent, int player)
-{
-    ClearForNewMatch();
-    const std::uint8_t local = player == 2 ? 2 : 1;
-    PlaceDefaultFleet(state_.boards[local]);
-    state_.boards[3 - local] = Board{}; // its sea, as yet unseen
-    state_.vsComputer = false;
-    state_.overNetwork = true;
-    ownOpponent_.reset();
-    BeginMatch(opponent, local);
 }
 
 void Game::BeginMatch(Opponent& opponent, int localPlayer)
 {
     opponent_ = &opponent;
-    wonAgainst_ = nullptr;
-    offeredAgain_ = false;
-    state_.anotherMatchPossible = false;
+    rematch_ = nullptr;
+    state_.opponent = opponent.Traits();
+    state_.anotherMatch = AnotherMatch::None;
+    ++state_.matchesBegun;
     state_.active = true;
     state_.localPlayer = static_cast<std::uint8_t>(localPlayer);
-    state_.currentPlayer = Us();
-    state_.otherPlayer = Them();
+    state_.currentPlayer = state_.Us();
+    state_.otherPlayer = state_.Them();
     state_.opponentPlaced = false;
     state_.awaited = Awaited::Nothing;
     state_.hand = Hand::Person;
     state_.lastSalvo.clear();
-    state_.phase = MatchPhase::Message;
-    ShowPhaseMessage(PlacingMessage(Us()));
-    port_.StartTimer(TimerId::PlacingMessage);
+    BeginMessage(PlacingMessage(state_.Us()), MessageLeadsTo::Placing);
 }
 
+// Also declines another match after a won one.
 void Game::LeaveMatch()
 {
+    rematch_ = nullptr;
+    state_.anotherMatch = AnotherMatch::None;
     if (Opponent* opponent = std::exchange(opponent_, nullptr))
         opponent->Leave();
-    state_.anotherMatchPossible = false;
-    offeredAgain_ = false;
-    if (Opponent* won = std::exchange(wonAgainst_, nullptr))
-        won->Leave(); // another match declined
-}
-
-// --- What the window shows -----------------------------------------------------
-
-void Game::ShowOwnBoard(const Board& board)
-{
-    state_.view = board.grid;
-}
-
-void Game::ShowShotResults(const Board& board)
-{
-    state_.view = ShotResultsOf(board);
 }
 
 void Game::ShowMessage(const std::string& text)
 {
     state_.message = text;
     state_.messageShown = true;
-    port_.SetMessageCaption(text);
-    port_.SetMessageVisible(true);
 }
 
-void Game::ShowPhaseMessage(const std::string& text)
+// A message between two phases, over plain water, that its timer or a click ends.
+void Game::BeginMessage(const std::string& text, MessageLeadsTo leadsTo)
 {
     state_.view = {};
     ShowMessage(text);
-}
-
-void Game::HideMessage()
-{
-    state_.messageShown = false;
-    port_.SetMessageVisible(false);
-}
-
-void Game::ShowShotsLeft()
-{
-    port_.SetCounterCaption(CounterCaption(state_.shotsLeft));
+    state_.phase = MatchPhase::Message;
+    state_.leadsTo = leadsTo;
+    if (leadsTo == MessageLeadsTo::Placing)
+        port_.StartTimer(TimerId::PlacingMessage);
+    else if (leadsTo == MessageLeadsTo::Aiming)
+        port_.StartTimer(state_.hand == Hand::Computer ? TimerId::ComputerTurnMessage : TimerId::TurnMessage);
 }
 
 // The phase in which nothing of ours moves the match on.
@@ -301,31 +353,15 @@ void Game::Await(Awaited what)
 
 // --- The phases ----------------------------------------------------------------
 
-// Enter: a message that stands ends, as a click on it would; otherwise
-// "Закончить", which does nothing wherever it is hidden.
-void Game::Next()
-{
-    if (state_.messageShown)
-        EndMessage();
-    else if (!ComputerIsAiming())
-        FinishPhase();
-}
-
-// Esc: a ship on its way is put back unasked; only then is it "Выход".
-void Game::Back()
-{
-    if (!input_.PutBack())
-        RequestExit();
-}
-
 // Ends the message that stands at once, as its timer would.
 void Game::EndMessage()
 {
-    for (TimerId timer : AllTimers)
-        if (port_.TimerRunning(timer)) {
-            TimerFired(timer);
-            return;
-        }
+    if (state_.phase != MatchPhase::Message)
+        return;
+    if (state_.leadsTo == MessageLeadsTo::Placing)
+        BeginPlacing();
+    else if (state_.leadsTo == MessageLeadsTo::Aiming)
+        BeginAiming();
 }
 
 void Game::FinishPhase()
@@ -338,10 +374,8 @@ void Game::FinishPhase()
         FireSalvo();
         break;
     case MatchPhase::Results:
-        // A won match has no next turn; "Закончить" is hidden then, but a
-        // key could still ask.
-        if (state_.active)
-            EndResults();
+        if (state_.active) // a won match has no next turn
+            BeginTurn(state_.otherPlayer);
         break;
     case MatchPhase::Idle:
     case MatchPhase::Message:
@@ -352,137 +386,87 @@ void Game::FinishPhase()
 
 void Game::BeginPlacing()
 {
-    HideMessage();
+    state_.messageShown = false;
+    state_.leadsTo = MessageLeadsTo::Nothing;
     port_.StopTimer(TimerId::PlacingMessage);
-    port_.SetFinishVisible(true);
-    ShowOwnBoard(state_.boards[state_.currentPlayer]);
+    state_.view = state_.boards[state_.currentPlayer].grid;
     state_.phase = MatchPhase::Placing;
-    port_.SetBoardHint(HintPlacing);
+    state_.hint = BoardHint::Placing;
 }
 
 void Game::EndPlacing()
 {
     input_.LetGo(); // the fleet just placed must not move once it is out of view
-    if (state_.currentPlayer != Us()) {
+    if (state_.currentPlayer != state_.Us()) {
         // The opponent's fleet, placed at this screen, stands.
         state_.opponentPlaced = true;
-        BeginBattle();
+        BeginTurn(1);
         return;
     }
     Await(Awaited::Fleet);
-    opponent_->FleetPlaced(state_.boards[Us()]);
-    if (state_.awaited != Awaited::Fleet)
-        return; // the opponent answered at once
-    port_.SetFinishVisible(false);
-    if (state_.opponentPlaced)
-        BeginBattle();
-    else
-        ShowPhaseMessage(WaitingForFleetMessage);
-}
-
-void Game::OpponentPlacesHere()
-{
-    if (state_.awaited != Awaited::Fleet)
+    opponent_->FleetPlaced(state_.boards[state_.Us()]);
+    if (state_.opponentPlaced) {
+        BeginTurn(1);
         return;
-    state_.awaited = Awaited::Nothing;
-    state_.currentPlayer = Them();
-    state_.otherPlayer = Us();
-    state_.phase = MatchPhase::Message;
-    ShowPhaseMessage(PlacingMessage(state_.currentPlayer));
-    // "Закончить" stays in view here; a press on it does nothing during a message.
-    port_.StartTimer(TimerId::PlacingMessage);
+    }
+    state_.view = {};
+    ShowMessage(WaitingForFleetMessage);
 }
 
-void Game::OpponentPlaced(const move::Placed& placed)
+// Both fleets stand, player 1 firing first; or a salvo's results have been seen.
+void Game::BeginTurn(std::uint8_t player)
 {
-    if (state_.opponentPlaced)
+    state_.currentPlayer = player;
+    state_.otherPlayer = static_cast<std::uint8_t>(3 - player);
+    if (player != state_.Us()) {
+        Await(Awaited::Salvo);
+        opponent_->TakeTurn();
         return;
-    state_.opponentPlaced = true;
-    if (placed.fleet)
-        state_.boards[Them()] = *placed.fleet;
-    if (state_.awaited == Awaited::Fleet)
-        BeginBattle();
-}
-
-// Both fleets stand: player 1 fires first.
-void Game::BeginBattle()
-{
-    if (Us() == 1)
-        BeginOurTurn();
-    else
-        BeginTheirTurn();
-}
-
-void Game::BeginOurTurn()
-{
-    state_.currentPlayer = Us();
-    state_.otherPlayer = Them();
+    }
     state_.awaited = Awaited::Nothing;
     state_.hand = Hand::Person;
-    state_.phase = MatchPhase::Message;
-    ShowPhaseMessage(TurnMessage(Us()));
-    port_.SetFinishVisible(false);
-    port_.StartTimer(TimerId::TurnMessage);
+    BeginMessage(TurnMessage(player), MessageLeadsTo::Aiming);
 }
 
-void Game::BeginTheirTurn()
+// A person's and the computer's aiming alike: the message gone, the salvo as
+// large as the shooter's intact decks, the target's hits and misses in view.
+void Game::BeginAiming()
 {
-    state_.currentPlayer = Them();
-    state_.otherPlayer = Us();
-    Await(Awaited::Salvo);
-    opponent_->TakeTurn();
-}
-
-void Game::OpponentAimsHere(Hand hand)
-{
-    if (state_.awaited != Awaited::Salvo)
-        return;
-    state_.awaited = Awaited::Nothing;
-    state_.hand = hand;
-    state_.phase = MatchPhase::Message;
-    ShowPhaseMessage(TurnMessage(state_.currentPlayer));
-    port_.StartTimer(hand == Hand::Computer ? TimerId::ComputerTurnMessage : TimerId::TurnMessage);
-}
-
-// What a human's and the computer's aiming share: the message gone, the
-// salvo as large as the shooter's intact decks, the target's hits and misses.
-void Game::BeginAiming(TimerId message)
-{
-    HideMessage();
-    port_.StopTimer(message);
+    state_.messageShown = false;
+    state_.leadsTo = MessageLeadsTo::Nothing;
+    port_.StopTimer(TimerId::TurnMessage);
+    port_.StopTimer(TimerId::ComputerTurnMessage);
     state_.shotsLeft = static_cast<std::uint8_t>(CountIntactDecks(state_.boards[state_.currentPlayer]));
-    ShowShotsLeft();
-    port_.SetCounterVisible(true);
-    ShowShotResults(state_.boards[state_.otherPlayer]);
+    state_.view = ShotResultsOf(state_.boards[state_.otherPlayer]);
     state_.phase = MatchPhase::Aiming;
+    if (state_.hand == Hand::Computer) {
+        state_.hint = BoardHint::Computer;
+        port_.StartTimer(TimerId::ComputerShot);
+    } else {
+        state_.hint = BoardHint::Aiming;
+    }
 }
 
-void Game::BeginHumanAiming()
-{
-    BeginAiming(TimerId::TurnMessage);
-    port_.SetFinishVisible(true);
-    port_.SetBoardHint(HintAiming);
-}
-
-void Game::BeginComputerAiming()
-{
-    BeginAiming(TimerId::ComputerTurnMessage);
-    port_.SetBoardHint(HintComputer);
-    port_.StartTimer(TimerId::ComputerShot);
-}
-
-bool Game::ComputerIsAiming() const
-{
-    return state_.phase == MatchPhase::Aiming && state_.hand == Hand::Computer;
-}
-
+// The computer marks one shot a tick, through the same marking as a
+// person's; the tick after the last, or when no untried water is left, fires
+// the salvo, one shot delay after its last mark.
 void Game::ComputerSalvoTick()
 {
-    if (!ComputerIsAiming() || !opponent_) {
+    if (!state_.ComputerAims() || !opponent_) {
         port_.StopTimer(TimerId::ComputerShot); // nothing of the computer's salvo is left to act on
         return;
     }
-    opponent_->ShotDue();
+    random_.ReseedFromClock();
+    std::optional<Cell> shot;
+    if (state_.shotsLeft > 0)
+        shot = ChooseComputerShot(state_.view, state_.boards[state_.otherPlayer], level_, random_);
+    if (shot) {
+        input_.ToggleMark(*shot);
+        return;
+    }
+    state_.shotsLeft = 0; // what is not marked by now is not fired
+    port_.StopTimer(TimerId::ComputerShot);
+    FireSalvo();
 }
 
 void Game::FireSalvo()
@@ -493,57 +477,38 @@ void Game::FireSalvo()
     if (state_.phase != MatchPhase::Aiming)
         return;
     const std::vector<Cell> cells = MarkedCells(state_.view);
-    port_.SetCounterVisible(false);
-    if (state_.currentPlayer == Them()) {
+    if (state_.currentPlayer == state_.Them()) {
         // The opponent's salvo, marked at this screen: our own fleet answers it.
-        SalvoFell(ResultsOf(cells, state_.boards[Us()]));
+        SalvoFell(ResultsOf(cells, state_.boards[state_.Us()]));
         return;
     }
+    // The marks stay in view until the answer turns them into hits and misses.
     Await(Awaited::Answer);
     opponent_->Fire(cells);
-    if (state_.awaited == Awaited::Answer)
-        port_.SetFinishVisible(false); // the marks stay in view until the answer turns them into hits and misses
 }
 
-// A salvo aimed at this screen has fallen: the shooter sees where.
+// A salvo has fallen. Marked at this screen, its shooter sees where; aimed
+// elsewhere at our fleet, each screen showing only its own side, our whole
+// fleet stands in view under fire until the turn comes back. Where each shot
+// fell is said, not only how many hit: a player without sight would
+// otherwise search the whole sea for them.
 void Game::SalvoFell(const SalvoResults& results)
 {
     Board& target = state_.boards[state_.otherPlayer];
     ApplySalvo(results, target);
-    AnnounceSalvo(results);
-    state_.awaited = Awaited::Nothing;
-    state_.phase = MatchPhase::Results;
-    ShowShotResults(target);
-    if (HitsOn(target) < FleetDecks)
-        port_.SetFinishVisible(true);
-    else
-        FleetSunk();
-}
-
-// The opponent's salvo, aimed elsewhere, on our fleet. Each screen shows only
-// its own side: here our whole fleet, under fire, until the turn comes back.
-void Game::OpponentFired(const std::vector<Cell>& cells)
-{
-    if (state_.awaited != Awaited::Salvo)
-        return;
-    Board& ours = state_.boards[Us()];
-    const SalvoResults results = ResultsOf(cells, ours);
-    ApplySalvo(results, ours);
-    AnnounceSalvo(results);
-    HideMessage();
-    ShowOwnBoard(ours);
-    if (HitsOn(ours) < FleetDecks)
+    state_.lastSalvo = SaidSalvo(ShooterOf(state_), results);
+    speech_.Say(state_.lastSalvo);
+    if (state_.awaited == Awaited::Salvo) {
+        state_.messageShown = false;
+        state_.view = target.grid;
         Await(Awaited::Pass);
-    else
+    } else {
+        state_.awaited = Awaited::Nothing;
+        state_.phase = MatchPhase::Results;
+        state_.view = ShotResultsOf(target);
+    }
+    if (HitsOn(target) >= FleetDecks)
         FleetSunk();
-}
-
-// Where each shot fell, not only how many hit: a player without sight would
-// otherwise search the whole sea for them.
-void Game::AnnounceSalvo(const SalvoResults& results)
-{
-    state_.lastSalvo = SaidSalvo(ShooterOf(state_.currentPlayer, state_.ComputersTurn()), results);
-    port_.Announce(state_.lastSalvo);
 }
 
 void Game::FleetSunk()
@@ -552,29 +517,20 @@ void Game::FleetSunk()
     opponent_->FleetSunk();
 }
 
-void Game::EndResults()
-{
-    port_.SetFinishVisible(false);
-    if (state_.currentPlayer == Us())
-        BeginTheirTurn();
-    else
-        BeginOurTurn();
-}
-
 // As the salvo left it: the loser's sea with every hit and miss under the
-// victory message, and only a new match or the exit leads on.
-void Game::DeclareVictory()
+// victory message, and only a new match, the exit, or another with the same
+// opponent leads on.
+void Game::DeclareVictory(Rematch* rematch)
 {
-    if (opponent_->CanPlayAgain())
-        wonAgainst_ = opponent_;
-    state_.anotherMatchPossible = wonAgainst_ != nullptr;
-    opponent_ = nullptr;
     state_.active = false;
     state_.awaited = Awaited::Nothing;
     state_.phase = MatchPhase::Results;
-    ShowShotResults(state_.boards[state_.otherPlayer]);
+    state_.view = ShotResultsOf(state_.boards[state_.otherPlayer]);
     ShowMessage(VictoryMessage(state_.currentPlayer));
-    port_.SetFinishVisible(false);
+    rematch_ = rematch;
+    state_.anotherMatch = rematch ? AnotherMatch::Possible : AnotherMatch::None;
+    if (!rematch)
+        opponent_ = nullptr;
 }
 
 // The opponent left, the connection was lost, or the rules were broken: the
@@ -582,36 +538,24 @@ void Game::DeclareVictory()
 void Game::EndEarly(const std::string& message)
 {
     opponent_ = nullptr;
+    rematch_ = nullptr;
+    state_.anotherMatch = AnotherMatch::None;
     ClearForNewMatch();
     state_.active = false;
     state_.awaited = Awaited::Nothing;
-    state_.phase = MatchPhase::Message;
-    ShowPhaseMessage(message);
+    BeginMessage(message, MessageLeadsTo::Nothing);
 }
 
 // F5 after a won match. Where no other can be had (a match at one screen) it
-// does nothing, as it always has.
+// does nothing, as it always has. Offered already, the match begins as soon
+// as the coin falls.
 void Game::AskAnotherMatch()
 {
-    if (!wonAgainst_ || state_.active)
+    if (!rematch_ || !state_.Won())
         return;
-    wonAgainst_->OfferAnotherMatch();
-    // Offered already, the match begins as soon as the coin falls.
-    if (!offeredAgain_)
+    if (state_.anotherMatch != AnotherMatch::Offered) {
+        state_.anotherMatch = AnotherMatch::Asked;
         ShowMessage(WaitingForAgainMessage);
-}
-
-void Game::OpponentOffersAgain()
-{
-    offeredAgain_ = true;
-    ShowMessage(OpponentOffersAgainMessage);
-}
-
-// The opponent declined, or the connection ended: the won match stands as it was.
-void Game::AnotherMatchDeclined()
-{
-    wonAgainst_ = nullptr;
-    offeredAgain_ = false;
-    state_.anotherMatchPossible = false;
-    ShowMessage(VictoryMessage(state_.currentPlayer));
+    }
+    rematch_->Ask();
 }

@@ -6,20 +6,20 @@
 
 #include "opponent.h"
 
-class Game;
 class Random;
 
 class LocalOpponent : public Opponent {
 public:
-    // The game must outlive the opponent.
-    explicit LocalOpponent(Game& game);
+    // The match must outlive the opponent.
+    explicit LocalOpponent(PlayedMatch& match);
 
     void Fire(const std::vector<Cell>& cells) override;
     void FleetSunk() override;
+    // Nobody away from this screen is left to tell.
     void Leave() override {}
 
 protected:
-    Game& game_;
+    PlayedMatch& match_;
 };
 
 // The other person at this screen: their fleet is placed and their salvos
@@ -28,22 +28,22 @@ class SameScreenOpponent final : public LocalOpponent {
 public:
     using LocalOpponent::LocalOpponent;
 
+    OpponentTraits Traits() const override;
     void FleetPlaced(const Board& ours) override;
     void TakeTurn() override;
-    void ShotDue() override {}
 };
 
 // The computer: its fleet is laid out at random once ours stands, and it
-// marks its salvo a shot at each tick of its shot timer, at the game's level.
+// marks its salvo at this screen, a shot at each tick of its shot timer.
 class ComputerOpponent final : public LocalOpponent {
 public:
-    // The generator is reseeded from its clock before every fleet and shot,
-    // so that what the computer does follows from the clock reading alone.
-    ComputerOpponent(Game& game, Random& random);
+    // The generator is reseeded from its clock before every fleet, so that
+    // what the computer does follows from the clock reading alone.
+    ComputerOpponent(PlayedMatch& match, Random& random);
 
+    OpponentTraits Traits() const override;
     void FleetPlaced(const Board& ours) override;
     void TakeTurn() override;
-    void ShotDue() override;
 
 private:
     Random& random_;

@@ -2,21 +2,29 @@
 // same screen, the computer, or a peer across the network. The match flow
 // tells its opponent what our side did at the moments of a match, and hears
 // what the opponent does as moves through one entry, Game::Hear, whatever
-// kind of opponent it is.
+// kind of opponent it is; what the flow needs to know of it, the opponent
+// says in its traits.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "fleet.h"
-#include "salvo.h" // SalvoResults
+#include "match_state.h" // Hand, OpponentTraits
+#include "salvo.h"       // SalvoResults
 
-// Who marks a salvo aimed at this screen: a person, by the screen's input,
-// or the computer, a shot at each tick of its shot timer.
-enum class Hand : std::uint8_t { Person, Computer };
+// An opponent with whom another match can follow a decided one.
+class Rematch {
+public:
+    // Our player wants another. When the opponent wants one too, the match
+    // begins (Game::StartMatchWith); until then, its offer comes as OffersAgain.
+    virtual void Ask() = 0;
+
+protected:
+    ~Rematch() = default;
+};
 
 // The opponent's moves, each told to the game once, at its moment.
 namespace move {
@@ -44,19 +52,9 @@ struct AimsHere {
 struct AimsAway {
     friend bool operator==(const AimsAway&, const AimsAway&) = default;
 };
-// The computer marks one shot of the salvo it aims at this screen, as a
-// person's mark does.
-struct Marks {
-    Cell cell;
-    friend bool operator==(const Marks&, const Marks&) = default;
-};
-// The computer fires the salvo it marked at this screen, unasked.
-struct Fires {
-    friend bool operator==(const Fires&, const Fires&) = default;
-};
-// Its salvo, aimed elsewhere, on our fleet.
+// Its salvo, aimed elsewhere, on our fleet, with what each shot struck there.
 struct Fired {
-    std::vector<Cell> cells;
+    SalvoResults results;
     friend bool operator==(const Fired&, const Fired&) = default;
 };
 // It has seen its salvo's results: the turn is ours.
@@ -64,7 +62,9 @@ struct Passed {
     friend bool operator==(const Passed&, const Passed&) = default;
 };
 // A fleet is sunk and the opponent agrees: whoever fired last has won.
+// Another match can follow where `rematch` is given.
 struct Decided {
+    Rematch* rematch = nullptr;
     friend bool operator==(const Decided&, const Decided&) = default;
 };
 // A match is decided, and the opponent offers another.
@@ -72,7 +72,8 @@ struct OffersAgain {
     friend bool operator==(const OffersAgain&, const OffersAgain&) = default;
 };
 // The match ends early with `message`: the opponent left, the connection
-// was lost, or the rules were broken.
+// was lost, or the rules were broken. Once a match is decided, no other
+// can follow it any more.
 struct Broke {
     std::string message;
     friend bool operator==(const Broke&, const Broke&) = default;
@@ -80,16 +81,29 @@ struct Broke {
 } // namespace move
 
 using OpponentMove = std::variant<move::PlacesHere, move::Placed, move::Answered, move::AimsHere, move::AimsAway,
-                                  move::Marks, move::Fires, move::Fired, move::Passed, move::Decided,
-                                  move::OffersAgain, move::Broke>;
+                                  move::Fired, move::Passed, move::Decided, move::OffersAgain, move::Broke>;
+
+// The match an opponent plays in, as the opponent meets it: the state it
+// may read, and the one entry its moves go to. The game is one.
+class PlayedMatch {
+public:
+    virtual const MatchState& State() const = 0;
+    virtual void Hear(const OpponentMove& move) = 0;
+
+protected:
+    ~PlayedMatch() = default;
+};
 
 class Opponent {
 public:
     virtual ~Opponent() = default;
 
+    virtual OpponentTraits Traits() const = 0;
+
     // Each is called once at its moment of the match, never out of turn. The
     // opponent answers with a move, from within the call when it plays at
-    // this screen, or later from across the network.
+    // this screen (the game takes it once the call has returned), or later
+    // from across the network.
     //
     // Our fleet stands; the opponent's is placed here (PlacesHere), at once
     // (Placed), or already was or will be (Placed, in its own time).
@@ -98,19 +112,10 @@ public:
     virtual void Fire(const std::vector<Cell>& cells) = 0;
     // The turn is the opponent's: it aims here (AimsHere) or away (AimsAway).
     virtual void TakeTurn() = 0;
-    // It marks at this screen with Hand::Computer, and its shot timer has
-    // ticked: it marks one shot (Marks) or fires (Fires).
-    virtual void ShotDue() = 0;
-    // A salvo has sunk a fleet: the victory stands once the opponent agrees (Decided).
+    // A salvo has sunk a fleet, which the game has seen: the victory stands
+    // once the opponent agrees (Decided).
     virtual void FleetSunk() = 0;
-    // The player leaves the match; nothing more of it reaches the game. Also
-    // once the match is won, where another could follow.
+    // The player leaves the match, or declines another once it is decided;
+    // nothing more of it reaches the game.
     virtual void Leave() = 0;
-
-    // Once the match is won: whether another with the same opponent can be
-    // had, and the player's wish for one. The opponent answers, when both
-    // want one, by beginning it (Game::StartMatchWith). An opponent at this
-    // screen has no such thing: a new match is begun by the side buttons.
-    virtual bool CanPlayAgain() const { return false; }
-    virtual void OfferAnotherMatch() {}
 };

@@ -1,15 +1,16 @@
-// The one narrow port through which a game drives the window: the message
-// panel, the shot counter, the end-of-phase button, the board view's hint,
-// what a screen reader hears, the confirmation box, closing the main window,
-// and the four timers. The board itself is drawn from the game's state by
-// whoever handles the event, once it is handled: the game never asks.
-// The window implements it with widgets; tests implement it with a recording
-// fake on a virtual clock. Whoever builds the port also routes its timers'
-// ticks to the game's TimerFired.
+// The one narrow port through which a game reaches its window: the word that
+// the state changed, what a screen reader hears, the confirmation box,
+// closing the main window, and the four timers. The window draws everything
+// it shows from the game's state when it hears of a change; the game pushes
+// no widget. The window implements it with widgets; tests implement it with
+// a recording fake on a virtual clock. Whoever builds the port also routes
+// its timers' ticks to the game's TimerFired.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+class Game;
 
 enum class TimerId : std::uint8_t {
     PlacingMessage,      // ends the message before a player places a fleet
@@ -24,19 +25,17 @@ class GamePort {
 public:
     virtual ~GamePort() = default;
 
-    virtual void SetMessageCaption(const std::string& text) = 0;
-    virtual void SetMessageVisible(bool visible) = 0;
-    virtual void SetCounterCaption(const std::string& text) = 0;
-    virtual void SetCounterVisible(bool visible) = 0;
-    virtual void SetFinishVisible(bool visible) = 0; // "Закончить"
-    virtual void SetBoardHint(const std::string& text) = 0; // the board view's tooltip
-    // Says what just happened to whoever listens through a screen reader;
-    // nothing shows on screen.
-    virtual void Announce(const std::string& text) = 0;
+    // An event has been handled, whole: the window draws the game as it now
+    // stands. Also as a confirmation box opens, so that the board behind it
+    // shows the game as it stands then. Never in an event's middle.
+    virtual void StateChanged(const Game& game) = 0;
+    // A sentence for whoever listens through a screen reader, told just
+    // before StateChanged, in the order said; nothing shows on screen.
+    virtual void Say(const std::string& sentence) = 0;
 
     // The modal Yes/No box; running timers go on firing while it is open,
-    // so handlers may run before this returns. The board shows the game as
-    // it stands when the box opens. True only for Yes.
+    // and the opponent's moves go on arriving, so the game may handle other
+    // events before this returns. True only for Yes.
     virtual bool Confirm(const std::string& question) = 0;
     virtual void CloseMainWindow() = 0;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "texts.h"
@@ -91,9 +92,54 @@ bool AllAlong(const std::vector<Cell>& decks, int dx, int dy)
     return true;
 }
 
-std::string Shooter(const MatchState& state)
+// The opponent aims, or its salvo's results stand.
+bool OpponentsTurn(const MatchState& state)
 {
-    return ShooterOf(state.currentPlayer, state.ComputersTurn());
+    return state.localPlayer != 0 && state.currentPlayer == state.Them();
+}
+
+// The keys, as each phase offers them.
+std::string NewMatchKeys(const KeyNames& keys)
+{
+    return "Новая партия: кнопка «Один игрок» или «Два игрока», клавиша " + keys.onePlayer + " или " +
+           keys.twoPlayers;
+}
+
+// The first letter made a capital, for the head of a sentence: Latin and
+// Russian letters, as key names have them; UTF-8 throughout.
+std::string CapitalisedFirst(std::string text)
+{
+    if (text.empty())
+        return text;
+    const auto first = static_cast<unsigned char>(text[0]);
+    if (first >= 'a' && first <= 'z') {
+        text[0] = static_cast<char>(first - 'a' + 'A');
+        return text;
+    }
+    if (text.size() < 2 || (first != 0xD0 && first != 0xD1))
+        return text;
+    // а to я are U+0430 to U+044F, their capitals 32 code points below; ё is U+0451, Ё U+0401.
+    const unsigned codePoint = ((first & 0x1Fu) << 6) | (static_cast<unsigned char>(text[1]) & 0x3Fu);
+    unsigned capital = codePoint;
+    if (codePoint >= 0x430 && codePoint <= 0x44F)
+        capital = codePoint - 0x20;
+    else if (codePoint == 0x451)
+        capital = 0x401;
+    text[0] = static_cast<char>(0xC0 | (capital >> 6));
+    text[1] = static_cast<char>(0x80 | (capital & 0x3F));
+    return text;
+}
+
+// At the head of a sentence.
+std::string ViewKeys(const KeyNames& keys)
+{
+    return CapitalisedFirst(keys.arrows) + " - курсор по полю";
+}
+
+// How a phase's "Закончить" is pressed.
+std::string FinishKeys(const KeyNames& keys)
+{
+    return "кнопка «Закончить» или " + keys.enter;
 }
 
 } // namespace
@@ -103,6 +149,41 @@ std::string CoordinatesOf(Cell cell)
     if (!InsideGrid(cell.x, cell.y))
         return {};
     return ColumnLetters[static_cast<std::size_t>(cell.x)] + std::to_string(cell.y + 1);
+}
+
+std::string CellInWords(const MatchState& state, const InputState& input, Cell cell)
+{
+    const std::string name = CoordinatesOf(cell);
+    if (name.empty() || !state.CursorWorks())
+        return name;
+    const std::uint8_t code = state.view[cell.x][cell.y];
+    std::string what;
+    if (state.phase == MatchPhase::Placing) {
+        const HeldShip& held = input.held;
+        const bool ofHeldShip = held.active && ShipAt(cell.x, cell.y, state.boards[state.currentPlayer]) == held.ship;
+        what = code == CellWater ? "вода" : ofHeldShip ? "палуба взятого корабля" : "палуба";
+    } else {
+        switch (code) {
+        case CellWater:
+            what = "вода";
+            break;
+        case CellMark:
+            what = "отмечено";
+            break;
+        case CellHit:
+            what = "попадание";
+            break;
+        case CellMiss:
+            what = "промах";
+            break;
+        case CellDeck:
+            what = "палуба";
+            break;
+        default:
+            break;
+        }
+    }
+    return what.empty() ? name : name + ", " + what;
 }
 
 std::string ShipInWords(const Board& board, std::uint8_t ship)
@@ -126,6 +207,13 @@ std::string ShipInWords(const Board& board, std::uint8_t ship)
 std::string SaidOfShip(const std::string& what, const Board& board, std::uint8_t ship)
 {
     return what + ". " + ShipInWords(board, ship);
+}
+
+std::string ShooterOf(const MatchState& state)
+{
+    if (OpponentsTurn(state) && !state.opponent.nameOfSalvo.empty())
+        return state.opponent.nameOfSalvo;
+    return "игрока " + std::to_string(state.currentPlayer);
 }
 
 std::string SaidSalvo(const std::string& shooter, const SalvoResults& results)
@@ -152,19 +240,20 @@ std::string PhaseLine(const MatchState& state)
     case MatchPhase::Placing:
         return "Игрок " + std::to_string(state.currentPlayer) + " расставляет корабли";
     case MatchPhase::Aiming:
-        return (state.ComputersTurn() ? std::string("Стреляет компьютер")
-                                      : "Стреляет игрок " + std::to_string(state.currentPlayer)) +
+        return (OpponentsTurn(state) && !state.opponent.name.empty()
+                    ? "Стреляет " + state.opponent.name
+                    : "Стреляет игрок " + std::to_string(state.currentPlayer)) +
                ". Осталось выстрелов: " + std::to_string(state.shotsLeft);
     case MatchPhase::Results:
         if (!state.active)
             return VictoryMessage(state.currentPlayer);
-        return "Результаты залпа " + Shooter(state);
+        return "Результаты залпа " + ShooterOf(state);
     case MatchPhase::Waiting:
         switch (state.awaited) {
         case Awaited::Answer:
             return "Залп игрока " + std::to_string(state.localPlayer) + " отправлен. Ждём ответа соперника";
         case Awaited::Pass:
-            return "Ваш флот после залпа соперника. Ждём, пока соперник передаст ход";
+            return FleetAfterTheirSalvo + ". " + WaitingForPass;
         case Awaited::Verdict:
             return "Все корабли одной стороны потоплены. Ждём, пока соперник покажет свой флот";
         case Awaited::Fleet:
@@ -181,11 +270,90 @@ std::string SaidStanding(const MatchState& state)
 {
     if (state.localPlayer == 0)
         return PhaseLine(state);
-    // At one screen with two people, "ours" is the fleet of whoever's turn it is.
-    const int us = state.vsComputer || state.overNetwork ? state.localPlayer : std::max<int>(state.currentPlayer, 1);
+    // With two people at one screen, "ours" is the fleet of whoever's turn it is.
+    const int us = state.opponent.sharesScreen ? std::max<int>(state.currentPlayer, 1) : state.localPlayer;
     const int ours = FleetDecks - HitsOn(state.boards[us]);
     const int theirs = FleetDecks - HitsOn(state.boards[3 - us]);
     return "Ваш флот: целых палуб " + std::to_string(ours) + " из " + std::to_string(FleetDecks) +
            ". Флот соперника: на плаву палуб " + std::to_string(theirs) + " из " + std::to_string(FleetDecks) + ". " +
            PhaseLine(state);
+}
+
+std::string BoardDescription(const MatchState& state, const KeyNames& keys)
+{
+    const std::string phase = PhaseLine(state);
+    switch (state.phase) {
+    case MatchPhase::Idle:
+        return "Заставка. " + NewMatchKeys(keys);
+    case MatchPhase::Message:
+        return state.message + ". Дальше: " + keys.enter;
+    case MatchPhase::Placing:
+        return phase + ". " + HintPlacing + ". Клавиши: " + keys.arrows + " - курсор, " + keys.space +
+               " - взять или поставить корабль, " + keys.turn + " - повернуть, " + keys.escape +
+               " - вернуть корабль на место, " + keys.standing + " - сводка. Готово: " + FinishKeys(keys);
+    case MatchPhase::Aiming:
+        if (state.hand == Hand::Computer)
+            return phase + ". " + ViewKeys(keys);
+        return phase + ". " + HintAiming + ". Клавиши: " + keys.arrows + " - курсор, " + keys.space +
+               " - пометить или снять отметку, " + keys.lastSalvo + " - последний залп, " + keys.standing +
+               " - сводка. Залп: " + FinishKeys(keys);
+    case MatchPhase::Waiting:
+        // The keys before the wait: what can be done now comes first.
+        if (state.awaited == Awaited::Pass)
+            return FleetAfterTheirSalvo + ". " + ViewKeys(keys) + ". " + WaitingForPass;
+        return phase;
+    case MatchPhase::Results:
+        if (!state.active && state.anotherMatch != AnotherMatch::None)
+            return state.message + ". Ещё партия с тем же соперником: клавиша " + keys.anotherMatch + ". " +
+                   NewMatchKeys(keys);
+        if (!state.active)
+            return phase + ". " + NewMatchKeys(keys);
+        return phase + ". " + ViewKeys(keys) + ". Дальше: " + FinishKeys(keys);
+    }
+    return {};
+}
+
+std::string PhaseAnnouncement(const MatchState& state, const KeyNames& keys)
+{
+    switch (state.phase) {
+    case MatchPhase::Placing:
+    case MatchPhase::Aiming:
+        return PhaseLine(state);
+    case MatchPhase::Results:
+        // The victory's message is heard as it appears; then how to go on.
+        return state.active ? std::string() : NewMatchKeys(keys);
+    case MatchPhase::Waiting:
+        // Waiting for a fleet or a salvo, a message says so.
+        return state.awaited == Awaited::Fleet || state.awaited == Awaited::Salvo ? std::string() : PhaseLine(state);
+    case MatchPhase::Idle:
+    case MatchPhase::Message: // the message is heard as it appears
+        break;
+    }
+    return {};
+}
+
+void Speech::Say(std::string sentence)
+{
+    if (!sentence.empty())
+        said_.push_back(std::move(sentence));
+}
+
+std::vector<std::string> Speech::EndOfEvent(const MatchState& state, const KeyNames& keys)
+{
+    std::vector<std::string> heard = std::exchange(said_, {});
+    // A message is heard as it appears, and again as its words change in view.
+    std::optional<std::string> message;
+    if (state.messageShown)
+        message = state.message;
+    if (message && message != messageHeard_)
+        heard.push_back(*message);
+    messageHeard_ = message;
+    // Each phase as it begins: who is at what, with the shots left.
+    const PhaseMoment now{state.phase, state.currentPlayer, state.active, state.awaited};
+    if (phaseHeard_ != now) {
+        phaseHeard_ = now;
+        if (std::string line = PhaseAnnouncement(state, keys); !line.empty())
+            heard.push_back(std::move(line));
+    }
+    return heard;
 }

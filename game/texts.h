@@ -23,8 +23,19 @@ inline std::string CounterCaption(int shots) { return "Осталось: " + std
 inline const std::string WaitingForFleetMessage = "Ждём, пока соперник\nрасставит корабли";
 inline const std::string OpponentsTurnMessage = "Ходит соперник";
 // After a won network match, another with the same opponent.
-inline const std::string OpponentOffersAgainMessage = "Соперник предлагает\nещё партию: F5";
+// `key`: the key that accepts, as the window prints it.
+inline std::string OpponentOffersAgainMessage(const std::string& key)
+{
+    return "Соперник предлагает\nещё партию: " + key;
+}
 inline const std::string WaitingForAgainMessage = "Ждём, согласится ли\nсоперник";
+
+// The computer, as it is named where it shoots, and whose salvo it is.
+inline const std::string ComputerName = "компьютер";
+inline const std::string ComputerNameOfSalvo = "компьютера";
+
+// A move of the opponent that the match does not wait for ends it.
+inline const std::string OpponentMoveOutOfTurnMessage = "Соперник нарушил правила:\nход не в свой черёд";
 
 // What a screen reader hears as a player acts; nothing of it shows on screen.
 inline const std::string SaidPickedUp = "Корабль взят";
@@ -41,11 +52,9 @@ inline const std::string SaidEdge = "Край поля";
 inline const std::string SaidNoSalvoYet = "Залпов ещё не было";
 inline std::string SaidMarked(int shots) { return "Отмечено. Осталось выстрелов: " + std::to_string(shots); }
 inline std::string SaidUnmarked(int shots) { return "Отметка снята. Осталось выстрелов: " + std::to_string(shots); }
-// Whose salvo: "игрока 1", "игрока 2" or "компьютера".
-inline std::string ShooterOf(int player, bool computer)
-{
-    return computer ? "компьютера" : "игрока " + std::to_string(player);
-}
+// Over a network, our fleet under the opponent's last salvo, in view until the turn comes back.
+inline const std::string FleetAfterTheirSalvo = "Ваш флот после залпа соперника";
+inline const std::string WaitingForPass = "Ждём, пока соперник передаст ход";
 inline std::string SaidSalvoFell(const std::string& shooter, int hits, int misses)
 {
     return "Залп " + shooter + ": попаданий " + std::to_string(hits) + ", промахов " + std::to_string(misses);

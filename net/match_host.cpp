@@ -5,7 +5,10 @@
 
 #include <utility>
 
-MatchHost::MatchHost(LinkTimings timings, QObject* parent) : QObject(parent), timings_(timings) {}
+MatchHost::MatchHost(TimerSource& timers, LinkTimings timings, QObject* parent)
+    : QObject(parent), timers_(timers), timings_(timings)
+{
+}
 
 MatchHost::~MatchHost() = default;
 
@@ -65,7 +68,7 @@ void MatchHost::CallerConnected(QTcpServer* server)
             oldest->Close();
             oldest->deleteLater();
         }
-        auto* link = new TcpLink(socket, TcpLink::Side::Host, timings_, this);
+        auto* link = new TcpLink(socket, TcpLink::Side::Host, timings_, timers_, this);
         pending_.append(link);
         link->SetAdmission([this] { return opponent_ == nullptr; });
         link->SetResumeCheck([this](const ResumeToken& token) {

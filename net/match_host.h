@@ -17,7 +17,8 @@ class QTcpServer;
 class MatchHost final : public QObject {
     Q_OBJECT
 public:
-    explicit MatchHost(LinkTimings timings = {}, QObject* parent = nullptr);
+    // The links it makes take their timers from `timers`, which must outlive them.
+    explicit MatchHost(TimerSource& timers, LinkTimings timings = {}, QObject* parent = nullptr);
     ~MatchHost() override;
 
     // Listens at `port` (0: any free one) on each address; with none given, on
@@ -27,9 +28,6 @@ public:
     quint16 Port() const { return port_; }
     QString ErrorText() const { return errorText_; }
 
-    // The opponent's link, once it has greeted; the host keeps owning it.
-    TcpLink* Opponent() const { return opponent_; }
-    int PendingCallers() const { return int(pending_.size()); }
 
     // Callers still greeting, at most; a newcomer beyond them takes the
     // place of the one that has waited longest.
@@ -46,10 +44,13 @@ signals:
     void CallerRejected(HandshakeFailure why, quint64 version);
 
 private:
+    friend struct NetTestAccess;
+
     bool ListenOn(const QHostAddress& address);
     void CallerConnected(QTcpServer* server);
     void TakeBack(TcpLink* link);
 
+    TimerSource& timers_;
     LinkTimings timings_;
     QList<QTcpServer*> servers_;
     QList<TcpLink*> pending_;

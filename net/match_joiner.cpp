@@ -4,12 +4,16 @@
 
 #include <algorithm>
 
-MatchJoiner::MatchJoiner(LinkTimings timings, QObject* parent) : QObject(parent), timings_(timings)
+MatchJoiner::MatchJoiner(TimerSource& timers, LinkTimings timings, QObject* parent)
+    : QObject(parent), timers_(timers), timings_(timings),
+      connectTimer_(timers.NewTimer([this] { Fail(HandshakeFailure::ConnectFailed); })),
+      tryTimer_(timers.NewTimer([this] { GiveUpThisTry(); })), retryTimer_(timers.NewTimer([this] {
+          retryTimer_->Stop();
+          TryRejoining();
+      }))
 {
-    connectTimer_.setSingleShot(true);
-    connect(&connectTimer_, &QTimer::timeout, this, [this] { Fail(HandshakeFailure::ConnectFailed); });
-    retryTimer_.setSingleShot(true);
-    connect(&retryTimer_, &QTimer::timeout, this, &MatchJoiner::TryRejoining);
+    connectTimer_->SetInterval(std::uint32_t(timings.connectMs));
+    tryTimer_->SetInterval(std::uint32_t(timings.handshakeMs));
 }
 
 void MatchJoiner::Join(const QString& host, quint16 port)
@@ -24,7 +28,7 @@ void MatchJoiner::Join(const QString& host, quint16 port)
         if (!link_)
             Fail(HandshakeFailure::ConnectFailed);
     });
-    connectTimer_.start(timings_.connectMs);
+    connectTimer_->Start();
     // A name is looked up without blocking, and each of its addresses tried in turn.
     socket_->connectToHost(host, port);
 }
@@ -33,9 +37,9 @@ void MatchJoiner::Connected()
 {
     if (done_ || link_)
         return;
-    connectTimer_.stop();
+    connectTimer_->Stop();
     socket_->disconnect(this);
-    link_ = new TcpLink(socket_, TcpLink::Side::Joiner, timings_, this);
+    link_ = new TcpLink(socket_, TcpLink::Side::Joiner, timings_, timers_, this);
     connect(link_, &TcpLink::HandshakeDone, this, [this] {
         done_ = true;
         emit Joined(link_);
@@ -48,7 +52,7 @@ void MatchJoiner::Fail(HandshakeFailure why, quint64 version)
     if (done_)
         return;
     done_ = true;
-    connectTimer_.stop();
+    connectTimer_->Stop();
     if (!link_ && socket_)
         socket_->abort();
     emit Failed(why, version);
@@ -65,23 +69,6 @@ void MatchJoiner::KeepRejoining(const ResumeToken& token, std::function<quint64(
     TryRejoining();
 }
 
-void MatchJoiner::StopRejoining()
-{
-    rejoining_ = false;
-    retryTimer_.stop();
-    if (retryLink_) {
-        retryLink_->disconnect(this);
-        retryLink_->Close();
-        retryLink_->deleteLater();
-    } else if (retrySocket_) {
-        retrySocket_->disconnect(this);
-        retrySocket_->abort();
-        retrySocket_->deleteLater();
-    }
-    retryLink_ = nullptr;
-    retrySocket_ = nullptr;
-}
-
 // One try: a connection, then the returning greeting. A host that is not
 // there, or does not answer within the handshake time, is tried again later.
 void MatchJoiner::TryRejoining()
@@ -92,39 +79,50 @@ void MatchJoiner::TryRejoining()
     retrySocket_ = socket;
     connect(socket, &QTcpSocket::connected, this, [this, socket] {
         socket->disconnect(this);
-        auto* link = new TcpLink(socket, TcpLink::Side::Joiner, timings_, this, TcpLink::Return{token_, received_()});
+        auto* link = new TcpLink(socket, TcpLink::Side::Joiner, timings_, timers_, this,
+                                 TcpLink::Return{token_, received_()});
         retryLink_ = link;
         connect(link, &TcpLink::HandshakeDone, this, [this, link] {
+            tryTimer_->Stop();
             retryLink_ = nullptr;
             retrySocket_ = nullptr;
             rejoining_ = false;
             emit Rejoined(link, link->TheirReceived());
         });
         connect(link, &TcpLink::HandshakeFailed, this, [this, link] {
+            tryTimer_->Stop();
             link->deleteLater();
             retryLink_ = nullptr;
             retrySocket_ = nullptr;
             RejoinFailed();
         });
     });
-    const auto giveUpThisTry = [this, socket] {
-        if (socket != retrySocket_ || retryLink_)
-            return;
-        socket->disconnect(this);
-        socket->abort();
-        socket->deleteLater();
-        retrySocket_ = nullptr;
-        RejoinFailed();
-    };
-    connect(socket, &QTcpSocket::errorOccurred, this, giveUpThisTry);
-    QTimer::singleShot(timings_.handshakeMs, socket, giveUpThisTry);
+    connect(socket, &QTcpSocket::errorOccurred, this, &MatchJoiner::GiveUpThisTry);
+    tryTimer_->Stop();
+    tryTimer_->Start();
     socket->connectToHost(host_, port_);
+}
+
+// The connection of this try never came, or failed; once it is up, its
+// link's own handshake limit takes over.
+void MatchJoiner::GiveUpThisTry()
+{
+    tryTimer_->Stop();
+    QTcpSocket* socket = retrySocket_;
+    if (!socket || retryLink_)
+        return;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    retrySocket_ = nullptr;
+    RejoinFailed();
 }
 
 void MatchJoiner::RejoinFailed()
 {
     if (!rejoining_)
         return;
-    retryTimer_.start(retryDelayMs_);
+    retryTimer_->SetInterval(std::uint32_t(retryDelayMs_));
+    retryTimer_->Start();
     retryDelayMs_ = std::min(retryDelayMs_ * 2, LongestRetryMs);
 }

@@ -6,9 +6,9 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
+#include <memory>
 
 #include "tcp_link.h"
 
@@ -17,16 +17,17 @@ class QTcpSocket;
 class MatchJoiner final : public QObject {
     Q_OBJECT
 public:
-    explicit MatchJoiner(LinkTimings timings = {}, QObject* parent = nullptr);
+    // Its waits, and the links it makes, take their timers from `timers`,
+    // which must outlive them.
+    explicit MatchJoiner(TimerSource& timers, LinkTimings timings = {}, QObject* parent = nullptr);
 
     // Once; the answer comes as Joined or Failed.
     void Join(const QString& host, quint16 port);
 
     // After Joined, once the match's connection has broken: tries the host
-    // again until it takes us back (Rejoined) or StopRejoining. `received`
+    // again until it takes us back (Rejoined). `received`
     // says, at each try, how many messages of the match we have taken.
     void KeepRejoining(const ResumeToken& token, std::function<quint64()> received);
-    void StopRejoining();
 
     // The first wait between two tries, and the longest.
     static constexpr int FirstRetryMs = 250;
@@ -45,14 +46,16 @@ private:
     void Connected();
     void Fail(HandshakeFailure why, quint64 version = 0);
     void TryRejoining();
+    void GiveUpThisTry();
     void RejoinFailed();
 
+    TimerSource& timers_;
     LinkTimings timings_;
     QString host_;
     quint16 port_ = 0;
     QTcpSocket* socket_ = nullptr;
     TcpLink* link_ = nullptr;
-    QTimer connectTimer_;
+    std::unique_ptr<Timer> connectTimer_;
     bool done_ = false;
 
     // Coming back: the token, the count, the try under way and the wait before the next.
@@ -61,6 +64,7 @@ private:
     std::function<quint64()> received_;
     QTcpSocket* retrySocket_ = nullptr;
     TcpLink* retryLink_ = nullptr;
-    QTimer retryTimer_;
+    std::unique_ptr<Timer> tryTimer_;   // the try under way, given up once the handshake's time is over
+    std::unique_ptr<Timer> retryTimer_; // the wait before the next
     int retryDelayMs_ = FirstRetryMs;
 };

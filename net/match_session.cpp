@@ -3,6 +3,7 @@
 #include "commitment.h"
 #include "fleet_check.h"
 #include "net_texts.h"
+#include "salvo.h"
 
 namespace {
 
@@ -11,22 +12,26 @@ std::vector<ShipPlace> ShipsOf(const Board& board)
     return std::vector<ShipPlace>(board.ships.items.begin(), board.ships.items.end());
 }
 
-// The cells of a sea as seen that nobody has shot yet.
-int Unshot(const Board& sea)
+int CountOf(const CellGrid& opened, std::uint8_t code)
 {
-    int unshot = 0;
-    for (const auto& column : sea.grid)
+    int count = 0;
+    for (const auto& column : opened)
         for (std::uint8_t cell : column)
-            unshot += cell == CellWater;
-    return unshot;
+            count += cell == code;
+    return count;
+}
+
+void Open(CellGrid& opened, const SalvoResults& results)
+{
+    for (const ShotResult& shot : results)
+        opened[shot.cell.x][shot.cell.y] = shot.hit ? CellHit : CellMiss;
 }
 
 } // namespace
 
-MatchSession::MatchSession(MatchLink& link, Role role, SessionObserver& observer, CoinSource coin)
-    : link_(link), role_(role), observer_(observer), coinSource_(coin ? std::move(coin) : CoinSource(FreshCoin))
+MatchSession::MatchSession(MatchLink& link, Role role, CoinSource coin)
+    : link_(link), role_(role), coinSource_(coin ? std::move(coin) : CoinSource(FreshCoin))
 {
-    link_.SetReceiver(this);
     Toss();
 }
 
@@ -34,7 +39,16 @@ MatchSession::~MatchSession()
 {
     if (step_ != SessionStep::Ended)
         link_.Close();
-    link_.SetReceiver(nullptr);
+}
+
+int MatchSession::OurIntactDecks() const
+{
+    return FleetDecks - CountOf(oursOpened_, CellHit);
+}
+
+int MatchSession::TheirIntactDecks() const
+{
+    return FleetDecks - CountOf(theirsOpened_, CellHit);
 }
 
 // --- Commands ------------------------------------------------------------------
@@ -60,7 +74,7 @@ bool MatchSession::Fire(const std::vector<Cell>& cells)
     CellGrid marked{};
     std::vector<CellIndex> salvo;
     for (const Cell& cell : cells) {
-        if (!InsideGrid(cell.x, cell.y) || theirSea_.grid[cell.x][cell.y] != CellWater || marked[cell.x][cell.y])
+        if (!InsideGrid(cell.x, cell.y) || theirsOpened_[cell.x][cell.y] != CellWater || marked[cell.x][cell.y])
             return false;
         marked[cell.x][cell.y] = 1;
         salvo.push_back(IndexOf(cell));
@@ -77,6 +91,20 @@ bool MatchSession::PassTurn()
         return false;
     step_ = SessionStep::TheirAim;
     Send(PassMessage{});
+    return true;
+}
+
+// A fleet is sunk: whoever fired last has won, which the game has seen; our
+// fleet goes out, and theirs is owed.
+bool MatchSession::FleetSunk()
+{
+    const bool sunk = (step_ == SessionStep::OurResults && TheirIntactDecks() == 0) ||
+                      (step_ == SessionStep::TheirResults && OurIntactDecks() == 0);
+    if (!sunk)
+        return false;
+    step_ = SessionStep::Revealing;
+    keepalivesWhileOwed_ = 0;
+    SendReveal();
     return true;
 }
 
@@ -116,7 +144,7 @@ void MatchSession::Leave()
 
 // --- What arrives ---------------------------------------------------------------
 
-void MatchSession::MessageReceived(const QByteArray& payload)
+void MatchSession::Receive(const QByteArray& payload)
 {
     if (step_ == SessionStep::Ended)
         return;
@@ -147,7 +175,7 @@ void MatchSession::LinkEnded(LinkEnd why)
         Break(Violation::CoinNotOpened);
     } else {
         EndAndCloseLink();
-        observer_.Heard(move::Broke{NetConnectionLost});
+        Tell(move::Broke{NetConnectionLost});
     }
 }
 
@@ -245,7 +273,7 @@ void MatchSession::OnCoinOpen(const CoinOpenMessage& message)
         role_ == Role::Host ? HostPlayerOf(ourCoin_, message.coin) : HostPlayerOf(message.coin, ourCoin_);
     player_ = role_ == Role::Host ? hostPlayer : 3 - hostPlayer;
     step_ = SessionStep::Placing;
-    observer_.Tossed(player_);
+    Tell(Tossed{player_});
 }
 
 void MatchSession::OnAgain()
@@ -259,7 +287,7 @@ void MatchSession::OnAgain()
     if (weAskedAgain_)
         Toss();
     else
-        observer_.Heard(move::OffersAgain{});
+        Tell(move::OffersAgain{});
 }
 
 void MatchSession::OnCommit(const CommitMessage& message)
@@ -271,8 +299,9 @@ void MatchSession::OnCommit(const CommitMessage& message)
     lastTaken_ = MessageKind::Commit;
     theirDigests_ = message.digests;
     BeginBattleIfPlaced();
-    observer_.Heard(move::Placed{});
+    Tell(move::Placed{});
 }
+
 void MatchSession::OnSalvo(const SalvoMessage& message)
 {
     if (step_ != SessionStep::TheirAim) {
@@ -286,7 +315,7 @@ void MatchSession::OnSalvo(const SalvoMessage& message)
     CellGrid marked{};
     for (CellIndex index : message.cells) {
         const Cell cell = CellOf(index);
-        if (ourSea_.grid[cell.x][cell.y] != CellWater || marked[cell.x][cell.y]) {
+        if (oursOpened_[cell.x][cell.y] != CellWater || marked[cell.x][cell.y]) {
             Break(Violation::RepeatedShot);
             return;
         }
@@ -295,18 +324,16 @@ void MatchSession::OnSalvo(const SalvoMessage& message)
     lastTaken_ = MessageKind::Salvo;
 
     AnswerMessage answer;
-    std::vector<Cell> cells;
+    SalvoResults results;
     for (CellIndex index : message.cells) {
-        answer.openings.push_back(Opening{index, ContentAt(ourFleet_, index), ourSalts_[index]});
-        cells.push_back(CellOf(index));
+        const std::uint8_t content = ContentAt(ourFleet_, index);
+        answer.openings.push_back(Opening{index, content, ourSalts_[index]});
+        results.push_back(ShotResult{CellOf(index), content == ContentDeck});
     }
-    ApplySalvo(ResultsOf(cells, ourFleet_), ourSea_);
+    Open(oursOpened_, results);
     Send(answer);
-    if (OurIntactDecks() == 0)
-        Decide();
-    else
-        step_ = SessionStep::TheirResults;
-    observer_.Heard(move::Fired{cells});
+    step_ = SessionStep::TheirResults;
+    Tell(move::Fired{results});
 }
 
 void MatchSession::OnAnswer(const AnswerMessage& message)
@@ -334,19 +361,16 @@ void MatchSession::OnAnswer(const AnswerMessage& message)
     SalvoResults results;
     for (const Opening& opening : message.openings)
         results.push_back(ShotResult{CellOf(opening.cell), opening.content == ContentDeck});
-    ApplySalvo(results, theirSea_);
+    Open(theirsOpened_, results);
     ourSalvo_.clear();
     // A fleet has 24 decks: more than that opened, or fewer cells left unshot
     // than decks unfound, and the committed board cannot be a fleet.
-    if (TheirIntactDecks() < 0 || Unshot(theirSea_) < TheirIntactDecks()) {
+    if (TheirIntactDecks() < 0 || CountOf(theirsOpened_, CellWater) < TheirIntactDecks()) {
         Break(Violation::WrongDeckCount);
         return;
     }
-    if (TheirIntactDecks() == 0)
-        Decide();
-    else
-        step_ = SessionStep::OurResults;
-    observer_.Heard(move::Answered{results});
+    step_ = SessionStep::OurResults;
+    Tell(move::Answered{results});
 }
 
 void MatchSession::OnPass()
@@ -357,7 +381,7 @@ void MatchSession::OnPass()
     }
     lastTaken_ = MessageKind::Pass;
     step_ = SessionStep::OurAim;
-    observer_.Heard(move::Passed{});
+    Tell(move::Passed{});
 }
 
 // Each opening was checked against the digests as it arrived, and the reveal
@@ -383,7 +407,7 @@ void MatchSession::OnReveal(const RevealMessage& message)
         return;
     }
     step_ = SessionStep::Decided;
-    observer_.Heard(move::Decided{});
+    Tell(move::Decided{});
 }
 
 void MatchSession::OnLeave(const LeaveMessage& message)
@@ -391,7 +415,7 @@ void MatchSession::OnLeave(const LeaveMessage& message)
     // Before its half of the coin is in, a side may go; after it, not until it is open.
     if (step_ == SessionStep::Decided || (step_ == SessionStep::Tossing && !theirCoinDigest_)) {
         EndAndCloseLink();
-        observer_.Heard(move::Broke{NetOpponentLeft});
+        Tell(move::Broke{NetOpponentLeft});
         return;
     }
     // Once committed, a side owes its fleet before it leaves, decided or not;
@@ -407,7 +431,7 @@ void MatchSession::OnLeave(const LeaveMessage& message)
     if (!decided)
         SendReveal();
     EndAndCloseLink();
-    observer_.Heard(decided ? OpponentMove{move::Decided{}} : OpponentMove{move::Broke{NetOpponentLeft}});
+    Tell(decided ? OpponentMove{move::Decided{}} : OpponentMove{move::Broke{NetOpponentLeft}});
 }
 
 // Their fleet is owed once the match is decided, and their half of the coin
@@ -436,8 +460,8 @@ void MatchSession::Toss()
     ourSalts_.clear();
     ourRevealed_ = false;
     theirDigests_.clear();
-    ourSea_ = Board{};
-    theirSea_ = Board{};
+    oursOpened_ = {};
+    theirsOpened_ = {};
     ourSalvo_.clear();
     keepalivesWhileOwed_ = 0;
     weAskedAgain_ = theyAskedAgain_ = false;
@@ -477,18 +501,10 @@ void MatchSession::BeginBattleIfPlaced()
         step_ = player_ == 1 ? SessionStep::OurAim : SessionStep::TheirAim;
 }
 
-// A fleet is sunk: whoever fired last has won, which the game knows as well.
-void MatchSession::Decide()
-{
-    step_ = SessionStep::Revealing;
-    keepalivesWhileOwed_ = 0;
-    SendReveal();
-}
-
 void MatchSession::Break(Violation why)
 {
     EndAndCloseLink();
-    observer_.Heard(move::Broke{NetRulesBroken(why)});
+    Tell(move::Broke{NetRulesBroken(why)});
 }
 
 void MatchSession::EndAndCloseLink()

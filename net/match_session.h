@@ -1,43 +1,49 @@
 // One network match as a protocol: the coin that decides who fires first, the
 // turn order, the commitments, the check of everything the opponent sends, and
 // another match over the same link once one is decided. The game drives it
-// with commands (our fleet is placed, fire, hand the turn on, another match,
-// leave) and hears what the opponent did as its own moves. No widgets, and no clock of its own: it runs
-// over any MatchLink, so tests play whole matches in memory. What stands for
-// time is the opponent's keepalives, counted while its fleet or its half of the
-// coin is owed.
+// with commands (our fleet is placed, fire, hand the turn on, a fleet is
+// sunk, another match, leave); whoever receives the link's messages hands
+// them to it, and then takes what the session made of them as news: the coin
+// fallen, and the opponent's moves as the game's own. The session calls
+// nobody but its link. No widgets, and no clock of its own: it runs over any
+// MatchLink, so tests play whole matches in memory. What stands for time is
+// the opponent's keepalives, counted while its fleet or its half of the coin
+// is owed.
 //
-// The match's facts are the game's; the session keeps what the wire needs:
-// the coin's halves, the commitments (our fleet and salts, their digests), the
-// cells opened each way, and the step of the exchange.
+// The match's facts are the game's: its boards, and whether a fleet is sunk.
+// The session keeps what the wire needs: the coin's halves, the commitments
+// (our fleet and salts, their digests), the cells opened each way with what
+// they held, and the step of the exchange.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <variant>
+#include <utility>
 #include <vector>
 
 #include "fleet.h"
 #include "match_link.h"
 #include "opponent.h" // OpponentMove
-#include "salvo.h"    // HitsOn
 #include "violation.h"
 #include "wire.h"
 
-// What the opponent did, as the game's own moves: Placed (hidden behind its
-// commitment), Fired (its salvo on our fleet, answered already), Answered (our
-// salvo's results, each checked against its commitment), Passed, Decided (its
-// fleet shown and checked), OffersAgain (another match, once one is decided),
-// or Broke (it left, the connection was lost, or it broke the rules, in the
-// words the player reads). Before each match, Tossed tells which player this
-// side is. Each comes after the session's own state has moved on, so a handler
-// may issue the next command at once; it must not destroy the session.
-class SessionObserver {
-public:
-    virtual ~SessionObserver() = default;
-    virtual void Tossed(int player) = 0;
-    virtual void Heard(const OpponentMove& move) = 0;
+// The coin has fallen: a match begins, this side being `player`.
+struct Tossed {
+    int player = 0;
+    friend bool operator==(const Tossed&, const Tossed&) = default;
 };
+
+// What the session made of what arrived: before each match, Tossed; then
+// what the opponent did, as the game's own moves: Placed (hidden behind its
+// commitment), Fired (its salvo on our fleet, answered already, with what
+// each shot struck), Answered (our salvo's results, each checked against its
+// commitment), Passed, Decided (its fleet shown and checked; no rematch is
+// named here), OffersAgain (another match, once one is decided), or Broke (it
+// left, the connection was lost, or it broke the rules, in the words the
+// player reads). Each is news once the session's own state has moved on.
+using SessionNews = std::variant<Tossed, OpponentMove>;
 
 enum class SessionStep : std::uint8_t {
     Tossing,      // the coin is out: waiting for the opponent's half
@@ -57,12 +63,12 @@ enum class SessionStep : std::uint8_t {
 // or a fixed half in tests that need to know who fires first.
 using CoinSource = std::function<Coin()>;
 
-class MatchSession final : public LinkReceiver {
+class MatchSession {
 public:
-    // Tosses the coin at once. The link has done its handshake; it and the
-    // observer must outlive the session.
-    MatchSession(MatchLink& link, Role role, SessionObserver& observer, CoinSource coin = {});
-    ~MatchSession() override;
+    // Tosses the coin at once. The link has done its handshake and must
+    // outlive the session; the session only sends on it, and closes it.
+    MatchSession(MatchLink& link, Role role, CoinSource coin = {});
+    ~MatchSession();
     MatchSession(const MatchSession&) = delete;
     MatchSession& operator=(const MatchSession&) = delete;
 
@@ -72,6 +78,9 @@ public:
     bool FleetPlaced(const Board& board);
     bool Fire(const std::vector<Cell>& cells);
     bool PassTurn();
+    // The salvo whose results are in view has sunk a fleet, as the game has
+    // seen: ours is shown, and theirs awaited.
+    bool FleetSunk();
     // Once a match is decided: our player wants another. When the opponent's
     // wants one too, the coin is tossed anew.
     bool AskAgain();
@@ -79,22 +88,18 @@ public:
     void Leave();
 
     SessionStep Step() const { return step_; }
-    // 1 or 2 once the coin has fallen, 0 while it is tossed.
-    int Player() const { return player_; }
     // Shots allowed in our next salvo, and in theirs.
-    int OurIntactDecks() const { return FleetDecks - HitsOn(ourSea_); }
-    int TheirIntactDecks() const { return FleetDecks - HitsOn(theirSea_); }
-    // Each sea as the other side has seen it, from the cells opened so far:
-    // CellHit where a deck was opened, CellMiss where water was, CellWater
-    // where nobody has shot.
-    const CellGrid& OurSea() const { return ourSea_.grid; }
-    const CellGrid& TheirSea() const { return theirSea_.grid; }
-
-    // LinkReceiver
-    void MessageReceived(const QByteArray& payload) override;
-    void LinkEnded(LinkEnd why) override;
+    int OurIntactDecks() const;
+    int TheirIntactDecks() const;
+    // What arrives on the link, handed on by whoever receives it.
+    void Receive(const QByteArray& payload);
+    void LinkEnded(LinkEnd why);
+    // The news since it was last asked, in order.
+    std::vector<SessionNews> TakeNews() { return std::exchange(news_, {}); }
 
 private:
+    friend struct NetTestAccess;
+
     void Handle(const Message& message);
     void OnCoinCommit(const CoinCommitMessage& message);
     void OnCoinOpen(const CoinOpenMessage& message);
@@ -116,14 +121,14 @@ private:
     void SendReveal();
     bool CheckTheirFleet(const RevealMessage& reveal);
     void BeginBattleIfPlaced();
-    void Decide();
+    void Tell(SessionNews news) { news_.push_back(std::move(news)); }
     void Break(Violation why);
     void EndAndCloseLink();
     void Unexpected(MessageKind kind);
 
     MatchLink& link_;
     const Role role_;
-    SessionObserver& observer_;
+    std::vector<SessionNews> news_;
     CoinSource coinSource_;
     SessionStep step_ = SessionStep::Tossing;
     int player_ = 0;
@@ -140,10 +145,9 @@ private:
     bool ourRevealed_ = false;
     // Theirs: the digests, once placed.
     std::vector<Digest> theirDigests_;
-    // The openings, each way, held as the shooter has seen them: a sea known
-    // only by its hits and misses, as the game keeps the opponent's.
-    Board ourSea_;   // our cells opened to their salvos
-    Board theirSea_; // theirs opened to ours, each fitting its digest as it arrived
+    // The openings, each way: a hit where a deck was opened, a miss where water was.
+    CellGrid oursOpened_{};   // our cells opened to their salvos
+    CellGrid theirsOpened_{}; // theirs opened to ours, each fitting its digest as it arrived
 
     std::vector<CellIndex> ourSalvo_; // out, awaiting its answer
     int keepalivesWhileOwed_ = 0;

@@ -2,14 +2,13 @@
 
 #include "wire.h"
 
-ResumableLink::ResumableLink(TcpLink* first, int restoreMs, QObject* parent)
-    : QObject(parent), restoreMs_(restoreMs), token_(first->Token())
+ResumableLink::ResumableLink(TcpLink* first, TimerSource& timers, int restoreMs, QObject* parent)
+    : QObject(parent), restoreMs_(restoreMs), token_(first->Token()), timers_(timers),
+      deadline_(timers.NewTimer([this] { GiveUp(LinkEnd::Closed); })),
+      tick_(timers.NewTimer([this] { emit Countdown(SecondsLeft()); }))
 {
-    deadline_.setSingleShot(true);
-    deadline_.setTimerType(Qt::PreciseTimer);
-    connect(&deadline_, &QTimer::timeout, this, [this] { GiveUp(LinkEnd::Closed); });
-    tick_.setInterval(1000);
-    connect(&tick_, &QTimer::timeout, this, [this] { emit Countdown(SecondsLeft()); });
+    deadline_->SetInterval(std::uint32_t(restoreMs));
+    tick_->SetInterval(1000);
     link_ = first;
 }
 
@@ -22,7 +21,7 @@ int ResumableLink::SecondsLeft() const
 {
     if (state_ != State::Down)
         return 0;
-    const qint64 left = restoreMs_ - downFor_.elapsed();
+    const qint64 left = restoreMs_ - qint64(timers_.NowMs() - downSince_);
     return left <= 0 ? 0 : int((left + 999) / 1000);
 }
 
@@ -48,8 +47,8 @@ void ResumableLink::Close()
     if (state_ == State::Closed)
         return;
     state_ = State::Closed;
-    deadline_.stop();
-    tick_.stop();
+    deadline_->Stop();
+    tick_->Stop();
     receiver_ = nullptr;
     Detach();
 }
@@ -68,8 +67,8 @@ void ResumableLink::Resume(TcpLink* link, quint64 theirReceived)
     }
     const bool wasDown = state_ == State::Down;
     state_ = State::Up;
-    deadline_.stop();
-    tick_.stop();
+    deadline_->Stop();
+    tick_->Stop();
     Attach(link);
     for (std::size_t i = std::size_t(theirReceived); i < sent_.size(); ++i)
         link->Send(sent_[i]);
@@ -101,9 +100,9 @@ void ResumableLink::LinkEnded(LinkEnd why)
         return;
     }
     state_ = State::Down;
-    downFor_.start();
-    deadline_.start(restoreMs_);
-    tick_.start();
+    downSince_ = timers_.NowMs();
+    deadline_->Start();
+    tick_->Start();
     emit Lost();
     emit Countdown(SecondsLeft());
 }

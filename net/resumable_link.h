@@ -8,15 +8,16 @@
 #pragma once
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "match_link.h"
 #include "tcp_link.h"
+#include "timer_source.h"
 
 // Milliseconds a broken connection may take to come back.
 inline constexpr int DefaultRestoreMs = 120000;
@@ -25,8 +26,9 @@ class ResumableLink final : public QObject, public MatchLink, private LinkReceiv
     Q_OBJECT
 public:
     // `first` has done its handshake; whoever made it keeps owning it, as
-    // every later one.
-    ResumableLink(TcpLink* first, int restoreMs = DefaultRestoreMs, QObject* parent = nullptr);
+    // every later one. The restore time runs on `timers`, which must outlive
+    // the link.
+    ResumableLink(TcpLink* first, TimerSource& timers, int restoreMs = DefaultRestoreMs, QObject* parent = nullptr);
     ~ResumableLink() override;
     ResumableLink(const ResumableLink&) = delete;
     ResumableLink& operator=(const ResumableLink&) = delete;
@@ -77,7 +79,8 @@ private:
     ResumeToken token_{};
     std::vector<QByteArray> sent_;
     quint64 received_ = 0;
-    QTimer deadline_;
-    QTimer tick_;
-    QElapsedTimer downFor_;
+    TimerSource& timers_;
+    std::unique_ptr<Timer> deadline_;
+    std::unique_ptr<Timer> tick_;
+    std::uint64_t downSince_ = 0; // on the timers' clock
 };

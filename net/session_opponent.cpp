@@ -1,21 +1,32 @@
 #include "session_opponent.h"
 
 #include <cassert>
+#include <type_traits>
 
 #include "net_texts.h"
 
-SessionOpponent::SessionOpponent(MatchLink& link, Role role, Game& game, std::function<void()> afterEvent,
+SessionOpponent::SessionOpponent(MatchLink& link, Role role, Game& game, std::function<void()> over,
                                  CoinSource coin)
-    : game_(game), afterEvent_(std::move(afterEvent)), session_(link, role, *this, std::move(coin))
+    : link_(link), game_(game), over_(std::move(over)), session_(link, role, std::move(coin))
 {
+    link_.SetReceiver(this);
 }
 
 SessionOpponent::~SessionOpponent()
 {
+    link_.SetReceiver(nullptr);
     if (!Over()) {
         left_ = true;
         game_.Hear(move::Broke{NetConnectionLost});
     }
+}
+
+// Someone away from this screen would be left behind.
+OpponentTraits SessionOpponent::Traits() const
+{
+    OpponentTraits traits;
+    traits.closeAsksFirst = true;
+    return traits;
 }
 
 // The game asks only for what a match at one screen would allow, and its
@@ -43,30 +54,59 @@ void SessionOpponent::TakeTurn()
     game_.Hear(move::AimsAway{});
 }
 
+// Our fleet goes out; the peer's, shown and checked, decides.
+void SessionOpponent::FleetSunk()
+{
+    [[maybe_unused]] const bool taken = session_.FleetSunk();
+    assert(taken);
+}
+
 void SessionOpponent::Leave()
 {
     left_ = true;
     session_.Leave();
+    TellIfOver();
 }
 
-void SessionOpponent::Tossed(int player)
+void SessionOpponent::Ask()
 {
-    if (left_)
+    session_.AskAgain();
+}
+
+void SessionOpponent::MessageReceived(const QByteArray& payload)
+{
+    session_.Receive(payload);
+    PassOnNews();
+}
+
+void SessionOpponent::LinkEnded(LinkEnd why)
+{
+    session_.LinkEnded(why);
+    PassOnNews();
+}
+
+void SessionOpponent::PassOnNews()
+{
+    for (const SessionNews& news : session_.TakeNews()) {
+        if (left_)
+            break; // whatever the session still checks after a leave is no longer the player's match
+        if (const auto* tossed = std::get_if<Tossed>(&news)) {
+            game_.StartMatchWith(*this, tossed->player);
+            continue;
+        }
+        OpponentMove move = std::get<OpponentMove>(news);
+        // Both fleets shown and checked: another match can follow while the link stands.
+        if (auto* decided = std::get_if<move::Decided>(&move); decided && session_.Step() == SessionStep::Decided)
+            decided->rematch = this;
+        game_.Hear(move);
+    }
+    TellIfOver();
+}
+
+void SessionOpponent::TellIfOver()
+{
+    if (!Over() || toldOver_ || !over_)
         return;
-    game_.StartMatchWith(*this, player);
-    Told();
-}
-
-void SessionOpponent::Heard(const OpponentMove& move)
-{
-    if (left_)
-        return; // whatever the session still checks after a leave is no longer the player's match
-    game_.Hear(move);
-    Told();
-}
-
-void SessionOpponent::Told()
-{
-    if (afterEvent_)
-        afterEvent_();
+    toldOver_ = true;
+    over_();
 }

@@ -1,6 +1,7 @@
 #include "tcp_link.h"
 
 #include <QEventLoop>
+#include <QTimer>
 #include <QTcpSocket>
 
 #include "wire.h"
@@ -35,9 +36,13 @@ void FlushClosedLinks(int ms)
     loop.exec();
 }
 
-TcpLink::TcpLink(QTcpSocket* socket, Side side, LinkTimings timings, QObject* parent, std::optional<Return> comingBack)
+TcpLink::TcpLink(QTcpSocket* socket, Side side, LinkTimings timings, TimerSource& timers, QObject* parent,
+                 std::optional<Return> comingBack)
     : QObject(parent), socket_(socket), side_(side), timings_(timings), comingBack_(comingBack),
-      chunk_(FrameHeaderSize + MaxFrameSize, Qt::Uninitialized)
+      chunk_(FrameHeaderSize + MaxFrameSize, Qt::Uninitialized),
+      handshakeTimer_(timers.NewTimer([this] { FailHandshake(HandshakeFailure::NoAnswer); })),
+      keepaliveTimer_(timers.NewTimer([this] { SendFrame(EncodeMessage(KeepaliveMessage{})); })),
+      silenceTimer_(timers.NewTimer([this] { End(LinkEnd::Silent); }))
 {
     socket->setParent(this);
     // Qt reads no more from the system than this while we have not taken it.
@@ -46,18 +51,11 @@ TcpLink::TcpLink(QTcpSocket* socket, Side side, LinkTimings timings, QObject* pa
     connect(socket, &QTcpSocket::disconnected, this, &TcpLink::SocketEnded);
     connect(socket, &QTcpSocket::errorOccurred, this, &TcpLink::SocketEnded);
 
-    handshakeTimer_.setSingleShot(true);
-    connect(&handshakeTimer_, &QTimer::timeout, this, [this] { FailHandshake(HandshakeFailure::NoAnswer); });
-    keepaliveTimer_.setInterval(timings.keepaliveMs);
-    connect(&keepaliveTimer_, &QTimer::timeout, this, [this] { SendFrame(EncodeMessage(KeepaliveMessage{})); });
-    silenceTimer_.setSingleShot(true);
-    // A coarse timer may fire a twentieth early or late: the silence limit is
-    // a promise both ways, to a slow network and to the player waiting.
-    silenceTimer_.setTimerType(Qt::PreciseTimer);
-    silenceTimer_.setInterval(timings.silenceMs);
-    connect(&silenceTimer_, &QTimer::timeout, this, [this] { End(LinkEnd::Silent); });
+    handshakeTimer_->SetInterval(std::uint32_t(timings.handshakeMs));
+    keepaliveTimer_->SetInterval(std::uint32_t(timings.keepaliveMs));
+    silenceTimer_->SetInterval(std::uint32_t(timings.silenceMs));
 
-    handshakeTimer_.start(timings.handshakeMs);
+    handshakeTimer_->Start();
     if (side_ == Side::Joiner)
         SendFrame(comingBack_ ? GreetingPayload({ProtocolVersion, comingBack_->token, comingBack_->received})
                               : GreetingPayload());
@@ -107,9 +105,9 @@ void TcpLink::Close()
         return;
     state_ = State::Closed;
     receiver_ = nullptr;
-    handshakeTimer_.stop();
-    keepaliveTimer_.stop();
-    silenceTimer_.stop();
+    handshakeTimer_->Stop();
+    keepaliveTimer_->Stop();
+    silenceTimer_->Stop();
     if (!socket_)
         return;
     // The socket goes on alone until what was written has left.
@@ -169,7 +167,9 @@ bool TcpLink::FrameArrived(const QByteArray& payload)
     }
     if (state_ != State::Running || !receiver_)
         return false;
-    silenceTimer_.start();
+    // Heard from: the silence counts afresh.
+    silenceTimer_->Stop();
+    silenceTimer_->Start();
     receiver_->MessageReceived(payload);
     return state_ == State::Running && receiver_;
 }
@@ -247,9 +247,9 @@ void TcpLink::WelcomedByHost(const HelloMessage& hello)
 void TcpLink::StartRunning()
 {
     state_ = State::Running;
-    handshakeTimer_.stop();
-    keepaliveTimer_.start();
-    silenceTimer_.start();
+    handshakeTimer_->Stop();
+    keepaliveTimer_->Start();
+    silenceTimer_->Start();
     emit HandshakeDone();
 }
 

@@ -8,14 +8,15 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "frame_reader.h"
 #include "handshake.h"
 #include "match_link.h"
+#include "timer_source.h"
 
 class QTcpSocket;
 
@@ -50,9 +51,10 @@ public:
     // of that match; nothing when the token is no match's that waits.
     using ResumeCheck = std::function<std::optional<quint64>(const ResumeToken&)>;
 
-    // Takes a connected socket over as a child. A joiner given `comingBack`
-    // greets as a returning one.
-    TcpLink(QTcpSocket* socket, Side side, LinkTimings timings, QObject* parent = nullptr,
+    // Takes a connected socket over as a child; its handshake limit,
+    // keepalive and silence watch run on `timers`, which must outlive it. A
+    // joiner given `comingBack` greets as a returning one.
+    TcpLink(QTcpSocket* socket, Side side, LinkTimings timings, TimerSource& timers, QObject* parent = nullptr,
             std::optional<Return> comingBack = std::nullopt);
     ~TcpLink() override;
 
@@ -104,9 +106,9 @@ private:
     LinkReceiver* receiver_ = nullptr;
     FrameReader reader_;
     QByteArray chunk_;
-    QTimer handshakeTimer_;
-    QTimer keepaliveTimer_;
-    QTimer silenceTimer_;
+    std::unique_ptr<Timer> handshakeTimer_;
+    std::unique_ptr<Timer> keepaliveTimer_;
+    std::unique_ptr<Timer> silenceTimer_;
     bool reading_ = false;
     std::optional<LinkEnd> untoldEnd_; // the link ended before a receiver was set
 };

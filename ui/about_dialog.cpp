@@ -14,12 +14,14 @@ AboutDialog::AboutDialog(QWidget* parent)
     // At its own size in the top-left corner, never stretched. A missing
     // picture leaves the place empty.
     picture_ = new QLabel(this);
+    picture_->setObjectName(QStringLiteral("picture"));
     picture_->setGeometry(8, 8, 89, 111);
     picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture_->setPixmap(LoadPicture(QStringLiteral(":/assets/about.jpg")));
     picture_->setAccessibleName(QStringLiteral("Рисунок: корабль даёт залп"));
 
     credits_ = new QLabel(this);
+    credits_->setObjectName(QStringLiteral("credits"));
     credits_->setGeometry(104, 8, 137, 113);
     credits_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // Facts only: the version is the build's own, and the team has no
@@ -33,6 +35,7 @@ AboutDialog::AboutDialog(QWidget* parent)
     }.join(QLatin1Char('\n')));
 
     okButton_ = new FlatButton(QStringLiteral("ОК"), this, 78, 125, 90, 25);
+    okButton_->setObjectName(QStringLiteral("okButton"));
     connect(okButton_, &FlatButton::clicked, this, [this] { done(1); });
 }
 

@@ -17,9 +17,6 @@ public:
     // Enter (13) or Esc (27) clicks the button. True when it did.
     bool AnswerKey(QChar key);
 
-    QLabel* Picture() const { return picture_; }
-    QLabel* Credits() const { return credits_; }
-    FlatButton* OkButton() const { return okButton_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -3,8 +3,9 @@
 #include <QPointer>
 #include <QWindow>
 
-#include "board_description.h"
 #include "board_view.h"
+#include "spoken.h"
+#include "to_qstring.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ public:
     {
         if (type != QAccessible::Name || !board_ || !board_->ShownGame())
             return {};
-        return CellName(*board_->ShownGame(), cell_);
+        const Game& game = *board_->ShownGame();
+        return ToQString(CellInWords(game.State(), game.Input(), cell_));
     }
 
     QRect rect() const override

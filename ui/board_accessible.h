@@ -1,6 +1,6 @@
 // The board as a screen reader walks it: a table of 20 × 20 cells, rows
 // 1 to 20 and columns А to Ф, each cell named by its place and what the
-// player may know of it (board_description.h), and spoken alone. The cell under the keyboard's
+// player may know of it (CellInWords, spoken.h), and spoken alone. The cell under the keyboard's
 // cursor holds the accessible focus while the board has the keyboard.
 #pragma once
 

@@ -13,11 +13,15 @@ int ToQtInterval(std::uint32_t ms)
 
 } // namespace
 
-GameTimer::GameTimer(std::uint32_t intervalMs, std::function<void()> onTick)
+GameTimer::GameTimer(std::function<void()> onTick, QObject* owner, const char* name)
+    : timer_(owner)
 {
-    // Coarse timers may come 5 % early or late; the computer's delay is what the player set.
+    if (name)
+        timer_.setObjectName(QString::fromLatin1(name));
+    // Coarse timers may come 5 % early or late; the computer's delay is what
+    // the player set, and the network's silence limit is a promise both ways.
     timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(ToQtInterval(intervalMs));
+    timer_.setInterval(0);
     QObject::connect(&timer_, &QTimer::timeout, std::move(onTick));
 }
 
@@ -53,7 +57,7 @@ void GameTimer::SetInterval(std::uint32_t ms)
         timer_.setInterval(interval);
 }
 
-int GameTimer::RemainingMs() const
+std::unique_ptr<Timer> QtTimers::NewTimer(std::function<void()> onTick)
 {
-    return timer_.remainingTime();
+    return std::make_unique<GameTimer>(std::move(onTick));
 }

@@ -59,6 +59,7 @@ JoinDialog::JoinDialog(QWidget* parent, Search search)
     listLabel_ = new QLabel(QStringLiteral("Игры в сети:"), this);
     listLabel_->setGeometry(8, 8, 284, 13);
     list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("gameList"));
     list_->setGeometry(8, 24, 284, 106);
     QPalette field = list_->palette();
     field.setColor(QPalette::Base, FieldColor);
@@ -68,6 +69,7 @@ JoinDialog::JoinDialog(QWidget* parent, Search search)
     listLabel_->setBuddy(list_);
     // Says how the search stands: how many games, none yet, or none can be.
     status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("searchStatus"));
     status_->setGeometry(8, 134, 284, 28);
     status_->setWordWrap(true);
     status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -75,6 +77,7 @@ JoinDialog::JoinDialog(QWidget* parent, Search search)
     label_ = new QLabel(QStringLiteral("Адрес соперника:"), this);
     label_->setGeometry(8, 166, 284, 13);
     edit_ = new QLineEdit(this);
+    edit_->setObjectName(QStringLiteral("addressEdit"));
     edit_->setGeometry(8, 182, 284, 22);
     edit_->setPalette(field);
     // A name of at most 253 characters, a port, brackets: no address is longer.
@@ -85,10 +88,13 @@ JoinDialog::JoinDialog(QWidget* parent, Search search)
     list_->installEventFilter(this);
 
     hint_ = new QLabel(HintText, this);
+    hint_->setObjectName(QStringLiteral("hint"));
     hint_->setGeometry(8, 208, 284, 13);
 
     okButton_ = new FlatButton(QStringLiteral("ОК"), this, 65, 228);
     cancelButton_ = new FlatButton(QStringLiteral("Отмена"), this, 155, 228);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
     connect(okButton_, &FlatButton::clicked, this, &JoinDialog::Accept);
     connect(cancelButton_, &FlatButton::clicked, this, [this] {
         address_.reset();
@@ -158,11 +164,6 @@ void JoinDialog::ShowJoinFailed(const QString& why)
 {
     problem_ = QString(why).replace(QLatin1Char('\n'), QLatin1Char(' '));
     ShowStatus();
-}
-
-QString JoinDialog::Status() const
-{
-    return status_->text();
 }
 
 void JoinDialog::ShowStatus()

@@ -47,14 +47,6 @@ public:
     // Why the last join failed, shown until the player does something.
     void ShowJoinFailed(const QString& why);
 
-    // What the line under the list says.
-    QString Status() const;
-
-    QLineEdit* AddressEdit() const { return edit_; }
-    QListWidget* GameList() const { return list_; }
-    QLabel* Hint() const { return hint_; }
-    FlatButton* OkButton() const { return okButton_; }
-    FlatButton* CancelButton() const { return cancelButton_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

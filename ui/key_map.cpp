@@ -174,3 +174,21 @@ void KeyMap::Forget()
 {
     pressed_.clear();
 }
+
+KeyNames GameKeyNames()
+{
+    const auto name = [](WindowKey key) { return SpokenName(key).toStdString(); };
+    KeyNames keys;
+    keys.arrows = name(WindowKey::Up);
+    keys.space = name(WindowKey::Space);
+    keys.turn = name(WindowKey::Turn);
+    keys.enter = name(WindowKey::Enter);
+    keys.escape = name(WindowKey::Exit);
+    keys.onePlayer = name(WindowKey::OnePlayer);
+    keys.twoPlayers = name(WindowKey::TwoPlayers);
+    keys.lastSalvo = name(WindowKey::LastSalvo);
+    keys.standing = name(WindowKey::Standing);
+    keys.anotherMatch = name(WindowKey::AnotherMatch);
+    keys.anotherMatchLabel = "F5";
+    return keys;
+}

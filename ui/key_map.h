@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QString>
 
+#include "spoken.h" // KeyNames
+
 class QKeyEvent;
 
 enum class WindowKey {
@@ -51,6 +53,10 @@ bool IsBoardKey(WindowKey key);
 // "К (эр)", "эф 2"); the arrows go by one name together, "стрелки". Latin
 // letters would be spelt out, or read in a Russian voice's guess at English.
 QString SpokenName(WindowKey key);
+
+// The names the game's sentences give the window's keys: as spoken, and F5
+// as a message prints it.
+KeyNames GameKeyNames();
 
 class KeyMap {
 public:

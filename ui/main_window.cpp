@@ -9,16 +9,19 @@
 
 #include "about_dialog.h"
 #include "accessibility.h"
+#include "announcer.h"
 #include "assets.h"
 #include "bevel_panel.h"
 #include "board_accessible.h"
-#include "board_description.h"
 #include "board_view.h"
 #include "flat_button.h"
 #include "look.h"
 #include "modal_host.h"
 #include "options_dialog.h"
+#include "panels.h"
 #include "rules_dialog.h"
+#include "spoken.h"
+#include "to_qstring.h"
 
 // Off unless asked for (QT_LOGGING_RULES="zalpograd.board.debug=true"): each
 // new description of the board, which is a match's whole course in words.
@@ -30,7 +33,6 @@ const QString Caption = QStringLiteral("Залпоград");
 constexpr int TopMargin = 30; // the window's top edge below the top of the screen
 // Over the middle of the board; a network match's notices stand here too.
 constexpr QRect MessagePanelPlace(119, 180, 185, 41);
-constexpr int AnnouncerCount = 4;
 
 // A picture stretched over the whole widget, as a stretching image control
 // draws it: pixel for pixel, no smoothing.
@@ -106,16 +108,18 @@ void MainWindow::setVisible(bool visible)
 void MainWindow::Furnish()
 {
     CreateWidgets();
-    modals_ = std::make_unique<ModalHost>(*this, *board_, keys_, [this](const Action& action) { Perform(action); });
-    port_ = std::make_unique<QtPort>(QtPort::Widgets{messagePanel_, shotCounter_, finishButton_, board_, announcements_},
-                                     *modals_, [this](TimerId timer) { TimerFired(timer); });
-    game_ = std::make_unique<Game>(*port_);
+    modals_ = std::make_unique<ModalHost>(*this, *board_, keys_);
+    port_ = std::make_unique<QtPort>(*this, *modals_,
+                                     QtPort::Calls{[this](const QStringList& said) { Redraw(said); },
+                                                   [this](TimerId timer) { game_->TimerFired(timer); },
+                                                   [this] { CloseForTheGame(); }});
+    game_ = std::make_unique<Game>(*port_, SystemClockMsOfDay, GameKeyNames());
     board_->Show(*game_);
     ConnectInput();
     SetAccessibleNames();
     // Children made in a window already showing wait to be shown; theirs
     // show with them.
-    for (QWidget* child : {static_cast<QWidget*>(boardPanel_), static_cast<QWidget*>(sidePanel_), announcements_})
+    for (QWidget* child : {static_cast<QWidget*>(boardPanel_), static_cast<QWidget*>(sidePanel_)})
         child->show();
 }
 
@@ -123,13 +127,16 @@ void MainWindow::CreateWidgets()
 {
     // Creation order is stacking order: a later sibling lies above an earlier one.
     boardPanel_ = new BevelPanel(this, Bevel::Lowered, Bevel::Raised);
+    boardPanel_->setObjectName(QStringLiteral("boardPanel"));
     boardPanel_->setGeometry(0, 0, 425, 424);
     boardPanel_->SetColor(FormColor);
 
     board_ = new BoardView(boardPanel_);
+    board_->setObjectName(QStringLiteral("board"));
     board_->setGeometry(2, 2, 421, 420);
 
     messagePanel_ = new BevelPanel(boardPanel_, Bevel::Raised, Bevel::None);
+    messagePanel_->setObjectName(QStringLiteral("messagePanel"));
     messagePanel_->setGeometry(MessagePanelPlace);
     messagePanel_->SetColor(FormColor);
     messagePanel_->setFont(AppFont(true));
@@ -137,13 +144,16 @@ void MainWindow::CreateWidgets()
     messagePanel_->hide();
 
     sidePanel_ = new BevelPanel(this, Bevel::Lowered, Bevel::Raised);
+    sidePanel_->setObjectName(QStringLiteral("sidePanel"));
     sidePanel_->setGeometry(425, 0, 100, 424);
     sidePanel_->SetColor(FormColor);
 
     sidePicture_ = new StretchedPicture(SideTile(), sidePanel_);
+    sidePicture_->setObjectName(QStringLiteral("sidePicture"));
     sidePicture_->setGeometry(2, 2, 96, 420);
 
     shotCounter_ = new QLabel(QStringLiteral("Осталось: "), sidePanel_);
+    shotCounter_->setObjectName(QStringLiteral("shotCounter"));
     shotCounter_->move(12, 200);
     // Sized by the port with each caption; measured here, it would fill the
     // font database before the window could show.
@@ -156,6 +166,13 @@ void MainWindow::CreateWidgets()
     finishButton_ = new FlatButton(QStringLiteral("Закончить"), sidePanel_, 11, 216);
     aboutButton_ = new FlatButton(QStringLiteral("О программе"), sidePanel_, 11, 360);
     exitButton_ = new FlatButton(QStringLiteral("Выход"), sidePanel_, 11, 392);
+    const std::pair<FlatButton*, const char*> named[] = {
+        {onePlayerButton_, "onePlayerButton"}, {twoPlayersButton_, "twoPlayersButton"},
+        {optionsButton_, "optionsButton"},     {rulesButton_, "rulesButton"},
+        {finishButton_, "finishButton"},       {aboutButton_, "aboutButton"},
+        {exitButton_, "exitButton"}};
+    for (const auto& [button, name] : named)
+        button->setObjectName(QString::fromLatin1(name));
     finishButton_->hide();
     // Tab goes round the board and these, in this order, skipping the hidden.
     for (FlatButton* button : {onePlayerButton_, twoPlayersButton_, optionsButton_, rulesButton_, finishButton_,
@@ -163,25 +180,7 @@ void MainWindow::CreateWidgets()
         button->TakeTabFocus();
     finishButton_->installEventFilter(this);
 
-    // No size, nothing painted, never in the keyboard's way: only screen
-    // readers find them. A notice in a status bar is heard without the word
-    // for a notice before it. A screen reader asks for a notice's words only
-    // when it comes to it: the notices take turns, so that one said just
-    // before is not overwritten by the next before it is heard.
-    const auto unseen = [](QWidget* parent) {
-        auto* widget = new QWidget(parent);
-        widget->setGeometry(0, 0, 0, 0);
-        widget->setFocusPolicy(Qt::NoFocus);
-        widget->setAttribute(Qt::WA_TransparentForMouseEvents);
-        return widget;
-    };
-    announcements_ = unseen(this);
-    MarkAsStatusBar(announcements_);
-    for (int i = 0; i < AnnouncerCount; ++i) {
-        QWidget* announcer = unseen(announcements_);
-        MarkAsNotice(announcer);
-        announcer->hide();
-    }
+    announcer_ = std::make_unique<Announcer>(this);
 }
 
 void MainWindow::ConnectInput()
@@ -204,7 +203,6 @@ void MainWindow::ConnectInput()
 void MainWindow::Perform(const Action& action)
 {
     game_->Perform(action);
-    AfterEvent();
 }
 
 // A match begins on the board, whichever way its button was pressed: left
@@ -212,33 +210,42 @@ void MainWindow::Perform(const Action& action)
 // first message.
 void MainWindow::StartMatch(ActionKind start)
 {
+    const std::uint32_t before = game_->State().matchesBegun;
     Perform({start});
     if (isVisible())
         board_->setFocus(Qt::OtherFocusReason);
+    if (game_->State().matchesBegun != before)
+        emit MatchBegunHere();
 }
 
-void MainWindow::TimerFired(TimerId timer)
+void MainWindow::Redraw(const QStringList& said)
 {
-    game_->TimerFired(timer);
-    AfterEvent();
-}
-
-// Once a whole event has been handled, never in its middle: a winning salvo
-// passes through its results on the way to the victory, and a screen reader
-// must hear only the victory.
-void MainWindow::AfterEvent()
-{
+    const Panels panels = PanelsOf(game_->State());
+    if (panels.messageShown)
+        messagePanel_->SetCaption(ToQString(panels.message));
+    messagePanel_->setVisible(panels.messageShown);
+    if (panels.counterShown) {
+        shotCounter_->setText(ToQString(panels.counter));
+        shotCounter_->adjustSize();
+    }
+    shotCounter_->setVisible(panels.counterShown);
+    finishButton_->setVisible(panels.finishShown);
+    if (const QString hint = ToQString(panels.hint); board_->toolTip() != hint)
+        board_->setToolTip(hint);
     board_->Refresh();
     DescribeBoard();
-    AnnouncePhase();
-    port_->SayPending();
+    announcer_->Say(said.join(QStringLiteral(". ")));
     FollowCursor();
-    emit EventHandled();
 }
 
-void MainWindow::WatchEvents(QObject* receiver, std::function<void()> listener)
+void MainWindow::Announce(const QString& text)
 {
-    connect(this, &MainWindow::EventHandled, receiver, std::move(listener));
+    announcer_->Say(text);
+}
+
+void MainWindow::WhenMatchBegunHere(QObject* receiver, std::function<void()> begun)
+{
+    connect(this, &MainWindow::MatchBegunHere, receiver, std::move(begun));
 }
 
 QWidget* MainWindow::NoticeParent() const
@@ -253,25 +260,11 @@ QRect MainWindow::MessagePlace() const
 
 void MainWindow::DescribeBoard()
 {
-    const QString description = BoardDescription(game_->State());
+    const QString description = ToQString(BoardDescription(game_->State(), game_->Keys()));
     if (board_->accessibleDescription() == description)
         return;
     board_->setAccessibleDescription(description); // announces DescriptionChanged
     qCDebug(BoardLog).noquote() << QString(description).replace(QLatin1Char('\n'), QLatin1Char(' '));
-}
-
-// Orca speaks no change of the board's description, so each phase is also
-// announced as it begins: who is at what, with the shots left.
-void MainWindow::AnnouncePhase()
-{
-    const MatchState& state = game_->State();
-    const PhaseMoment now{state.phase, state.currentPlayer, state.active, state.awaited};
-    if (phaseHeard_ == now)
-        return;
-    phaseHeard_ = now;
-    const QString line = PhaseAnnouncement(state);
-    if (!line.isEmpty())
-        port_->Announce(line.toStdString());
 }
 
 void MainWindow::FollowCursor()
@@ -311,7 +304,6 @@ void MainWindow::SetAccessibleNames()
 void MainWindow::FirstShowing()
 {
     game_->ShowStartPicture();
-    AfterEvent();
     board_->setFocus(Qt::ActiveWindowFocusReason);
     activateWindow();
 }
@@ -343,12 +335,26 @@ void MainWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
+// "Выход": the game has left its match already, and is in the middle of its
+// event; it is not asked again.
+void MainWindow::CloseForTheGame()
+{
+    closingForTheGame_ = true;
+    close();
+    closingForTheGame_ = false;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The title bar's close box ends a match at one screen at once; a network
     // match asks first, as its opponent would be left behind. A window never
     // shown has no game to end.
     if (!game_) {
+        event->accept();
+        return;
+    }
+    if (closingForTheGame_) {
+        port_->StopAllTimers();
         event->accept();
         return;
     }
@@ -484,37 +490,24 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-// The dialogs live as long as the window once built, so that each keeps its
-// place and its choices between showings.
-RulesDialog* MainWindow::Rules()
+template <class Dialog>
+Dialog* MainWindow::DialogOnce(Dialog*& dialog)
 {
-    if (!rules_)
-        rules_ = new RulesDialog(this);
-    return rules_;
-}
-
-OptionsDialog* MainWindow::Options()
-{
-    if (!options_)
-        options_ = new OptionsDialog(this);
-    return options_;
-}
-
-AboutDialog* MainWindow::About()
-{
-    if (!about_)
-        about_ = new AboutDialog(this);
-    return about_;
+    if (!dialog)
+        dialog = new Dialog(this);
+    return dialog;
 }
 
 int MainWindow::RunModal(QDialog* dialog)
 {
+    // A box or dialog takes the input: whatever is held is let go.
+    Perform({ActionKind::LetGo});
     return modals_->Run(dialog);
 }
 
 void MainWindow::ShowOptions()
 {
-    OptionsDialog* options = Options();
+    OptionsDialog* options = DialogOnce(options_);
     // Loading it again now would undo the choice that closed it.
     if (modals_->Running(options))
         return;
@@ -529,10 +522,10 @@ void MainWindow::ShowOptions()
 
 void MainWindow::ShowRules()
 {
-    RunModal(Rules());
+    RunModal(DialogOnce(rules_));
 }
 
 void MainWindow::ShowAbout()
 {
-    RunModal(About());
+    RunModal(DialogOnce(about_));
 }

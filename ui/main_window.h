@@ -1,8 +1,9 @@
 // The main window: the board view, the side panel with its buttons, picture
 // and shot counter, the message panel over the board, and the three dialogs.
 // It owns the game and its port, hands the game the player's actions from the
-// board, the buttons and the keys, and after each whole event tells screen
-// readers what the board now stands for and where the keyboard's cursor is.
+// board, the buttons and the keys, and draws the game once at the end of each
+// of its events: the panels, the board, what screen readers hear and where
+// the keyboard's cursor is.
 //
 // Keys (key_map.h), while no box or dialog is open: the arrows move the
 // board's cursor (and repeat when held), and Home, End, Page Up, Page Down
@@ -29,6 +30,7 @@
 #include "qt_port.h"
 
 class AboutDialog;
+class Announcer;
 class BevelPanel;
 class BoardView;
 class FlatButton;
@@ -44,52 +46,23 @@ class MainWindow : public QWidget, public MatchWindow {
 public:
     // Builds the bare window. Its widgets and the game are made as it first
     // shows, just after it maps and before it paints, and show the start
-    // picture; until then the accessors below have nothing to give.
+    // picture. Tests find the widgets by their object names.
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
     void setVisible(bool visible) override;
 
-    Game& Match() override { return *game_; }
-    const Game& Match() const { return *game_; }
-    QtPort& Port() { return *port_; }
-
-    BevelPanel* BoardPanel() const { return boardPanel_; }
-    BoardView* Board() const { return board_; }
-    BevelPanel* MessagePanel() const { return messagePanel_; }
-    BevelPanel* SidePanel() const { return sidePanel_; }
-    QWidget* SidePicture() const { return sidePicture_; }
-    // The status bar whose notices, nameless until used, say what the game says.
-    QWidget* Announcements() const { return announcements_; }
-    QLabel* ShotCounter() const { return shotCounter_; }
-    FlatButton* OnePlayerButton() const { return onePlayerButton_; }
-    FlatButton* TwoPlayersButton() const { return twoPlayersButton_; }
-    FlatButton* OptionsButton() const { return optionsButton_; }
-    FlatButton* RulesButton() const { return rulesButton_; }
-    FlatButton* FinishButton() const { return finishButton_; }
-    FlatButton* AboutButton() const { return aboutButton_; }
-    FlatButton* ExitButton() const { return exitButton_; }
-
-    // Each dialog is built when it is first wanted, not before the window's
-    // first paint: building all three took a fifth of the start-up.
-    RulesDialog* Rules();
-    OptionsDialog* Options();
-    AboutDialog* About();
-
     // MatchWindow
+    Game& Match() override { return *game_; }
     QWidget* NoticeParent() const override;
     QRect MessagePlace() const override;
     // A held ship is let go first, and the keyboard comes back after.
     int RunModal(QDialog* dialog) override;
-    // Once a whole event has been handled: the board drawn again where it
-    // changed, described to screen readers, and the cursor followed. The
-    // window does it after each event of its own.
-    void AfterEvent() override;
-    void WatchEvents(QObject* receiver, std::function<void()> listener) override;
+    void Announce(const QString& text) override;
+    void WhenMatchBegunHere(QObject* receiver, std::function<void()> begun) override;
 
 signals:
-    // At the end of every AfterEvent.
-    void EventHandled();
+    void MatchBegunHere();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -104,12 +77,14 @@ private:
     void CreateWidgets();
     void ConnectInput();
     void SetAccessibleNames();
-    // The one way the window's input reaches the game, and its timers' ticks.
+    // The window's input reaches the game only here, and its timers' ticks.
     void Perform(const Action& action);
     void StartMatch(ActionKind start);
-    void TimerFired(TimerId timer);
+    // The window brought up to date with the game, at the end of each of its
+    // events: the panels, the board, its description, what was said, and
+    // the cursor. The only place that does, and only the port calls it.
+    void Redraw(const QStringList& said);
     void DescribeBoard();
-    void AnnouncePhase();
     // After a key moved the cursor or brought it into view, the cell it is
     // on takes the accessible focus.
     void FollowCursor();
@@ -117,11 +92,17 @@ private:
     bool BoardHasKeys() const;
     FlatButton* FocusedSideButton() const;
     void FirstShowing();
+    void CloseForTheGame();
     void PlaceOnScreen();
     void TakeKeyPress(QKeyEvent* event);
     void TakeKeyRelease(QKeyEvent* event);
     void KeyReleased(WindowKey key);
     void MoveCursor(WindowKey key);
+    // Each dialog is built when it is first wanted, not before the window's
+    // first paint: building all three took a fifth of the start-up. Once
+    // built, each lives as long as the window, keeping its place and choices.
+    template <class Dialog>
+    Dialog* DialogOnce(Dialog*& dialog);
     void ShowOptions();
     void ShowRules();
     void ShowAbout();
@@ -140,29 +121,21 @@ private:
     FlatButton* finishButton_ = nullptr;
     FlatButton* aboutButton_ = nullptr;
     FlatButton* exitButton_ = nullptr;
-    QWidget* announcements_ = nullptr;
     RulesDialog* rules_ = nullptr;
     OptionsDialog* options_ = nullptr;
     AboutDialog* about_ = nullptr;
     KeyMap keys_;
     // Made once the widgets they drive exist, each after what it is handed, so
     // that each goes first.
+    std::unique_ptr<Announcer> announcer_;
     std::unique_ptr<ModalHost> modals_;
     std::unique_ptr<QtPort> port_;
     std::unique_ptr<Game> game_;
 
     bool shown_ = false;
+    bool closingForTheGame_ = false;
     bool activated_ = false;
     // The cell a screen reader was last told the cursor is on; none while
     // the cursor is out of view.
     std::optional<Cell> cursorHeardAt_;
-    // The phase a screen reader was last told of, and whose it is.
-    struct PhaseMoment {
-        MatchPhase phase;
-        std::uint8_t player;
-        bool active;
-        Awaited awaited;
-        friend bool operator==(const PhaseMoment&, const PhaseMoment&) = default;
-    };
-    std::optional<PhaseMoment> phaseHeard_;
 };

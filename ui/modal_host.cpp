@@ -4,8 +4,8 @@
 
 #include "key_map.h"
 
-ModalHost::ModalHost(QWidget& window, QWidget& board, KeyMap& keys, std::function<void(const Action&)> perform)
-    : window_(window), board_(board), keys_(keys), perform_(std::move(perform))
+ModalHost::ModalHost(QWidget& window, QWidget& board, KeyMap& keys)
+    : window_(window), board_(board), keys_(keys)
 {
 }
 
@@ -38,7 +38,6 @@ void ModalHost::RunBox(const std::function<void()>& box)
 
 void ModalHost::Before()
 {
-    perform_({ActionKind::LetGo});
     keys_.Forget();
 }
 

@@ -1,13 +1,14 @@
 // The main window's boxes and dialogs as they come and go: each runs its own
-// loop over the window, once at a time; before it, the window's input lets go
-// of what it holds, and after it the board has the keyboard. The dialogs and the confirmation boxes go through the same host.
+// loop over the window, once at a time; the keys pressed before it do not act
+// as they come up, keys typed as it opens reach it, and after it the board
+// has the keyboard. The dialogs and the confirmation boxes go through the
+// same host. Whoever opens one lets go of what the input holds first.
 #pragma once
 
 #include <QList>
 
 #include <functional>
 
-#include "action.h"
 #include "typed_ahead_keys.h"
 
 class KeyMap;
@@ -17,10 +18,8 @@ class QWidget;
 class ModalHost {
 public:
     // `window` is the main window, `board` where its keyboard goes as a box
-    // or dialog closes, `keys` the window's key map;
-    // `perform` hands the game an action through the window's way in. All
-    // must outlive the host.
-    ModalHost(QWidget& window, QWidget& board, KeyMap& keys, std::function<void(const Action&)> perform);
+    // or dialog closes, `keys` the window's key map. All must outlive the host.
+    ModalHost(QWidget& window, QWidget& board, KeyMap& keys);
 
     // Runs the dialog: its result, or Rejected when it is running already.
     int Run(QDialog* dialog);
@@ -30,8 +29,8 @@ public:
     void RunBox(const std::function<void()>& box);
 
 private:
-    // A box or dialog is about to take the input: a held ship is let go, and
-    // keys pressed so far are not ours to act on when they come up.
+    // A box or dialog is about to take the input: keys pressed so far are
+    // not ours to act on when they come up.
     void Before();
     // A box or dialog has closed: the keyboard comes back to the board.
     void After();
@@ -39,7 +38,6 @@ private:
     QWidget& window_;
     QWidget& board_;
     KeyMap& keys_;
-    std::function<void(const Action&)> perform_;
     // The dialogs whose exec() is on the stack, innermost last.
     QList<const QDialog*> running_;
     // Keys typed as a box opens reach it, not the window it blocks.

@@ -1,6 +1,5 @@
 #include "network_match.h"
 
-#include <QAccessible>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -56,23 +55,19 @@ QString FailureText(HandshakeFailure why, quint64 version)
 
 } // namespace
 
-NetworkMatch::NetworkMatch(MatchWindow& window) : window_(window)
+NetworkMatch::NetworkMatch(MatchWindow& window, Setup setup)
+    : window_(window), setup_(std::move(setup))
 {
     // A match at one screen, begun in the window, ends the waiting.
-    window.WatchEvents(this, [this] { LocalMatchMayHaveBegun(); });
+    window.WhenMatchBegunHere(this, [this] { MatchBegunHere(); });
 }
 
 NetworkMatch::~NetworkMatch() = default;
 
 void NetworkMatch::Host(quint16 port)
 {
-    HostOn(port, {});
-}
-
-void NetworkMatch::HostOn(quint16 port, const QList<QHostAddress>& addresses)
-{
-    host_ = std::make_unique<MatchHost>();
-    if (!host_->Listen(port, addresses)) {
+    host_ = std::make_unique<MatchHost>(timers_);
+    if (!host_->Listen(port, setup_.listenOn)) {
         qCDebug(NetworkLog) << "cannot listen on port" << port << host_->ErrorText();
         host_.reset();
         ShowNotice(ToQString(NetPortUnavailable(port)));
@@ -105,7 +100,7 @@ void NetworkMatch::ShowWaiting(const QString& above)
 
 void NetworkMatch::Join(const QString& host, quint16 port)
 {
-    joiner_ = std::make_unique<MatchJoiner>();
+    joiner_ = std::make_unique<MatchJoiner>(timers_);
     connect(joiner_.get(), &MatchJoiner::Joined, this, [this](TcpLink* link) { StartMatch(link, Role::Joiner); });
     connect(joiner_.get(), &MatchJoiner::Failed, this, [this](HandshakeFailure why, quint64 version) {
         qCDebug(NetworkLog) << "joining failed:" << int(why);
@@ -156,7 +151,7 @@ void NetworkMatch::StartMatch(TcpLink* link, Role role)
     announcer_.reset();
     joinDialog_.reset();
     HideNotice();
-    link_ = std::make_unique<ResumableLink>(link, RestoreMs());
+    link_ = std::make_unique<ResumableLink>(link, timers_, setup_.restoreMs.value_or(DefaultRestoreMs));
     connect(link_.get(), &ResumableLink::Lost, this, &NetworkMatch::ConnectionLost);
     connect(link_.get(), &ResumableLink::Countdown, this,
             [this](int seconds) { ShowNotice(ToQString(NetLinkRestoring(seconds)), false); });
@@ -168,16 +163,7 @@ void NetworkMatch::StartMatch(TcpLink* link, Role role)
         RestoreThroughHost(*link_, *host_);
     if (joiner_)
         RestoreThroughJoiner(*link_, *joiner_);
-    opponent_ =
-        std::make_unique<SessionOpponent>(*link_, role, window_.Match(), [this] { AfterOpponentsMove(); }, coin_);
-    window_.AfterEvent();
-}
-
-int NetworkMatch::RestoreMs()
-{
-    bool ok = false;
-    const int ms = qEnvironmentVariableIntValue("ZALPOGRAD_TEST_RESTORE_MS", &ok);
-    return ok && ms > 0 ? ms : DefaultRestoreMs;
+    opponent_ = std::make_unique<SessionOpponent>(*link_, role, window_.Match(), [this] { MatchOver(); }, setup_.coin);
 }
 
 // The match goes on at both screens while the connection is away; the
@@ -188,14 +174,11 @@ void NetworkMatch::ConnectionLost()
     ShowNotice(ToQString(NetLinkRestoring(link_->SecondsLeft())));
 }
 
-void NetworkMatch::AfterOpponentsMove()
+void NetworkMatch::MatchOver()
 {
-    window_.AfterEvent();
-    if (opponent_->Over()) {
-        qCDebug(NetworkLog) << "the match is over";
-        // Not from within the session, which is still handling the move.
-        QTimer::singleShot(0, this, &NetworkMatch::DropFinishedMatch);
-    }
+    qCDebug(NetworkLog) << "the match is over";
+    // Not from within the opponent, which is still handling the end.
+    QTimer::singleShot(0, this, &NetworkMatch::DropFinishedMatch);
 }
 
 // A match that is over needs its link no more, and a host that listened for
@@ -212,13 +195,14 @@ void NetworkMatch::DropFinishedMatch()
     HideNotice();
 }
 
-void NetworkMatch::LocalMatchMayHaveBegun()
+// The player would rather play at this screen. A match under way was left,
+// and the game told its opponent; one whose coin is still in the air is
+// left here, so that it cannot take over the match just begun.
+void NetworkMatch::MatchBegunHere()
 {
-    const MatchState& match = window_.Match().State();
-    if (!match.active || match.Networked())
-        return;
-    // Left, if a network match was under way: the game has told the opponent.
     HideNotice();
+    if (opponent_ && !opponent_->Over())
+        opponent_->Leave();
     DropFinishedMatch();
 }
 
@@ -233,23 +217,15 @@ void NetworkMatch::Close(int ms)
     FlushClosedLinks(ms);
 }
 
-quint16 NetworkMatch::Port() const
-{
-    return host_ ? host_->Port() : 0;
-}
-
-QString NetworkMatch::Notice() const
-{
-    return notice_ && !notice_->isHidden() ? noticeText_->text() : QString();
-}
-
 void NetworkMatch::ShowNotice(const QString& text, bool announced)
 {
     if (!notice_) {
         // Above the board and the message panel, in the message panel's look.
         notice_ = new BevelPanel(window_.NoticeParent(), Bevel::Raised, Bevel::None);
+        notice_->setObjectName(QStringLiteral("networkNotice"));
         notice_->SetColor(FormColor);
         noticeText_ = new QLabel(notice_);
+        noticeText_->setObjectName(QStringLiteral("networkNoticeText"));
         noticeText_->setFont(AppFont(true));
         noticeText_->setAlignment(Qt::AlignCenter);
         // The address can be selected and pasted (X's primary selection);
@@ -278,11 +254,9 @@ void NetworkMatch::ShowNotice(const QString& text, bool announced)
     notice_->raise();
     notice_->show();
     notice_->setAccessibleName(text);
-    if (!announced)
-        return;
-    // Heard as the message panel's messages are: the name changed, or the panel appeared with it.
-    QAccessibleEvent event(notice_, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    // Heard as the game's own words are.
+    if (announced)
+        window_.Announce(text);
 }
 
 void NetworkMatch::HideNotice()

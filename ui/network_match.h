@@ -12,7 +12,9 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
+#include "game_timer.h" // QtTimers
 #include "network_play.h"
 #include "match_session.h" // CoinSource
 #include "wire.h"          // Role
@@ -31,8 +33,19 @@ class TcpLink;
 class NetworkMatch final : public QObject, public NetworkPlay {
     Q_OBJECT
 public:
+    // How this side plays: the restore time, where a host listens (every
+    // interface when none is named), and where this side's half of the coin
+    // comes from (the system's generator unless a caller that needs to know
+    // who fires first fixes it; a fixed half of one side alone still leaves
+    // the coin fair).
+    struct Setup {
+        std::optional<int> restoreMs;
+        QList<QHostAddress> listenOn;
+        CoinSource coin;
+    };
+
     // The window must outlive this.
-    explicit NetworkMatch(MatchWindow& window);
+    NetworkMatch(MatchWindow& window, Setup setup);
     ~NetworkMatch() override;
 
     // NetworkPlay
@@ -41,29 +54,11 @@ public:
     void AskAndJoin() override;
     void Close(int ms) override;
 
-    // Waits for one opponent on `port` (0: any free one) at these addresses only.
-    void HostOn(quint16 port, const QList<QHostAddress>& addresses);
-
-    // Milliseconds a broken connection may take to come back; the default
-    // unless the tests' environment sets ZALPOGRAD_TEST_RESTORE_MS.
-    static int RestoreMs();
-
-    // Where a host listens, once it does; 0 before.
-    quint16 Port() const;
-    // What the notice over the board says; empty while it is hidden.
-    QString Notice() const;
-    BevelPanel* NoticePanel() const { return notice_; }
-    const SessionOpponent* Opponent() const { return opponent_.get(); }
-    // Where this side's half of the coin comes from; the system's generator
-    // unless a test that needs to know who fires first fixes it. A fixed half
-    // of one side alone still leaves the coin fair.
-    void SetCoinSource(CoinSource coin) { coin_ = std::move(coin); }
-
 private:
     void StartMatch(TcpLink* link, Role role);
     void ConnectionLost();
-    void AfterOpponentsMove();
-    void LocalMatchMayHaveBegun();
+    void MatchOver();
+    void MatchBegunHere();
     void DropFinishedMatch();
     void ShowWaiting(const QString& above = {});
     // `announced`: told to screen readers as well; a countdown is not, each second.
@@ -71,6 +66,8 @@ private:
     void HideNotice();
 
     MatchWindow& window_;
+    const Setup setup_;
+    QtTimers timers_;
     // The host or the joiner owns each connection the match's link runs
     // over, and the opponent plays over that link, so each is declared after
     // what it needs, to go first.
@@ -78,7 +75,6 @@ private:
     std::unique_ptr<MatchJoiner> joiner_;
     std::unique_ptr<ResumableLink> link_;
     std::unique_ptr<SessionOpponent> opponent_;
-    CoinSource coin_;
     // Finding games on the local network: the host's announcement while it
     // waits for an opponent, and the join dialog, kept for another choice
     // while a game chosen in it is being joined.

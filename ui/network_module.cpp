@@ -2,7 +2,9 @@
 // it has loaded the module (network_play.h).
 #include "network_match.h"
 
-extern "C" Q_DECL_EXPORT NetworkPlay* ZalpogradNetworkPlay(MatchWindow& window)
+extern "C" Q_DECL_EXPORT NetworkPlay* ZalpogradNetworkPlay(MatchWindow& window, const NetworkSettings& settings)
 {
-    return new NetworkMatch(window);
+    NetworkMatch::Setup setup;
+    setup.restoreMs = settings.restoreMs;
+    return new NetworkMatch(window, std::move(setup));
 }

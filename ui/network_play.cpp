@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 
-std::unique_ptr<NetworkPlay> LoadNetworkPlay(MatchWindow& window, QString& error)
+std::unique_ptr<NetworkPlay> LoadNetworkPlay(MatchWindow& window, const NetworkSettings& settings, QString& error)
 {
     const QString programDir = QCoreApplication::applicationDirPath();
     const QString name = QStringLiteral(ZALPOGRAD_NETWORK_MODULE);
@@ -21,7 +21,7 @@ std::unique_ptr<NetworkPlay> LoadNetworkPlay(MatchWindow& window, QString& error
             error = module.errorString();
             return nullptr;
         }
-        return std::unique_ptr<NetworkPlay>(factory(window));
+        return std::unique_ptr<NetworkPlay>(factory(window, settings));
     }
     error = QStringLiteral("%1 is not installed beside the program").arg(name);
     return nullptr;

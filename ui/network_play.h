@@ -7,8 +7,16 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class MatchWindow;
+
+// How network play is to behave, as the program's start decides it.
+struct NetworkSettings {
+    // Milliseconds a broken connection may take to come back; the protocol's
+    // own time where none is given.
+    std::optional<int> restoreMs;
+};
 
 class NetworkPlay {
 public:
@@ -26,10 +34,10 @@ public:
 
 // The module's one entry point, by this name: a new NetworkPlay for the
 // window, which must outlive it.
-using NetworkPlayFactory = NetworkPlay* (*)(MatchWindow& window);
+using NetworkPlayFactory = NetworkPlay* (*)(MatchWindow& window, const NetworkSettings& settings);
 inline constexpr char NetworkPlayEntry[] = "ZalpogradNetworkPlay";
 
 // Loads the module, from beside the program (a build) or from its private
 // folder (an installed program), and makes its network play for the window.
 // Nothing, with `error` set, when it cannot; a module once loaded stays.
-std::unique_ptr<NetworkPlay> LoadNetworkPlay(MatchWindow& window, QString& error);
+std::unique_ptr<NetworkPlay> LoadNetworkPlay(MatchWindow& window, const NetworkSettings& settings, QString& error);

@@ -34,13 +34,16 @@ OptionsDialog::OptionsDialog(QWidget* parent)
 {
     // Created in tab order: the group first, the spin edit second.
     levelGroup_ = new RadioGroup(QStringLiteral(" Сложность "), LevelNames(), this);
+    levelGroup_->setObjectName(QStringLiteral("levelGroup"));
     levelGroup_->setGeometry(8, 8, 89, 74);
     levelGroup_->setAccessibleName(QStringLiteral("Сложность")); // the frame's caption without its padding
 
     delayLabel_ = new QLabel(QStringLiteral("Задержка хода компьютера:"), this);
+    delayLabel_->setObjectName(QStringLiteral("delayLabel"));
     delayLabel_->setGeometry(112, 24, 146, 13);
 
     delayEdit_ = new DelaySpinBox(this);
+    delayEdit_->setObjectName(QStringLiteral("delayEdit"));
     delayEdit_->setGeometry(112, 44, 81, 22);
     QPalette field = delayEdit_->palette();
     field.setColor(QPalette::Base, FieldColor);
@@ -50,10 +53,13 @@ OptionsDialog::OptionsDialog(QWidget* parent)
     delayEdit_->setAccessibleName(QStringLiteral("Задержка хода компьютера, милисекунд"));
 
     unitLabel_ = new QLabel(QStringLiteral("милисекунд"), this);
+    unitLabel_->setObjectName(QStringLiteral("unitLabel"));
     unitLabel_->setGeometry(196, 48, 61, 13);
 
     okButton_ = new FlatButton(QStringLiteral("ОК"), this, 53, 90);
     cancelButton_ = new FlatButton(QStringLiteral("Отмена"), this, 137, 90);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
     connect(okButton_, &FlatButton::clicked, this, [this] { done(Ok); });
     connect(cancelButton_, &FlatButton::clicked, this, [this] { done(Cancel); });
 }

@@ -34,12 +34,6 @@ public:
     // so the key goes no further.
     bool AnswerKey(QChar key);
 
-    RadioGroup* LevelGroup() const { return levelGroup_; }
-    QLabel* DelayLabel() const { return delayLabel_; }
-    DelaySpinBox* DelayEdit() const { return delayEdit_; }
-    QLabel* UnitLabel() const { return unitLabel_; }
-    FlatButton* OkButton() const { return okButton_; }
-    FlatButton* CancelButton() const { return cancelButton_; }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -40,6 +40,7 @@ RulesDialog::RulesDialog(QWidget* parent)
     : GameDialog(parent, QStringLiteral("Правила игры"), 393, 292)
 {
     text_ = new QTextEdit(this);
+    text_->setObjectName(QStringLiteral("rulesText"));
     text_->setGeometry(8, 8, 377, 249);
     text_->setReadOnly(true);
     text_->setAccessibleName(QStringLiteral("Правила игры"));
@@ -73,6 +74,7 @@ RulesDialog::RulesDialog(QWidget* parent)
     setAccessibleDescription(RulesText.join(QLatin1Char(' ')).simplified());
 
     okButton_ = new FlatButton(QStringLiteral("ОК"), this, 157, 263);
+    okButton_->setObjectName(QStringLiteral("okButton"));
     // Tab reaches it from the text; Enter and Esc close the dialog from either.
     okButton_->TakeTabFocus();
     connect(okButton_, &FlatButton::clicked, this, [this] { done(1); });

@@ -14,8 +14,6 @@ class RulesDialog : public GameDialog {
 public:
     explicit RulesDialog(QWidget* parent = nullptr);
 
-    QTextEdit* Text() const { return text_; }
-    FlatButton* OkButton() const { return okButton_; }
 
 protected:
     void showEvent(QShowEvent* event) override;

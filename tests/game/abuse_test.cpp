@@ -281,7 +281,7 @@ private:
 class Session {
 public:
     Session()
-        : game_(port_, [this] { return 36'000'000u + static_cast<std::uint32_t>(port_.now); })
+        : game_(port_, [this] { return 36'000'000u + static_cast<std::uint32_t>(port_.Now()); })
     {
         port_.dispatch = [this](TimerId timer) {
             game_.TimerFired(timer);

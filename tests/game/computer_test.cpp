@@ -260,7 +260,7 @@ TEST_F(MatchTest, EveryTickDrawsFromItsOwnClockReading)
         fresh.ReseedFromClock();
         const std::optional<Cell> expected = ChooseComputerShot(Match().view, Match().boards[1], game.Level(), fresh);
         ASSERT_TRUE(expected);
-        port.Advance(port.DueAt(TimerId::ComputerShot) - port.now);
+        port.Advance(port.DueAt(TimerId::ComputerShot) - port.Now());
         EXPECT_EQ(Match().view[expected->x][expected->y], CellMark);
         EXPECT_EQ(Match().shotsLeft, FleetDecks - 1 - tick);
     }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "match_fixture.h"
+#include "peer_stand_in.h"
 #include "spoken.h"
 
 namespace {
@@ -66,20 +67,8 @@ enum class Effect {
     StartsTwoPlayers, // as "Два игрока", nothing asked
 };
 
-// A peer across the network as the game meets it, with nothing behind it:
-// it answers nothing by itself, and the case tells the game its moves.
-class RemoteStandIn final : public Opponent {
-public:
-    void FleetPlaced(const Board&) override {}
-    void Fire(const std::vector<Cell>&) override {}
-    void TakeTurn() override {}
-    void ShotDue() override {}
-    void FleetSunk() override {}
-    void Leave() override {}
-};
-
 struct KeyRig : MatchRig {
-    RemoteStandIn remote;
+    PeerStandIn remote;
 };
 
 const Cell ShipFive{7, 15}; // the fixed fleet's three-decker at (7..9, 15), along the rows
@@ -213,7 +202,7 @@ const std::vector<Position>& Positions()
         {"NetworkOurFleetUnderFire",
          [](KeyRig& r) {
              ToOpponentsTurn(r);
-             r.game.Hear(move::Fired{{ShipFive, {19, 19}}});
+             r.game.Hear(move::Fired{{{ShipFive, true}, {{19, 19}, false}}});
              ASSERT_EQ(r.Match().awaited, Awaited::Pass);
              r.CursorTo(Water);
          },
@@ -408,7 +397,7 @@ void EveryKey::PressAndCheck(Key pressed, Effect expected) const
         asIf(ActionOf(pressed).kind);
         EXPECT_TRUE(after.questions.empty());
         EXPECT_TRUE(after.match.active);
-        EXPECT_EQ(after.match.vsComputer, expected == Effect::StartsOnePlayer);
+        EXPECT_EQ(after.match.opponent.sharesScreen, expected == Effect::StartsTwoPlayers);
         break;
     }
 }

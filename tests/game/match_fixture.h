@@ -14,7 +14,9 @@
 #include "deck_cells.h"
 #include "fake_port.h"
 #include "game.h"
+#include "game_test_access.h"
 #include "random.h"
+#include "test_key_names.h"
 #include "texts.h"
 
 inline std::ostream& operator<<(std::ostream& out, MatchPhase phase)
@@ -30,7 +32,8 @@ public:
     FakePort port;
     std::uint32_t clockBase = 36'000'000; // 10:00 in the morning
     std::optional<std::uint32_t> stoppedClock; // a reading that no longer moves with time
-    Game game{port, [this] { return stoppedClock ? *stoppedClock : static_cast<std::uint32_t>(clockBase + port.now); }};
+    Game game{port, [this] { return stoppedClock ? *stoppedClock : static_cast<std::uint32_t>(clockBase + port.Now()); },
+              TestKeyNames()};
 
     MatchRig()
     {
@@ -40,7 +43,7 @@ public:
     MatchRig& operator=(const MatchRig&) = delete;
 
     const MatchState& Match() const { return game.State(); }
-    MatchState& SetUpMatch() { return game.StateForTesting(); }
+    MatchState& SetUpMatch() { return GameTestAccess::State(game); }
 
     void AnswerYes()
     {

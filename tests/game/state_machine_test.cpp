@@ -93,7 +93,7 @@ protected:
 TEST_P(EveryPhase, NoLeavesTheMatchExactlyAsItWas)
 {
     Reach();
-    const std::uint64_t askedAt = port.now;
+    const std::uint64_t askedAt = port.Now();
     const Snapshot before = Snapshot::Take(*this);
     AnswerNo();
     for (ActionKind kind : {ActionKind::StartOnePlayer, ActionKind::StartTwoPlayers, ActionKind::Exit})
@@ -101,7 +101,7 @@ TEST_P(EveryPhase, NoLeavesTheMatchExactlyAsItWas)
     EXPECT_EQ(port.questions, (std::vector<std::string>{AskNewGame, AskNewGame, AskExit}));
     EXPECT_TRUE(Snapshot::Take(*this) == before);
     EXPECT_FALSE(port.closed);
-    EXPECT_EQ(port.now, askedAt);
+    EXPECT_EQ(port.Now(), askedAt);
     // The timers kept running: the match goes on from here.
     if (before.timers[0] || before.timers[1] || before.timers[2] || before.timers[3]) {
         port.Advance(MessageDelayMs);
@@ -124,7 +124,7 @@ TEST_P(EveryPhase, YesStartsAFreshMatchThatOldTimersLeaveAlone)
     EXPECT_EQ(port.questions, std::vector<std::string>{AskNewGame});
     EXPECT_EQ(Match().phase, MatchPhase::Message);
     EXPECT_TRUE(Match().active);
-    EXPECT_EQ(Match().vsComputer, !versusComputer);
+    EXPECT_EQ(Match().opponent.sharesScreen, versusComputer) << "the new match is of the other kind";
     EXPECT_EQ(Match().currentPlayer, 1);
     EXPECT_EQ(port.messageCaption, "Игрок 1 расставьте корабли");
     EXPECT_EQ(Match().view, CellGrid{});
@@ -132,7 +132,7 @@ TEST_P(EveryPhase, YesStartsAFreshMatchThatOldTimersLeaveAlone)
     EXPECT_FALSE(port.finishVisible);
     for (TimerId timer : {TimerId::TurnMessage, TimerId::ComputerTurnMessage, TimerId::ComputerShot})
         EXPECT_FALSE(port.TimerRunning(timer));
-    EXPECT_EQ(port.DueAt(TimerId::PlacingMessage), port.now + MessageDelayMs)
+    EXPECT_EQ(port.DueAt(TimerId::PlacingMessage), port.Now() + MessageDelayMs)
         << "the placing message stands its full time";
     Board fresh;
     PlaceDefaultFleet(fresh);
@@ -312,7 +312,7 @@ TEST_F(MatchTest, FireNoKeepsTheMarksAndYesWithNoMarksStillMovesOn)
 TEST_F(MatchTest, ComputerSalvoCountsDownAndEndsOneDelayAfterItsLastMark)
 {
     ToComputerTurn();
-    const std::uint64_t began = port.now;
+    const std::uint64_t began = port.Now();
     const int salvo = Match().shotsLeft;
     EXPECT_EQ(port.counterCaption, CounterCaption(salvo));
     EXPECT_TRUE(port.counterVisible);
@@ -329,7 +329,7 @@ TEST_F(MatchTest, ComputerSalvoCountsDownAndEndsOneDelayAfterItsLastMark)
     EXPECT_EQ(Match().phase, MatchPhase::Aiming);
     port.Advance(1);
     EXPECT_EQ(Match().phase, MatchPhase::Results);
-    EXPECT_EQ(port.now - began, (salvo + 1) * std::uint64_t{DefaultShotDelayMs});
+    EXPECT_EQ(port.Now() - began, (salvo + 1) * std::uint64_t{DefaultShotDelayMs});
     EXPECT_FALSE(port.TimerRunning(TimerId::ComputerShot));
     EXPECT_TRUE(port.finishVisible);
     EXPECT_TRUE(port.questions.empty());

@@ -3,9 +3,9 @@
 // what only a virtual clock does, nested advancing.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 
+#include "case_name.h"
 #include "fake_port.h"
 #include "timer_contract.h"
 
@@ -38,7 +38,7 @@ public:
     std::uint32_t Interval(TimerId timer) const override { return port.TimerInterval(timer); }
     std::int64_t RemainingMs(TimerId timer) const override
     {
-        return static_cast<std::int64_t>(port.DueAt(timer)) - static_cast<std::int64_t>(port.now);
+        return static_cast<std::int64_t>(port.DueAt(timer)) - static_cast<std::int64_t>(port.Now());
     }
     bool RunUntilDueWithin(TimerId timer, std::uint32_t ms) override
     {
@@ -79,20 +79,9 @@ TEST_P(TimerContract, Holds)
         ADD_FAILURE() << failed;
 }
 
-// "ticks repeat until …" as TicksRepeatUntil…, a name GoogleTest takes.
 std::string TestName(const ::testing::TestParamInfo<TimerCase>& info)
 {
-    std::string name;
-    bool wordStarts = true;
-    for (const char c : info.param.name) {
-        if (std::isalnum(static_cast<unsigned char>(c))) {
-            name += wordStarts ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-            wordStarts = false;
-        } else {
-            wordStarts = true;
-        }
-    }
-    return name;
+    return CaseName(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(VirtualClock, TimerContract, ::testing::ValuesIn(timercontract::Cases()), TestName);
@@ -110,9 +99,9 @@ TEST(VirtualClock, AdvancingInsideAHandlerRunsLaterTimersFirst)
     };
     EXPECT_FALSE(port.Confirm("?"));
     EXPECT_EQ(port.ticks, (std::vector<std::pair<TimerId, std::uint64_t>>{{TimerId::PlacingMessage, 3000}}));
-    EXPECT_EQ(port.now, 5000u);
+    EXPECT_EQ(port.Now(), 5000u);
     port.Advance(0);
-    EXPECT_EQ(port.now, 5000u) << "time never runs backwards";
+    EXPECT_EQ(port.Now(), 5000u) << "time never runs backwards";
 }
 
 } // namespace

@@ -129,7 +129,7 @@ TEST_P(OnePlayerMatch, SameClockReadingsReplayTheSameMatch)
     const MatchRecord first = Play();
     // The replay is a second game on a fresh clock that starts where the first one did.
     FakePort replayPort;
-    Game replay(replayPort, [&replayPort, this] { return static_cast<std::uint32_t>(clockBase + replayPort.now); });
+    Game replay(replayPort, [&replayPort, this] { return static_cast<std::uint32_t>(clockBase + replayPort.Now()); });
     replayPort.dispatch = [&replay](TimerId timer) { replay.TimerFired(timer); };
     replayPort.answer = [](const std::string&) { return true; };
     replay.SetLevel(static_cast<SkillLevel>(GetParam()));
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(EachLevel, OnePlayerMatch, ::testing::Values(0, 1, 2),
 class Table {
 public:
     explicit Table(std::uint32_t clockBase)
-        : game_(port_, [this, clockBase] { return clockBase + static_cast<std::uint32_t>(port_.now); })
+        : game_(port_, [this, clockBase] { return clockBase + static_cast<std::uint32_t>(port_.Now()); })
     {
         port_.dispatch = [this](TimerId timer) { game_.TimerFired(timer); };
         port_.answer = [](const std::string&) { return true; };
@@ -413,7 +413,11 @@ TEST_P(WholeMatch, IsPlayedToTheVictory)
     EXPECT_FALSE(port.counterVisible);
     EXPECT_FALSE(port.AnyTimerRunning());
     EXPECT_EQ(InView(CellHit), FleetDecks);
-    EXPECT_EQ(port.said.back(), SaidSalvoFell("игрока 1", 1, 0) + ". Попадания: " + CoordinatesOf(last));
+    // The salvo, the victory as its message appears, and how to go on.
+    ASSERT_GE(port.said.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(port.said.end() - 3, port.said.end()),
+              (std::vector<std::string>{SaidSalvoFell("игрока 1", 1, 0) + ". Попадания: " + CoordinatesOf(last),
+                                        "Игрок 1 победил", NewMatchKeysSaid}));
     EXPECT_FALSE(game.CursorInView());
 
     // Only a new match or the exit leads on, both unasked.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "net_test_access.h"
 #include "fleet_check.h"
 #include "session_fixture.h"
 
@@ -67,7 +68,7 @@ struct Cheat {
     MemoryLinkPair link;
     RecordingObserver events;
     Board honestFleet;
-    MatchSession session;
+    ObservedSession session;
     ScriptedPeer peer;
     Board peerBoard;
 };
@@ -216,7 +217,7 @@ std::vector<CheatCase> CheatCases()
                  ++water;
              c.peer.Send(SalvoMessage{{water}});
              c.Deliver();
-             ASSERT_EQ(c.session.OurSea()[CellOf(water).x][CellOf(water).y], CellMiss);
+             ASSERT_EQ(NetTestAccess::OursOpened(c.session)[CellOf(water).x][CellOf(water).y], CellMiss);
              c.peer.Send(PassMessage{});
              c.Deliver();
              ASSERT_TRUE(c.session.Fire({}));
@@ -401,7 +402,7 @@ std::vector<CheatCase> CheatCases()
                  std::vector<Cell> salvo;
                  for (int i = 0; i < CellCount && int(salvo.size()) < c.session.OurIntactDecks(); ++i) {
                      const Cell cell = CellOf(CellIndex(i));
-                     if (c.session.TheirSea()[cell.x][cell.y] == CellWater)
+                     if (NetTestAccess::TheirsOpened(c.session)[cell.x][cell.y] == CellWater)
                          salvo.push_back(cell);
                  }
                  c.session.Fire(salvo);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "net_test_access.h"
 #include "frame_reader.h"
 #include "session_fixture.h"
 
@@ -249,7 +250,7 @@ public:
         : fuzz_(fuzz), events_(events), oneIn_(oneIn)
     {
     }
-    void Attach(MatchSession* session, MatchLink& link)
+    void Attach(ObservedSession* session, MatchLink& link)
     {
         session_ = session;
         link.SetReceiver(this);
@@ -281,7 +282,7 @@ private:
     Fuzzer& fuzz_;
     RecordingObserver& events_;
     std::uint32_t oneIn_;
-    MatchSession* session_ = nullptr;
+    ObservedSession* session_ = nullptr;
 };
 
 void ExpectSound(const MatchSession& session)
@@ -292,7 +293,7 @@ void ExpectSound(const MatchSession& session)
     EXPECT_LE(session.TheirIntactDecks(), FleetDecks);
     for (int x = 0; x < GridSize; ++x)
         for (int y = 0; y < GridSize; ++y) {
-            for (const CellGrid* sea : {&session.OurSea(), &session.TheirSea()}) {
+            for (const CellGrid* sea : {&NetTestAccess::OursOpened(session), &NetTestAccess::TheirsOpened(session)}) {
                 const std::uint8_t seen = (*sea)[x][y];
                 EXPECT_TRUE(seen == CellWater || seen == CellHit || seen == CellMiss);
             }
@@ -308,8 +309,8 @@ TEST(Fuzz, MutatedFramesIntoLiveMatches)
     for (std::uint32_t m = 0; m < matches; ++m) {
         MemoryLinkPair link;
         RecordingObserver hostEvents, joinerEvents;
-        MatchSession host(link.First(), Role::Host, hostEvents);
-        MatchSession joiner(link.Second(), Role::Joiner, joinerEvents);
+        ObservedSession host(link.First(), Role::Host, hostEvents);
+        ObservedSession joiner(link.Second(), Role::Joiner, joinerEvents);
         // Each match the coin begins, the first and one more, is placed at once.
         hostEvents.onTossed = [&] { host.FleetPlaced(SeededFleet(m)); };
         joinerEvents.onTossed = [&] { joiner.FleetPlaced(SeededFleet(m + 1000000)); };
@@ -324,7 +325,7 @@ TEST(Fuzz, MutatedFramesIntoLiveMatches)
         for (int round = 0; round < 2000; ++round) {
             const bool moved = link.DeliverAll() > 0;
             bool asked = false;
-            for (MatchSession* side : {&host, &joiner})
+            for (ObservedSession* side : {&host, &joiner})
                 if (againsAsked < 2 && side->Step() == SessionStep::Decided && fuzz.OneIn(2) && side->AskAgain()) {
                     ++againsAsked;
                     asked = true;

@@ -1,7 +1,7 @@
 // Two games playing whole network matches over real sockets in one process,
 // on loopback only: each a Game on its fake window, its opponent a
 // SessionOpponent over the TcpLink that MatchHost and MatchJoiner made. The
-// windows' clocks are virtual; the network's is real, and every wait bounded.
+// windows and the network keep one virtual clock; the sockets are real.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,14 +22,14 @@ protected:
     void Connect()
     {
         ASSERT_TRUE(host_.Listen(0, Loopback)) << host_.ErrorText().toStdString();
-        QObject::connect(&host_, &MatchHost::OpponentArrived,
-                         [this](TcpLink* link) { first.Connect(*link, [this] { Check(first); }); });
-        QObject::connect(&joiner_, &MatchJoiner::Joined,
-                         [this](TcpLink* link) { second.Connect(*link, [this] { Check(second); }); });
+        first.port.changed = [this] { Check(first); };
+        second.port.changed = [this] { Check(second); };
+        QObject::connect(&host_, &MatchHost::OpponentArrived, [this](TcpLink* link) { first.Connect(*link); });
+        QObject::connect(&joiner_, &MatchJoiner::Joined, [this](TcpLink* link) { second.Connect(*link); });
         joiner_.Join(QString::fromLatin1(GetParam()), host_.Port());
         // The coin falls, and each game's match begins.
         ASSERT_TRUE(RunUntil([this] { return first.opponent && second.opponent && first.Match().active &&
-                                             second.Match().active; }, 5000));
+                                             second.Match().active; }, clock_, 5000));
     }
 
     void Check(GameSide& side)
@@ -38,8 +38,9 @@ protected:
             ADD_FAILURE() << "player " << side.player << ": " << *broken;
     }
 
-    // Runs the network until `done`, within a few seconds.
-    bool Until(const std::function<bool()>& done) { return RunUntil(done, 5000); }
+    // Runs the network until `done`, within a few seconds of its time; the
+    // windows' timers run on the same clock, so a message may end meanwhile.
+    bool Until(const std::function<bool()>& done) { return RunUntil(done, clock_, 5000); }
 
     void EndMessage(GameSide& side)
     {
@@ -72,11 +73,12 @@ protected:
         EXPECT_EQ(ShotResultsOf(second.Match().boards[1]), ShotResultsOf(first.Match().boards[1]));
     }
 
-    MatchHost host_;
-    MatchJoiner joiner_;
+    VirtualClock clock_;
+    MatchHost host_{clock_};
+    MatchJoiner joiner_{clock_};
     // The games go before the host and joiner that own their links.
-    GameSide first{1};
-    GameSide second{2};
+    GameSide first{1, &clock_};
+    GameSide second{2, &clock_};
 };
 
 TEST_P(GamesOverSockets, PlayAWholeMatchToTheJoinersVictory)

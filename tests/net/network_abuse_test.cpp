@@ -62,11 +62,11 @@ public:
     bool Over() const
     {
         const auto in = [](const GameSide& side) {
-            return side.Match().Networked() && side.Match().active && !side.port.closed;
+            return invariants::PlaysAcrossNetwork(side.Match()) && side.Match().active && !side.port.closed;
         };
         return link.Idle() && !in(host) && !in(joiner);
     }
-    bool Won() const { return host.Match().Networked() && host.Match().phase == MatchPhase::Results && !host.Match().active; }
+    bool Won() const { return invariants::PlaysAcrossNetwork(host.Match()) && host.Match().phase == MatchPhase::Results && !host.Match().active; }
 
     std::optional<std::string> failure;
     std::deque<std::string> trace;
@@ -210,7 +210,7 @@ private:
     Cell AimAt(const GameSide& side)
     {
         const GameSide& other = &side == &host ? joiner : host;
-        if (Below(4) == 0 || !other.Match().Networked())
+        if (Below(4) == 0 || !invariants::PlaysAcrossNetwork(other.Match()))
             return {int(Below(20)), int(Below(20))};
         const std::vector<Cell> decks = DeckCells(other.Match().boards[other.player]);
         return decks.empty() ? Cell{int(Below(20)), int(Below(20))} : decks[Below(std::uint32_t(decks.size()))];
@@ -237,8 +237,8 @@ private:
             return;
         const MatchState& h = host.Match();
         const MatchState& j = joiner.Match();
-        const bool hostIn = h.Networked() && h.active && !host.port.closed;
-        const bool joinerIn = j.Networked() && j.active && !joiner.port.closed;
+        const bool hostIn = invariants::PlaysAcrossNetwork(h) && h.active && !host.port.closed;
+        const bool joinerIn = invariants::PlaysAcrossNetwork(j) && j.active && !joiner.port.closed;
         if (hostIn && joinerIn) {
             if (ShotResultsOf(h.boards[2]) != ShotResultsOf(j.boards[2]) ||
                 ShotResultsOf(j.boards[1]) != ShotResultsOf(h.boards[1]))

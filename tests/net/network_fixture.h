@@ -17,19 +17,22 @@
 #include "memory_link.h"
 #include "network_invariants.h"
 #include "session_opponent.h"
+#include "test_key_names.h"
 
 // One side of the match: a window and its game, and once connected, its opponent.
 struct GameSide {
-    explicit GameSide(int player) : player(player)
+    // On `clock` when given, as network play's own timers may need; else on
+    // a clock of its own.
+    explicit GameSide(int player, VirtualClock* clock = nullptr) : player(player), port(clock)
     {
         port.dispatch = [this](TimerId timer) { game.TimerFired(timer); };
         game.ShowStartPicture(); // as the window does when it first shows
     }
 
-    void Connect(MatchLink& link, std::function<void()> afterEvent)
+    void Connect(MatchLink& link)
     {
         opponent = std::make_unique<SessionOpponent>(link, player == 1 ? Role::Host : Role::Joiner, game,
-                                                     std::move(afterEvent), coin);
+                                                     std::function<void()>{}, coin);
     }
 
     const MatchState& Match() const { return game.State(); }
@@ -44,7 +47,7 @@ struct GameSide {
     {
         if (port.closed)
             return std::nullopt;
-        if (Match().Networked())
+        if (invariants::PlaysAcrossNetwork(Match()))
             return invariants::BrokenNetwork(game, port, Shown());
         return invariants::Broken(game, port, Shown());
     }
@@ -54,7 +57,7 @@ struct GameSide {
     // The halves of the coin this side tosses: both sides' alike make the host player 1.
     CoinSource coin = [] { return Coin{}; };
     FakePort port;
-    Game game{port, [this] { return 36'000'000u + static_cast<std::uint32_t>(port.now); }};
+    Game game{port, [this] { return 36'000'000u + static_cast<std::uint32_t>(port.Now()); }, TestKeyNames()};
     std::unique_ptr<SessionOpponent> opponent;
 };
 
@@ -65,8 +68,19 @@ public:
     GameSide host{1};
     GameSide joiner{2};
 
-    NetworkPair() = default;
-    virtual ~NetworkPair() = default;
+    // Every rule is checked at the end of every event of either side.
+    NetworkPair()
+    {
+        host.port.changed = [this] { Check("after an event of player 1"); };
+        joiner.port.changed = [this] { Check("after an event of player 2"); };
+    }
+    // The opponents go last of all, each telling its game that the
+    // connection is lost: nothing checks the other side then, half gone.
+    virtual ~NetworkPair()
+    {
+        host.port.changed = nullptr;
+        joiner.port.changed = nullptr;
+    }
     NetworkPair(const NetworkPair&) = delete;
     NetworkPair& operator=(const NetworkPair&) = delete;
 
@@ -74,8 +88,8 @@ public:
 
     void Connect()
     {
-        host.Connect(link.First(), [this] { Check("after a move of player 2 arrived"); });
-        joiner.Connect(link.Second(), [this] { Check("after a move of player 1 arrived"); });
+        host.Connect(link.First());
+        joiner.Connect(link.Second());
         Check("once connected");
         Deliver(); // the coin
     }

@@ -3,6 +3,8 @@
 // results, the opponent's turn, the victory on both sides, leaving in every
 // way at every stage, a lost link and a broken rule, each leaving the window
 // free for a match at one screen.
+#include "net_test_access.h"
+#include "game_test_access.h"
 #include <random>
 
 #include "net_texts.h"
@@ -14,6 +16,25 @@ namespace {
 // --- Placing ------------------------------------------------------------------
 
 enum class PlacingOrder { HostFirst, JoinerFirst, JoinerBeforeHostsMessageEnds };
+
+const char* NameOf(PlacingOrder order)
+{
+    switch (order) {
+    case PlacingOrder::HostFirst:
+        return "HostFirst";
+    case PlacingOrder::JoinerFirst:
+        return "JoinerFirst";
+    case PlacingOrder::JoinerBeforeHostsMessageEnds:
+        break;
+    }
+    return "JoinerBeforeHostsMessageEnds";
+}
+
+// A case shows as its name in GoogleTest's messages.
+void PrintTo(PlacingOrder order, std::ostream* out)
+{
+    *out << NameOf(order);
+}
 
 class PlacingAtOnce : public NetworkMatchTest, public ::testing::WithParamInterface<PlacingOrder> {};
 
@@ -65,7 +86,8 @@ TEST_P(PlacingAtOnce, TheHostFiresFirstWhoeverFinishesFirst)
 
 INSTANTIATE_TEST_SUITE_P(Orders, PlacingAtOnce,
                          ::testing::Values(PlacingOrder::HostFirst, PlacingOrder::JoinerFirst,
-                                           PlacingOrder::JoinerBeforeHostsMessageEnds));
+                                           PlacingOrder::JoinerBeforeHostsMessageEnds),
+                         [](const ::testing::TestParamInfo<PlacingOrder>& info) { return std::string(NameOf(info.param)); });
 
 TEST_F(NetworkMatchTest, AMovedFleetIsTheOneShotAt)
 {
@@ -132,7 +154,10 @@ TEST_F(NetworkMatchTest, ASalvoIsMarkedConfirmedAndAnsweredAsAtOneScreen)
     EXPECT_EQ(invariants::Count(joiner.Match().view, CellHit), 3);
     EXPECT_EQ(invariants::Count(joiner.Match().view, CellMiss), 2);
     EXPECT_EQ(invariants::Count(joiner.Match().view, CellDeck), 21);
-    EXPECT_EQ(joiner.port.said.back(), heard);
+    // Then what it waits for.
+    ASSERT_GE(joiner.port.said.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(joiner.port.said.end() - 2, joiner.port.said.end()),
+              (std::vector<std::string>{heard, FleetAfterTheirSalvo + ". " + WaitingForPass}));
 
     // By keys the joiner walks its fleet while it waits, and changes nothing.
     const CellGrid taken = joiner.Match().view;
@@ -189,7 +214,7 @@ TEST_F(NetworkMatchTest, OneSalvoSinkingTheFleetWinsOnBothSides)
         EXPECT_FALSE(side->Match().active);
         EXPECT_FALSE(side->port.AnyTimerRunning());
         EXPECT_EQ(invariants::Count(side->Match().view, CellHit), FleetDecks);
-        EXPECT_TRUE(side->Match().anotherMatchPossible);
+        EXPECT_TRUE((side->Match().anotherMatch != AnotherMatch::None));
         EXPECT_FALSE(side->opponent->Over()) << "the link stays for another match";
     }
     // Over: the exit asks nothing, and declines another match.
@@ -200,7 +225,7 @@ TEST_F(NetworkMatchTest, OneSalvoSinkingTheFleetWinsOnBothSides)
     Deliver();
     EXPECT_TRUE(host.opponent->Over());
     EXPECT_TRUE(host.Shows(VictoryMessage(1)));
-    EXPECT_FALSE(host.Match().anotherMatchPossible);
+    EXPECT_FALSE((host.Match().anotherMatch != AnotherMatch::None));
     Act(host, ActionKind::AnotherMatch);
     EXPECT_TRUE(host.Shows(VictoryMessage(1))) << "F5 does nothing once the opponent has gone";
 }
@@ -229,7 +254,7 @@ MatchLog PlayWholeMatch(NetworkPair& pair, std::uint32_t seed, bool connected = 
         pair.Connect();
     for (auto [side, fleet] : {std::pair{&pair.joiner, SeededFleet(seed + 1000)}, std::pair{&pair.host, SeededFleet(seed)}}) {
         pair.WaitOutMessage(*side);
-        MatchState& placing = side->game.StateForTesting();
+        MatchState& placing = GameTestAccess::State(side->game);
         placing.boards[placing.localPlayer] = fleet;
         placing.view = fleet.grid;
         pair.Act(*side, ActionKind::Finish);
@@ -282,15 +307,15 @@ TEST_P(WholeMatch, IsPlayedToOneVictoryBothSidesAgreeOn)
             EXPECT_EQ(message.find(NetRulesBrokenPrefix), std::string::npos) << "an honest game accused: " << message;
 
     // Each session has seen the other's sea as it was shot, and as its fleet lies.
-    const MatchSession& hostSession = host.opponent->Session();
-    const MatchSession& joinerSession = joiner.opponent->Session();
-    EXPECT_EQ(winner.opponent->Session().TheirIntactDecks(), 0);
-    EXPECT_EQ(hostSession.TheirSea(), joinerSession.OurSea());
-    EXPECT_EQ(joinerSession.TheirSea(), hostSession.OurSea());
+    const MatchSession& hostSession = NetTestAccess::Session(*host.opponent);
+    const MatchSession& joinerSession = NetTestAccess::Session(*joiner.opponent);
+    EXPECT_EQ(NetTestAccess::Session(*winner.opponent).TheirIntactDecks(), 0);
+    EXPECT_EQ(NetTestAccess::TheirsOpened(hostSession), NetTestAccess::OursOpened(joinerSession));
+    EXPECT_EQ(NetTestAccess::TheirsOpened(joinerSession), NetTestAccess::OursOpened(hostSession));
     const Board& joinerFleet = joiner.Match().boards[2];
     for (int x = 0; x < GridSize; ++x)
         for (int y = 0; y < GridSize; ++y) {
-            const std::uint8_t seen = hostSession.TheirSea()[x][y];
+            const std::uint8_t seen = NetTestAccess::TheirsOpened(hostSession)[x][y];
             const std::uint8_t own = joinerFleet.grid[x][y];
             EXPECT_TRUE(seen == CellWater || (seen == CellHit) == (own == CellDeck || own == CellHit)) << x << "," << y;
         }
@@ -313,14 +338,14 @@ TEST_F(NetworkMatchTest, AnotherMatchFollowsF5OnBothSidesWithTheCoinTossedAnew)
     Act(joiner, ActionKind::AnotherMatch);
     Deliver();
     EXPECT_TRUE(joiner.Shows(WaitingForAgainMessage));
-    EXPECT_TRUE(host.Shows(OpponentOffersAgainMessage));
+    EXPECT_TRUE(host.Shows(OpponentOffersAgainMessage("F5")));
     EXPECT_FALSE(host.Match().active);
     Act(host, ActionKind::AnotherMatch);
     Deliver();
     for (GameSide* side : {&host, &joiner}) {
         SCOPED_TRACE("player " + std::to_string(side->player));
         EXPECT_TRUE(side->Match().active);
-        EXPECT_FALSE(side->Match().anotherMatchPossible);
+        EXPECT_FALSE((side->Match().anotherMatch != AnotherMatch::None));
         EXPECT_EQ(side->Match().localPlayer, 3 - side->player) << "the coin tossed anew";
         EXPECT_TRUE(side->Shows(PlacingMessage(3 - side->player)));
     }
@@ -347,7 +372,10 @@ TEST_P(WholeMatch, ReplaysExactlyWithTheSameSeedWhateverTheComputersSettings)
     EXPECT_EQ(host.port.said, again.host.port.said);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, WholeMatch, ::testing::Values(1u, 2u, 3u, 7u, 42u, 2024u, 65535u));
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeMatch, ::testing::Values(1u, 2u, 3u, 7u, 42u, 2024u, 65535u),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
 
 // --- Leaving ------------------------------------------------------------------
 
@@ -359,6 +387,11 @@ struct LeaveCase {
     Way way;
     Moment moment;
 };
+
+void PrintTo(const LeaveCase& leave, std::ostream* out)
+{
+    *out << leave.name;
+}
 
 class Leaving : public NetworkMatchTest, public ::testing::WithParamInterface<LeaveCase> {
 protected:
@@ -438,8 +471,8 @@ TEST_P(Leaving, AsksFirstThenTheOtherSideSeesTheOpponentLeft)
         EXPECT_TRUE(leaver.port.closed);
     } else {
         EXPECT_TRUE(leaver.Shows(PlacingMessage(1)));
-        EXPECT_FALSE(leaver.Match().Networked());
-        EXPECT_EQ(leaver.Match().vsComputer, c.way == Way::OnePlayer);
+        EXPECT_FALSE(invariants::PlaysAcrossNetwork(leaver.Match()));
+        EXPECT_EQ((leaver.Match().opponent.name == ComputerName), c.way == Way::OnePlayer);
     }
     Deliver();
     EXPECT_TRUE(stayer.Shows(NetOpponentLeft));
@@ -457,7 +490,7 @@ TEST_P(Leaving, AsksFirstThenTheOtherSideSeesTheOpponentLeft)
     Act(stayer, ActionKind::Finish);
     WaitOutMessage(stayer);
     EXPECT_EQ(stayer.Match().phase, MatchPhase::Aiming);
-    EXPECT_TRUE(stayer.Match().vsComputer);
+    EXPECT_TRUE((stayer.Match().opponent.name == ComputerName));
 }
 
 std::vector<LeaveCase> LeaveCases()
@@ -541,7 +574,7 @@ TEST_F(NetworkMatchTest, TheOpponentLeavingWhileTheExitBoxStandsStillClosesOnYes
     };
     Act(joiner, ActionKind::Exit);
     EXPECT_TRUE(joiner.port.closed);
-    EXPECT_TRUE(host.Match().vsComputer);
+    EXPECT_TRUE((host.Match().opponent.name == ComputerName));
     EXPECT_TRUE(host.Match().active);
 }
 
@@ -552,6 +585,11 @@ struct EndCase {
     std::function<void(NetworkMatchTest&)> end; // done to the host's link
     std::string message;                        // what the host then shows
 };
+
+void PrintTo(const EndCase& end, std::ostream* out)
+{
+    *out << end.name;
+}
 
 class EndingEarly : public NetworkMatchTest, public ::testing::WithParamInterface<EndCase> {};
 

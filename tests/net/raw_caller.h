@@ -20,7 +20,7 @@ struct RawCaller {
         });
         socket.connectToHost(address, port);
     }
-    bool Connected() { return RunUntil([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 3000); }
+    bool Connected() { return RunUntilReal([this] { return socket.state() == QAbstractSocket::ConnectedState; }); }
     bool Gone() const { return socket.state() == QAbstractSocket::UnconnectedState; }
 
     QTcpSocket socket;

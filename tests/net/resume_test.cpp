@@ -4,7 +4,8 @@
 // the match goes on to its end with every opening and both fleets checked. A
 // caller with a wrong token gets nothing, and the match goes on waiting; one
 // that claims more messages than were sent ends it; a match whose connection
-// never comes back ends as lost.
+// never comes back within two minutes ends as lost. The links keep time on a
+// virtual clock: the two minutes pass in milliseconds.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "net_test_access.h"
 #include "cutting_proxy.h"
 #include "link_restoration.h"
 #include "match_host.h"
@@ -27,11 +29,11 @@ namespace {
 // over it, and an honest player with a fleet of its seed.
 struct Side {
     explicit Side(std::uint32_t seed) : fleet(SeededFleet(seed)), honest(seed + 1) {}
-    void Start(TcpLink* first, Role role, int restoreMs)
+    void Start(TcpLink* first, Role role, TimerSource& timers, int restoreMs)
     {
-        link = std::make_unique<ResumableLink>(first, restoreMs);
+        link = std::make_unique<ResumableLink>(first, timers, restoreMs);
         QObject::connect(link.get(), &ResumableLink::Restored, [this] { restoredAt.start(); });
-        session = std::make_unique<MatchSession>(*link, role, events, HostFirstCoin);
+        session = std::make_unique<ObservedSession>(*link, role, events, HostFirstCoin);
     }
     bool Decided() const { return session && session->Step() == SessionStep::Decided; }
 
@@ -39,7 +41,7 @@ struct Side {
     HonestPlayer honest;
     RecordingObserver events;
     std::unique_ptr<ResumableLink> link;
-    std::unique_ptr<MatchSession> session;
+    std::unique_ptr<ObservedSession> session;
     QElapsedTimer restoredAt;
 };
 
@@ -47,20 +49,20 @@ class Restoring : public ::testing::Test {
 protected:
     // The host listens; the joiner joins through the proxy. The coin is
     // tossed, nothing placed yet.
-    void Connect(int restoreMs = 20000)
+    void Connect(int restoreMs = DefaultRestoreMs)
     {
         ASSERT_TRUE(host_.Listen(0, {QHostAddress::LocalHost}));
         ASSERT_TRUE(proxy_.Listen(host_.Port()));
         QObject::connect(&host_, &MatchHost::OpponentArrived, [this, restoreMs](TcpLink* first) {
-            host.Start(first, Role::Host, restoreMs);
+            host.Start(first, Role::Host, clock_, restoreMs);
             RestoreThroughHost(*host.link, host_);
         });
         QObject::connect(&joiner_, &MatchJoiner::Joined, [this, restoreMs](TcpLink* first) {
-            joiner.Start(first, Role::Joiner, restoreMs);
+            joiner.Start(first, Role::Joiner, clock_, restoreMs);
             RestoreThroughJoiner(*joiner.link, joiner_);
         });
         joiner_.Join(QStringLiteral("127.0.0.1"), proxy_.Port());
-        ASSERT_TRUE(RunUntil([this] { return host.events.player == 1 && joiner.events.player == 2; }, 5000));
+        ASSERT_TRUE(RunUntil([this] { return host.events.player == 1 && joiner.events.player == 2; }, clock_, 5000));
     }
 
     void Place(Side& side) { ASSERT_TRUE(side.session->FleetPlaced(side.fleet)); }
@@ -77,7 +79,7 @@ protected:
                 joiner.honest.Move(*joiner.session);
                 return done();
             },
-            ms);
+            clock_, ms);
     }
 
     // To the end: both fleets shown and checked, one winner, nobody accused,
@@ -89,12 +91,13 @@ protected:
         EXPECT_FALSE(joiner.events.broken) << *joiner.events.broken;
         ASSERT_TRUE(host.events.won && joiner.events.won);
         EXPECT_NE(*host.events.won, *joiner.events.won);
-        EXPECT_EQ(host.session->TheirSea(), joiner.session->OurSea());
-        EXPECT_EQ(joiner.session->TheirSea(), host.session->OurSea());
+        EXPECT_EQ(NetTestAccess::TheirsOpened(*host.session), NetTestAccess::OursOpened(*joiner.session));
+        EXPECT_EQ(NetTestAccess::TheirsOpened(*joiner.session), NetTestAccess::OursOpened(*host.session));
     }
 
-    MatchHost host_;
-    MatchJoiner joiner_;
+    VirtualClock clock_;
+    MatchHost host_{clock_};
+    MatchJoiner joiner_{clock_};
     CuttingProxy proxy_;
     Side host{41};
     Side joiner{42};
@@ -104,13 +107,13 @@ TEST_F(Restoring, ACutWhileTheFleetsArePlacedIsSurvived)
 {
     Connect();
     Place(host);
-    ASSERT_TRUE(RunUntil([this] { return joiner.events.log.back() == "placed"; }, 5000));
+    ASSERT_TRUE(RunUntil([this] { return joiner.events.log.back() == "placed"; }, clock_, 5000));
     proxy_.Cut();
-    ASSERT_TRUE(RunUntil([this] { return host.link->Down() && joiner.link->Down(); }, 5000));
+    ASSERT_TRUE(RunUntil([this] { return host.link->Down() && joiner.link->Down(); }, clock_, 5000));
     // The joiner's commitment goes out while there is no connection at all.
     Place(joiner);
-    EXPECT_GE(joiner.link->SecondsLeft(), 19);
-    ASSERT_TRUE(RunUntil([this] { return !host.link->Down() && !joiner.link->Down(); }, 10000));
+    EXPECT_EQ(joiner.link->SecondsLeft(), DefaultRestoreMs / 1000);
+    ASSERT_TRUE(RunUntil([this] { return !host.link->Down() && !joiner.link->Down(); }, clock_, 10000));
     EXPECT_GE(proxy_.Connections(), 2);
     ExpectPlayedOut();
 }
@@ -127,13 +130,13 @@ TEST_F(Restoring, ACutWhileASalvoIsOnItsWayIsSurvived)
     // The host's salvo leaves, and is held in the proxy when the connection breaks.
     proxy_.Hold();
     ASSERT_TRUE(host.honest.Move(*host.session));
-    RunFor(100);
+    RunFor(clock_, 100);
     ASSERT_EQ(joiner.session->Step(), SessionStep::TheirAim) << "the salvo was held back";
     QElapsedTimer cut;
     cut.start();
     proxy_.Cut();
     proxy_.Release();
-    ASSERT_TRUE(RunUntil([this] { return host.session->Step() == SessionStep::OurResults; }, 10000));
+    ASSERT_TRUE(RunUntil([this] { return host.session->Step() == SessionStep::OurResults; }, clock_, 10000));
     ASSERT_TRUE(host.restoredAt.isValid());
     const qint64 answeredAfterBackUs = host.restoredAt.nsecsElapsed() / 1000;
     std::printf("a salvo held at the cut: the connection back %lld us after the cut, the answer in %lld us after that\n",
@@ -151,13 +154,13 @@ TEST_F(Restoring, ACallerWithAWrongTokenGetsNothingAndTheMatchWaitsOn)
     // The joiner is held off: its tries go through the proxy, which holds them.
     proxy_.Hold();
     proxy_.Cut();
-    ASSERT_TRUE(RunUntil([this] { return host.link->Down(); }, 5000));
+    ASSERT_TRUE(RunUntil([this] { return host.link->Down(); }, clock_, 5000));
     ResumeToken wrong = host.link->Token();
     wrong[0] ^= 1;
     RawCaller stranger(QHostAddress::LocalHost, host_.Port());
     ASSERT_TRUE(stranger.Connected());
     stranger.socket.write(FrameOf(GreetingPayload({ProtocolVersion, wrong, 0})));
-    ASSERT_TRUE(RunUntil([&] { return stranger.Gone(); }, 3000));
+    ASSERT_TRUE(RunUntil([&] { return stranger.Gone(); }, clock_, 3000));
     EXPECT_TRUE(stranger.frames.empty()) << "the host answered a wrong token";
     EXPECT_TRUE(host.link->Down());
     EXPECT_FALSE(host.events.broken);
@@ -173,29 +176,39 @@ TEST_F(Restoring, ACountAboveWhatWasSentEndsTheMatchAsABrokenMessage)
     Connect();
     proxy_.Hold();
     proxy_.Cut();
-    ASSERT_TRUE(RunUntil([this] { return host.link->Down(); }, 5000));
+    ASSERT_TRUE(RunUntil([this] { return host.link->Down(); }, clock_, 5000));
     RawCaller liar(QHostAddress::LocalHost, host_.Port());
     ASSERT_TRUE(liar.Connected());
     liar.socket.write(FrameOf(GreetingPayload({ProtocolVersion, host.link->Token(), 1000000})));
-    ASSERT_TRUE(RunUntil([this] { return host.events.broken.has_value(); }, 3000));
+    ASSERT_TRUE(RunUntil([this] { return host.events.broken.has_value(); }, clock_, 3000));
     EXPECT_EQ(*host.events.broken, NetRulesBroken(Violation::BadMessage));
-    EXPECT_TRUE(RunUntil([&] { return liar.Gone(); }, 3000));
+    EXPECT_TRUE(RunUntil([&] { return liar.Gone(); }, clock_, 3000));
 }
 
+// Two minutes to the millisecond, on both sides, counted down each second.
 TEST_F(Restoring, AConnectionThatNeverComesBackEndsTheMatchAsLost)
 {
-    Connect(1500);
+    Connect();
     Place(host);
     Place(joiner);
+    std::vector<int> countdown;
+    QObject::connect(host.link.get(), &ResumableLink::Countdown, [&countdown](int seconds) { countdown.push_back(seconds); });
     // Every try of the joiner's is held in the proxy, unanswered.
     proxy_.Hold();
     proxy_.Cut();
-    ASSERT_TRUE(RunUntil([this] { return host.link->Down(); }, 5000));
+    ASSERT_TRUE(RunUntil([this] { return host.link->Down() && joiner.link->Down(); }, clock_, 5000));
+    const std::uint64_t down = clock_.NowMs();
+    ASSERT_TRUE(RunUntil([this] { return host.link->SecondsLeft() == 1; }, clock_, DefaultRestoreMs));
+    EXPECT_NE(host.events.log.back(), "lost") << "given up before the two minutes were over";
     for (Side* side : {&host, &joiner}) {
-        ASSERT_TRUE(RunUntil([side] { return side->events.log.back() == "lost"; }, 5000));
+        ASSERT_TRUE(RunUntil([side] { return side->events.log.back() == "lost"; }, clock_, 5000));
         EXPECT_FALSE(side->events.broken);
         EXPECT_EQ(side->session->Step(), SessionStep::Ended);
     }
+    EXPECT_EQ(clock_.NowMs() - down, std::uint64_t(DefaultRestoreMs)) << "lost when the two minutes were over";
+    ASSERT_GE(countdown.size(), std::size_t(DefaultRestoreMs / 1000));
+    EXPECT_EQ(countdown.front(), DefaultRestoreMs / 1000);
+    EXPECT_EQ(countdown[1], DefaultRestoreMs / 1000 - 1);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "net_test_access.h"
 #include "commitment.h"
 #include "fleet.h"
 #include "match_session.h"
@@ -32,12 +33,12 @@ inline Board SeededFleet(std::uint32_t seed)
 inline const CoinSource HostFirstCoin = [] { return Coin{}; };
 inline Role RoleOf(int player) { return player == 1 ? Role::Host : Role::Joiner; }
 
-// Records the moves a session reports, a word each: "tossed", "placed",
-// "fired", "answered", "passed", "over", "again", and for a match ended early
-// "left", "lost" or "broke", the text of a broken rule kept in `broken`. Who
-// won is whoever fired last, as the game reckons it.
-struct RecordingObserver : SessionObserver {
-    void Tossed(int ourPlayer) override
+// Records the news of a session, a word each: "tossed", "placed", "fired",
+// "answered", "passed", "over", "again", and for a match ended early "left",
+// "lost" or "broke", the text of a broken rule kept in `broken`. Who won is
+// whoever fired last, as the game reckons it.
+struct RecordingObserver {
+    void Tossed(int ourPlayer)
     {
         log.push_back("tossed");
         player = ourPlayer;
@@ -45,13 +46,15 @@ struct RecordingObserver : SessionObserver {
         if (onTossed)
             onTossed();
     }
-    void Heard(const OpponentMove& move) override
+    void Heard(const OpponentMove& move)
     {
         if (std::holds_alternative<move::Placed>(move)) {
             log.push_back("placed");
         } else if (const auto* fired = std::get_if<move::Fired>(&move)) {
             log.push_back("fired");
-            lastFired = fired->cells;
+            lastFired.clear();
+            for (const ShotResult& shot : fired->results)
+                lastFired.push_back(shot.cell);
             weFiredLast = false;
         } else if (const auto* answered = std::get_if<move::Answered>(&move)) {
             log.push_back("answered");
@@ -88,6 +91,53 @@ struct RecordingObserver : SessionObserver {
     std::optional<std::string> broken;
 };
 
+// A session on its link as a game drives one: it receives the link's
+// messages, hands them to the session and records its news; where a salvo
+// has sunk a fleet, it tells the session so, as the game would.
+class ObservedSession : public MatchSession, public LinkReceiver {
+public:
+    ObservedSession(MatchLink& link, Role role, RecordingObserver& events, CoinSource coin = {})
+        : MatchSession(link, role, std::move(coin)), link_(link), events_(events)
+    {
+        link_.SetReceiver(this);
+    }
+    ~ObservedSession() override { link_.SetReceiver(nullptr); }
+    ObservedSession(const ObservedSession&) = delete;
+    ObservedSession& operator=(const ObservedSession&) = delete;
+
+    // What arrives, as the link hands it on; a test may slip messages in here too.
+    void MessageReceived(const QByteArray& payload) override
+    {
+        Receive(payload);
+        PassOnNews();
+    }
+    void LinkEnded(LinkEnd why) override
+    {
+        MatchSession::LinkEnded(why);
+        PassOnNews();
+    }
+
+private:
+    void PassOnNews()
+    {
+        for (const SessionNews& news : TakeNews()) {
+            if (const auto* tossed = std::get_if<Tossed>(&news)) {
+                events_.Tossed(tossed->player);
+                continue;
+            }
+            const OpponentMove& move = std::get<OpponentMove>(news);
+            events_.Heard(move);
+            const bool sunk = (std::holds_alternative<move::Answered>(move) && TheirIntactDecks() == 0) ||
+                              (std::holds_alternative<move::Fired>(move) && OurIntactDecks() == 0);
+            if (sunk)
+                FleetSunk();
+        }
+    }
+
+    MatchLink& link_;
+    RecordingObserver& events_;
+};
+
 // Plays a session honestly: fires at untried cells drawn from its own
 // generator, a full salvo each turn, and hands the turn on at once.
 class HonestPlayer {
@@ -104,7 +154,7 @@ public:
         std::vector<Cell> untried;
         for (int x = 0; x < GridSize; ++x)
             for (int y = 0; y < GridSize; ++y)
-                if (session.TheirSea()[x][y] == CellWater)
+                if (NetTestAccess::TheirsOpened(session)[x][y] == CellWater)
                     untried.push_back(Cell{x, y});
         std::vector<Cell> salvo;
         for (int n = session.OurIntactDecks(); n > 0 && !untried.empty(); --n) {

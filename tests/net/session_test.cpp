@@ -17,7 +17,7 @@ struct Side {
     {
     }
     RecordingObserver events;
-    MatchSession session;
+    ObservedSession session;
     Board fleet;
     HonestPlayer player;
 };
@@ -133,8 +133,8 @@ TEST(Coin, IsFairAndBothSidesAgreeOnIt)
     for (int toss = 0; toss < Tosses; ++toss) {
         MemoryLinkPair link;
         RecordingObserver hostEvents, joinerEvents;
-        MatchSession host(link.First(), Role::Host, hostEvents);
-        MatchSession joiner(link.Second(), Role::Joiner, joinerEvents);
+        ObservedSession host(link.First(), Role::Host, hostEvents);
+        ObservedSession joiner(link.Second(), Role::Joiner, joinerEvents);
         link.DeliverAll();
         ASSERT_EQ(hostEvents.player + joinerEvents.player, 3) << "toss " << toss;
         ASSERT_EQ(host.Step(), SessionStep::Placing);

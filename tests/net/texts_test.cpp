@@ -34,7 +34,7 @@ std::vector<std::string> AllTexts()
                                       WaitingForFleetMessage, OpponentsTurnMessage, NetOpponentLeft,
                                       NetConnectionLost,      NetConnectFailed,     NetNoAnswer,
                                       NetHostBusy,            NetNotOurGame,        NetPortUnavailable(65535),
-                                      NetVersionMismatch(12, 1), NetLinkRestoring(120), OpponentOffersAgainMessage,
+                                      NetVersionMismatch(12, 1), NetLinkRestoring(120), OpponentOffersAgainMessage("F5"),
                                       WaitingForAgainMessage};
     for (int v = 0; v < ViolationCount; ++v)
         texts.push_back(NetRulesBroken(Violation(v)));

@@ -1,21 +1,29 @@
-// A recording fake of the window and a virtual clock that fires due timers in
-// time order, one handler at a time, as the event loop would. Confirmations
-// are answered by a test's callback, which may itself let time pass first,
-// as the nested loop of a real modal box does. Whoever drives the game may
-// hear of each event handled, as a window brings itself up to date then.
+// A recording fake of the window on a virtual clock. It draws the panels from
+// the game's state at every change, as the window does, and records what a
+// screen reader is told. Confirmations are answered by a test's callback,
+// which may itself let time pass first, as the nested loop of a real modal
+// box does. Two fakes may share one clock: both sides of a network match
+// live in the same time.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "port.h"
+#include "virtual_clock.h"
 
 class FakePort : public GamePort {
 public:
-    // What the window shows.
+    // On `shared`, which must outlive the fake; on a clock of its own without one.
+    explicit FakePort(VirtualClock* shared = nullptr);
+    FakePort(const FakePort&) = delete;
+    FakePort& operator=(const FakePort&) = delete;
+
+    // What the window shows, as drawn at the last change.
     std::string messageCaption;
     bool messageVisible = false;
     std::string counterCaption = "Осталось: ";
@@ -23,8 +31,10 @@ public:
     bool finishVisible = false;
     std::string hint;
     bool closed = false;
-    // Everything said to a screen reader, in order.
+    // Everything said to a screen reader, a sentence each, in order.
     std::vector<std::string> said;
+    // How many events have ended, each with its word that the state changed.
+    int changes = 0;
 
     // Every question asked, in order; answered by `answer` (No when unset).
     std::vector<std::string> questions;
@@ -32,49 +42,44 @@ public:
 
     // Where ticks go: the game's TimerFired, as whoever builds the game wires it.
     std::function<void(TimerId)> dispatch;
-    // Called after each tick has been handled, and as a confirmation box
-    // opens, where a window brings itself up to date.
-    std::function<void()> afterEvent;
+    // Called at each change, once the panels are drawn, where a window has
+    // brought itself up to date.
+    std::function<void()> changed;
 
-    // Virtual time in milliseconds since the fake was made.
-    std::uint64_t now = 0;
     // Each tick, in order: which timer and when.
     std::vector<std::pair<TimerId, std::uint64_t>> ticks;
 
-    void SetMessageCaption(const std::string& text) override { messageCaption = text; }
-    void SetMessageVisible(bool visible) override { messageVisible = visible; }
-    void SetCounterCaption(const std::string& text) override { counterCaption = text; }
-    void SetCounterVisible(bool visible) override { counterVisible = visible; }
-    void SetFinishVisible(bool visible) override { finishVisible = visible; }
-    void SetBoardHint(const std::string& text) override { hint = text; }
-    void Announce(const std::string& text) override { said.push_back(text); }
+    void StateChanged(const Game& game) override;
+    void Say(const std::string& sentence) override { said.push_back(sentence); }
     bool Confirm(const std::string& question) override;
     void CloseMainWindow() override { closed = true; }
 
-    void StartTimer(TimerId timer) override;
-    void StopTimer(TimerId timer) override;
-    bool TimerRunning(TimerId timer) const override;
-    void SetTimerInterval(TimerId timer, std::uint32_t ms) override;
-    std::uint32_t TimerInterval(TimerId timer) const;
+    void StartTimer(TimerId timer) override { At(timer).Start(); }
+    void StopTimer(TimerId timer) override { At(timer).Stop(); }
+    bool TimerRunning(TimerId timer) const override { return At(timer).Running(); }
+    void SetTimerInterval(TimerId timer, std::uint32_t ms) override { At(timer).SetInterval(ms); }
+    std::uint32_t TimerInterval(TimerId timer) const { return At(timer).Interval(); }
 
+    VirtualClock& Clock() { return clock_; }
+    // Virtual time in milliseconds since the clock was made.
+    std::uint64_t Now() const { return clock_.NowMs(); }
     // Lets ms pass, firing every timer that falls due on the way.
-    void Advance(std::uint64_t ms);
+    void Advance(std::uint64_t ms) { clock_.Advance(ms); }
     // Lets time pass until the condition holds or limitMs have passed; true if it holds.
-    bool AdvanceUntil(const std::function<bool()>& condition, std::uint64_t limitMs = 10'000'000);
+    bool AdvanceUntil(const std::function<bool()>& condition, std::uint64_t limitMs = 10'000'000)
+    {
+        return clock_.AdvanceUntil(condition, limitMs);
+    }
+    // Of the game's four timers.
     bool AnyTimerRunning() const;
     // When the timer next fires; only meaningful while it runs.
-    std::uint64_t DueAt(TimerId timer) const;
+    std::uint64_t DueAt(TimerId timer) const { return At(timer).DueAt(); }
 
 private:
-    struct VirtualTimer {
-        std::uint32_t interval = 0;
-        bool running = false;
-        std::uint64_t due = 0;
-        std::uint64_t order = 0; // starts earlier fire first at the same moment
-    };
-    std::array<VirtualTimer, 4> timers_;
-    std::uint64_t starts_ = 0;
+    VirtualTimer& At(TimerId timer) { return *timers_[static_cast<std::size_t>(timer)]; }
+    const VirtualTimer& At(TimerId timer) const { return *timers_[static_cast<std::size_t>(timer)]; }
 
-    VirtualTimer& At(TimerId timer) { return timers_[static_cast<int>(timer)]; }
-    const VirtualTimer& At(TimerId timer) const { return timers_[static_cast<int>(timer)]; }
+    std::unique_ptr<VirtualClock> ownClock_;
+    VirtualClock& clock_;
+    std::array<std::unique_ptr<VirtualTimer>, 4> timers_;
 };

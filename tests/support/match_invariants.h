@@ -27,6 +27,9 @@ struct Shown {
     std::string hint;
 };
 
+// The checks that read timers take anything that says whether each of the
+// game's timers runs (TimerRunning(TimerId)): the fake port, or a window's timers.
+
 inline std::string At(int x, int y)
 {
     // Appended piece by piece: GCC 12 warns falsely on "(" + std::to_string(x).
@@ -129,7 +132,7 @@ inline std::optional<std::string> BrokenView(const MatchState& match)
 
 inline bool ComputerAims(const MatchState& match)
 {
-    return match.phase == MatchPhase::Aiming && match.ComputersTurn();
+    return match.ComputerAims();
 }
 
 // A match goes on exactly while both fleets have an intact deck; once one has
@@ -150,7 +153,8 @@ inline std::optional<std::string> BrokenOutcome(const MatchState& match)
 
 // At most one message timer, and one exactly while a message stands; the
 // shot timer runs exactly while the computer aims; a won match has none.
-inline std::optional<std::string> BrokenTimers(const MatchState& match, const GamePort& port)
+template <class Timers>
+inline std::optional<std::string> BrokenTimers(const MatchState& match, const Timers& port)
 {
     int messageTimers = 0;
     for (TimerId timer : {TimerId::PlacingMessage, TimerId::TurnMessage, TimerId::ComputerTurnMessage})
@@ -171,7 +175,8 @@ inline std::optional<std::string> BrokenTimers(const MatchState& match, const Ga
 // The counter shows exactly while someone aims, with the shots left;
 // "Закончить" never while the computer aims, after a win, or before the
 // first placing of a match.
-inline std::optional<std::string> BrokenShown(const MatchState& match, const Shown& shown, const GamePort& port)
+template <class Timers>
+inline std::optional<std::string> BrokenShown(const MatchState& match, const Shown& shown, const Timers& port)
 {
     if (shown.counterVisible != (match.phase == MatchPhase::Aiming))
         return std::string(shown.counterVisible ? "the counter shows outside aiming" : "the counter is hidden while aiming");
@@ -187,7 +192,7 @@ inline std::optional<std::string> BrokenShown(const MatchState& match, const Sho
         return std::string("\"Закончить\" shows before any match");
     // Only the message after player 1's placing in a two-player match keeps it.
     if (match.phase == MatchPhase::Message &&
-        (match.vsComputer || match.currentPlayer != 2 || !port.TimerRunning(TimerId::PlacingMessage)))
+        (!match.opponent.sharesScreen || match.currentPlayer != 2 || !port.TimerRunning(TimerId::PlacingMessage)))
         return std::string("\"Закончить\" shows under a message");
     return std::nullopt;
 }
@@ -195,7 +200,8 @@ inline std::optional<std::string> BrokenShown(const MatchState& match, const Sho
 // The message stands exactly while the phase is a message or a victory, with
 // the text its timer or the victory calls for; the board's hint fits whoever
 // places or aims.
-inline std::optional<std::string> BrokenTexts(const MatchState& match, const Shown& shown, const GamePort& port)
+template <class Timers>
+inline std::optional<std::string> BrokenTexts(const MatchState& match, const Shown& shown, const Timers& port)
 {
     const bool won = match.phase == MatchPhase::Results && !match.active;
     const bool stands = match.phase == MatchPhase::Message || won;
@@ -212,13 +218,14 @@ inline std::optional<std::string> BrokenTexts(const MatchState& match, const Sho
         return "the message reads \"" + shown.messageCaption + "\" where \"" + expected + "\" belongs";
     if (match.phase == MatchPhase::Placing && shown.hint != HintPlacing)
         return "the hint while placing reads \"" + shown.hint + "\"";
-    if (match.phase == MatchPhase::Aiming && shown.hint != (match.ComputersTurn() ? HintComputer : HintAiming))
+    if (match.phase == MatchPhase::Aiming && shown.hint != (match.hand == Hand::Computer ? HintComputer : HintAiming))
         return "the hint while aiming reads \"" + shown.hint + "\"";
     return std::nullopt;
 }
 
 // The first rule broken by the game as it stands between two events.
-inline std::optional<std::string> Broken(const Game& game, const GamePort& port, const Shown& shown)
+template <class Timers>
+inline std::optional<std::string> Broken(const Game& game, const Timers& port, const Shown& shown)
 {
     const MatchState& match = game.State();
     if (match.phase != MatchPhase::Idle)

@@ -12,6 +12,12 @@
 
 namespace invariants {
 
+// Only an opponent away from this screen would be left behind by the close box.
+inline bool PlaysAcrossNetwork(const MatchState& match)
+{
+    return match.opponent.closeAsksFirst;
+}
+
 // The opponent's sea as we have seen it: water, hits and misses, and no more
 // hits than a fleet has decks.
 inline std::optional<std::string> BrokenSeaAsSeen(const Board& board)
@@ -51,7 +57,7 @@ struct Expected {
 inline std::optional<std::string> BrokenWaiting(const MatchState& match, Expected& expected)
 {
     const std::uint8_t local = match.localPlayer;
-    const std::uint8_t remote = match.RemotePlayer();
+    const std::uint8_t remote = match.Them();
     const Board& ours = match.boards[local];
     const Board& theirs = match.boards[remote];
     switch (match.awaited) {
@@ -85,11 +91,13 @@ inline std::optional<std::string> BrokenWaiting(const MatchState& match, Expecte
 }
 
 // What the phase must show, filled into `expected`; the view checked here.
-inline std::optional<std::string> BrokenNetworkPhase(const MatchState& match, const GamePort& port, Expected& expected)
+template <class Timers>
+inline std::optional<std::string> BrokenNetworkPhase(const MatchState& match, const Timers& port,
+                                                     const KeyNames& keys, Expected& expected)
 {
     const std::uint8_t local = match.localPlayer;
     const Board& ours = match.boards[local];
-    const Board& theirs = match.boards[match.RemotePlayer()];
+    const Board& theirs = match.boards[match.Them()];
     if ((match.phase == MatchPhase::Waiting) != (match.awaited != Awaited::Nothing))
         return std::string("a wait outside the waiting phase, or none in it");
     if (match.phase != MatchPhase::Message && !match.active && match.phase != MatchPhase::Results)
@@ -114,7 +122,7 @@ inline std::optional<std::string> BrokenNetworkPhase(const MatchState& match, co
         return std::nullopt;
     case MatchPhase::Aiming:
         expected = {false, "", true, true, local};
-        if (match.otherPlayer != match.RemotePlayer())
+        if (match.otherPlayer != match.Them())
             return std::string("we aim at our own fleet");
         return BrokenAimedView(match, theirs, true);
     case MatchPhase::Results:
@@ -125,9 +133,10 @@ inline std::optional<std::string> BrokenNetworkPhase(const MatchState& match, co
         }
         // Another match, offered or asked for, is said over the victory while it can be had.
         expected = {true, VictoryMessage(match.currentPlayer), false, false, std::nullopt};
-        if (match.anotherMatchPossible &&
-            (match.message == OpponentOffersAgainMessage || match.message == WaitingForAgainMessage))
-            expected.caption = match.message;
+        if (match.anotherMatch == AnotherMatch::Offered)
+            expected.caption = OpponentOffersAgainMessage(keys.anotherMatchLabel);
+        else if (match.anotherMatch == AnotherMatch::Asked)
+            expected.caption = WaitingForAgainMessage;
         if (match.currentPlayer == local ? HitsOn(theirs) != FleetDecks : CountIntactDecks(ours) != 0)
             return "player " + std::to_string(match.currentPlayer) + " won with the other fleet afloat";
         if (match.view != ShotResultsOf(match.boards[match.otherPlayer]))
@@ -140,26 +149,27 @@ inline std::optional<std::string> BrokenNetworkPhase(const MatchState& match, co
 }
 
 // The first rule broken by a side of a network match as it stands between two events.
-inline std::optional<std::string> BrokenNetwork(const Game& game, const GamePort& port, const Shown& shown)
+template <class Timers>
+inline std::optional<std::string> BrokenNetwork(const Game& game, const Timers& port, const Shown& shown)
 {
     const MatchState& match = game.State();
-    if (!match.Networked())
+    if (!PlaysAcrossNetwork(match))
         return std::string("not a network match");
     if (auto broken = BrokenBoard(match.boards[match.localPlayer]))
         return "our board: " + *broken;
-    if (auto broken = BrokenSeaAsSeen(match.boards[match.RemotePlayer()]))
+    if (auto broken = BrokenSeaAsSeen(match.boards[match.Them()]))
         return broken;
-    if (match.vsComputer)
-        return std::string("the computer plays in a network match");
+    if (match.hand == Hand::Computer)
+        return std::string("the computer marks a salvo in a network match");
     const InputState& input = game.Input();
     if (input.held.active && match.phase != MatchPhase::Placing)
         return std::string("a ship stays held after the placing phase");
     if (match.active && match.awaited != Awaited::Verdict &&
-        (CountIntactDecks(match.boards[match.localPlayer]) == 0 || HitsOn(match.boards[match.RemotePlayer()]) == FleetDecks))
+        (CountIntactDecks(match.boards[match.localPlayer]) == 0 || HitsOn(match.boards[match.Them()]) == FleetDecks))
         return std::string("the match goes on after a fleet was sunk");
 
     Expected expected;
-    if (auto broken = BrokenNetworkPhase(match, port, expected))
+    if (auto broken = BrokenNetworkPhase(match, port, game.Keys(), expected))
         return broken;
     if (expected.shooter && match.currentPlayer != *expected.shooter)
         return "player " + std::to_string(match.currentPlayer) + " has the turn where player " +

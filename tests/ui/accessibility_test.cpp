@@ -15,7 +15,8 @@
 #include <optional>
 
 #include "accessible.h"
-#include "board_description.h"
+#include "spoken.h"
+#include "to_qstring.h"
 #include "texts.h"
 #include "ui_fixture.h"
 
@@ -69,14 +70,14 @@ void ArrowsTo(int x, int y)
 void OnePlayerPlacing()
 {
     Window()->Match().SetShotDelay(60000);
-    Window()->OnePlayerButton()->click();
+    OnePlayerButtonOf()->click();
     ClickMessage();
 }
 
 void OnePlayerAiming()
 {
     OnePlayerPlacing();
-    Window()->FinishButton()->click();
+    FinishButtonOf()->click();
     ClickMessage();
 }
 
@@ -84,7 +85,7 @@ void OnePlayerAiming()
 void FireNothing()
 {
     const auto box = WhenModal(AnswerYes());
-    Window()->FinishButton()->click();
+    FinishButtonOf()->click();
     QVERIFY(box->answered);
 }
 
@@ -94,7 +95,7 @@ void ComputersTurnWithOneDeckLeft()
 {
     OnePlayerAiming();
     FireNothing();
-    Window()->FinishButton()->click();
+    FinishButtonOf()->click();
     QList<QPoint> decks = CellsOf(State().boards[2], CellDeck);
     decks.removeLast();
     for (const QPoint& deck : decks)
@@ -113,19 +114,19 @@ struct Described {
 
 std::vector<Described> DescribedMoments()
 {
-    const auto click = [](FlatButton* (MainWindow::*button)() const) {
-        return [button] { (Window()->*button)()->click(); };
+    const auto click = [](FlatButton* (*button)(const QWidget*)) {
+        return [button] { button(Window())->click(); };
     };
     return {
         {"start picture", Nothing, Nothing, "Заставка. " + NewMatchKeys},
-        {"placing message", Nothing, click(&MainWindow::OnePlayerButton), "Игрок 1 расставьте корабли" + MessageKeys},
-        {"placing", click(&MainWindow::OnePlayerButton), ClickMessage,
+        {"placing message", Nothing, click(OnePlayerButtonOf), "Игрок 1 расставьте корабли" + MessageKeys},
+        {"placing", click(OnePlayerButtonOf), ClickMessage,
          "Игрок 1 расставляет корабли. " + Placing + ". " + PlacingKeys + ". Готово: кнопка «Закончить» или Ввод"},
-        {"turn message", OnePlayerPlacing, click(&MainWindow::FinishButton), "Игрок 1 делайте ваш ход" + MessageKeys},
+        {"turn message", OnePlayerPlacing, click(FinishButtonOf), "Игрок 1 делайте ваш ход" + MessageKeys},
         {"aiming",
          [] {
              OnePlayerPlacing();
-             Window()->FinishButton()->click();
+             FinishButtonOf()->click();
          },
          ClickMessage, YourTurn(24)},
         {"aiming, one shot marked", OnePlayerAiming, [] { ClickCell(0, 0); }, YourTurn(23)},
@@ -136,7 +137,7 @@ std::vector<Described> DescribedMoments()
              OnePlayerAiming();
              FireNothing();
          },
-         click(&MainWindow::FinishButton), "Игрок 2 делайте ваш ход" + MessageKeys},
+         click(FinishButtonOf), "Игрок 2 делайте ваш ход" + MessageKeys},
         {"the computer aiming", ComputersTurnWithOneDeckLeft, ClickMessage,
          "Стреляет компьютер. Осталось выстрелов: 1. " + ViewKeys},
         {"the computer's results",
@@ -163,7 +164,7 @@ struct CellSays {
 
 QString Place(Cell cell)
 {
-    return CellCoordinates(cell);
+    return ToQString(CoordinatesOf(cell));
 }
 
 // Player 1 aiming at the fixed fleet of player 2: a deck and a miss
@@ -184,7 +185,7 @@ std::vector<CellSays> CellsSaying()
     using Cells = std::vector<std::pair<Cell, QString>>;
     return {
         {"start picture", Nothing, [] { return Cells{{{0, 0}, "А1"}, {{4, 6}, "Д7"}, {{19, 19}, "Ф20"}}; }},
-        {"placing message", [] { Window()->OnePlayerButton()->click(); }, [] { return Cells{{ShipFive, "З16"}}; }},
+        {"placing message", [] { OnePlayerButtonOf()->click(); }, [] { return Cells{{ShipFive, "З16"}}; }},
         {"placing", OnePlayerPlacing, [] { return Cells{{ShipFive, "З16, палуба"}, {{7, 14}, "З15, вода"}}; }},
         {"a ship held",
          [] {
@@ -196,7 +197,7 @@ std::vector<CellSays> CellsSaying()
          [] {
              OnePlayerPlacing();
              PressCell(ShipFive.x, ShipFive.y);
-             QTest::mouseRelease(Window()->Board(), Qt::LeftButton, {}, PixelOfCell(ShipFive.x, ShipFive.y));
+             QTest::mouseRelease(BoardViewOf(), Qt::LeftButton, {}, PixelOfCell(ShipFive.x, ShipFive.y));
          },
          [] { return Cells{{{8, 15}, "И16, палуба"}}; }},
         {"aiming", AimAtTheFixedFleet,
@@ -235,7 +236,7 @@ std::vector<KeysHeard> KeysHeardTable()
     const auto notice = [](const std::string& text) { return "notice: " + Text(text); };
     return {
         {"F2 on the start picture", Nothing, key(Qt::Key_F2), {notice(PlacingMessage(1))}},
-        {"Enter ends the placing message", [] { Window()->OnePlayerButton()->click(); }, key(Qt::Key_Return),
+        {"Enter ends the placing message", [] { OnePlayerButtonOf()->click(); }, key(Qt::Key_Return),
          {"board: Игрок 1 расставляет корабли. " + Placing + ". " + PlacingKeys + ". Готово: кнопка «Закончить» или Ввод",
           "notice: Игрок 1 расставляет корабли"}},
         {"the first arrow shows the cursor", OnePlayerPlacing, key(Qt::Key_Right), {"cell: А1, вода"}},
@@ -298,7 +299,7 @@ std::vector<KeysHeard> KeysHeardTable()
         {"Enter ends the turn message: aiming begins",
          [] {
              OnePlayerPlacing();
-             Window()->FinishButton()->click();
+             FinishButtonOf()->click();
          },
          key(Qt::Key_Return), {"notice: Стреляет игрок 1. Осталось выстрелов: 24"}},
         {"Space marks a shot",
@@ -364,19 +365,19 @@ private slots:
         QFETCH(QString, which);
         QFETCH(QString, name);
         MainWindow* window = Window();
-        OptionsDialog* options = window->Options();
+        OptionsDialog* options = OptionsDialogOf();
         const std::map<QString, QObject*> controls{
-            {"Один игрок", window->OnePlayerButton()}, {"Два игрока", window->TwoPlayersButton()},
-            {"Опции", window->OptionsButton()}, {"Правила", window->RulesButton()},
-            {"Закончить", window->FinishButton()}, {"О программе", window->AboutButton()},
-            {"Выход", window->ExitButton()}, {"board", window->Board()}, {"counter", window->ShotCounter()},
-            {"message", window->MessagePanel()}, {"level group", options->LevelGroup()},
-            {"Ребенок", options->LevelGroup()->Item(0)}, {"Школьник", options->LevelGroup()->Item(1)},
-            {"Студент", options->LevelGroup()->Item(2)}, {"delay label", options->DelayLabel()},
-            {"delay edit", options->DelayEdit()}, {"unit label", options->UnitLabel()},
-            {"options OK", options->OkButton()}, {"options Cancel", options->CancelButton()},
-            {"rules text", window->Rules()->Text()}, {"rules OK", window->Rules()->OkButton()},
-            {"about picture", window->About()->Picture()}, {"about OK", window->About()->OkButton()},
+            {"Один игрок", OnePlayerButtonOf(window)}, {"Два игрока", TwoPlayersButtonOf(window)},
+            {"Опции", OptionsButtonOf(window)}, {"Правила", RulesButtonOf(window)},
+            {"Закончить", FinishButtonOf(window)}, {"О программе", AboutButtonOf(window)},
+            {"Выход", ExitButtonOf(window)}, {"board", BoardViewOf(window)}, {"counter", ShotCounterOf(window)},
+            {"message", MessagePanelOf(window)}, {"level group", LevelGroupOf(options)},
+            {"Ребенок", LevelGroupOf(options)->Item(0)}, {"Школьник", LevelGroupOf(options)->Item(1)},
+            {"Студент", LevelGroupOf(options)->Item(2)}, {"delay label", DelayLabelOf(options)},
+            {"delay edit", DelayEditOf(options)}, {"unit label", UnitLabelOf(options)},
+            {"options OK", OkButtonOf(options)}, {"options Cancel", CancelButtonOf(options)},
+            {"rules text", RulesTextOf(RulesDialogOf())}, {"rules OK", OkButtonOf(RulesDialogOf())},
+            {"about picture", PictureOf(AboutDialogOf())}, {"about OK", OkButtonOf(AboutDialogOf())},
         };
         QCOMPARE(NameOf(controls.at(which)), name);
     }
@@ -395,8 +396,8 @@ private slots:
                 if (QAccessibleInterface* child = face->child(i))
                     visit(child, here);
         };
-        for (QWidget* top : std::initializer_list<QWidget*>{Window(), Window()->Options(), Window()->Rules(),
-                                                            Window()->About()})
+        for (QWidget* top : std::initializer_list<QWidget*>{Window(), OptionsDialogOf(), RulesDialogOf(),
+                                                            AboutDialogOf()})
             for (int i = 0; i < Accessible(top)->childCount(); ++i)
                 visit(Accessible(top)->child(i), top->windowTitle());
     }
@@ -406,7 +407,7 @@ private slots:
     // down.
     void boardIsATableOfNamedCells()
     {
-        QAccessibleInterface* board = Accessible(Window()->Board());
+        QAccessibleInterface* board = Accessible(BoardViewOf());
         QCOMPARE(board->role(), QAccessible::Table);
         QCOMPARE(board->text(QAccessible::Name), QStringLiteral("Поле"));
         QVERIFY(!board->tableInterface());
@@ -429,7 +430,7 @@ private slots:
         const CellSays says = CellsSaying()[std::size_t(row)];
         says.reach();
         for (const auto& [cell, heard] : says.cells())
-            QCOMPARE(CellHeard(Window()->Board(), cell.x, cell.y), heard);
+            QCOMPARE(CellHeard(BoardViewOf(), cell.x, cell.y), heard);
     }
 
     // The board's description in every phase, the message and the counter
@@ -448,17 +449,17 @@ private slots:
         if (live)
             listener.emplace();
         moment.event();
-        QCOMPARE(NameOf(Window()->Board()), QStringLiteral("Поле"));
-        QCOMPARE(DescriptionOf(Window()->Board()), moment.description);
-        if (Window()->MessagePanel()->isVisible())
-            QCOMPARE(NameOf(Window()->MessagePanel()), MessageCaption());
-        if (Window()->ShotCounter()->isVisible())
-            QCOMPARE(NameOf(Window()->ShotCounter()), Window()->ShotCounter()->text());
+        QCOMPARE(NameOf(BoardViewOf()), QStringLiteral("Поле"));
+        QCOMPARE(DescriptionOf(BoardViewOf()), moment.description);
+        if (MessagePanelOf()->isVisible())
+            QCOMPARE(NameOf(MessagePanelOf()), MessageCaption());
+        if (ShotCounterOf()->isVisible())
+            QCOMPARE(NameOf(ShotCounterOf()), ShotCounterOf()->text());
         if (!live || QString::fromUtf8(moment.name) == QStringLiteral("start picture"))
             return; // nothing has happened to be announced
-        QVERIFY2(listener->Announced(Window()->Board(), QAccessible::DescriptionChanged, moment.description),
+        QVERIFY2(listener->Announced(BoardViewOf(), QAccessible::DescriptionChanged, moment.description),
                  "the board's description was not announced");
-        if (Window()->MessagePanel()->isVisible()) {
+        if (MessagePanelOf()->isVisible()) {
             const QStringList spoken = listener->Spoken();
             QVERIFY2(std::any_of(spoken.begin(), spoken.end(),
                                  [](const QString& line) {
@@ -482,9 +483,9 @@ private slots:
         QStringList described;
         {
             const Listener listener;
-            Window()->FinishButton()->click();
+            FinishButtonOf()->click();
             for (const HeardEvent& heard : listener.Heard())
-                if (heard.object == Window()->Board() && heard.type == QAccessible::DescriptionChanged)
+                if (heard.object == BoardViewOf() && heard.type == QAccessible::DescriptionChanged)
                     described << heard.description;
         }
         QVERIFY(!State().active);
@@ -498,16 +499,16 @@ private slots:
         QCOMPARE(window->role(), QAccessible::Window); // a frame to AT-SPI, not a filler
         QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Залпоград"));
 
-        OptionsDialog* options = Window()->Options();
+        OptionsDialog* options = OptionsDialogOf();
         options->SetDelay(300);
-        QAccessibleValueInterface* value = Accessible(options->DelayEdit())->valueInterface();
+        QAccessibleValueInterface* value = Accessible(DelayEditOf(options))->valueInterface();
         QVERIFY(value);
         QCOMPARE(value->currentValue().toInt(), 300);
         QCOMPARE(value->minimumValue().toInt(), 1);
         QCOMPARE(value->maximumValue().toInt(), 3000);
         value->setCurrentValue(1200);
         QCOMPARE(options->Delay(), 1200u);
-        options->DelayEdit()->SetText(QStringLiteral("5000"));
+        DelayEditOf(options)->SetText(QStringLiteral("5000"));
         QCOMPARE(value->currentValue().toInt(), 3000); // as OK would store it
     }
 
@@ -561,7 +562,7 @@ private slots:
             QSKIP("no accessibility bridge on this platform: nothing is heard");
         const KeysHeard keys = KeysHeardTable()[std::size_t(row)];
         QTRY_VERIFY(Window()->isActiveWindow());
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(BoardViewOf()));
         keys.reach();
         const Listener listener;
         keys.keys();
@@ -588,7 +589,7 @@ private:
     static bool NeedsNoName(QAccessibleInterface* face)
     {
         QObject* object = face->object();
-        if (object && (object == Window()->Announcements() || object->parent() == Window()->Announcements()))
+        if (object && (object == AnnouncementsOf() || object->parent() == AnnouncementsOf()))
             return true;
         for (QAccessibleInterface* up = face->parent(); up && up->object(); up = up->parent())
             if (qobject_cast<QAbstractSpinBox*>(up->object()) || qobject_cast<QAbstractScrollArea*>(up->object()))

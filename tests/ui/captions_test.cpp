@@ -69,25 +69,28 @@ void CaptionsTest::initTestCase()
     for (const auto& [text, which] : buttons)
         captions_.push_back(Framed(QStringLiteral("side button %1").arg(text), ButtonOf(which), ButtonOf(which)->text()));
 
-    // The counter at its widest, left-aligned over the side picture.
-    Port().SetCounterCaption(CounterCaption(24));
-    const QLabel* counter = window->ShotCounter();
+    // The counter at its widest, left-aligned over the side picture: a whole fleet's salvo.
+    PlayToFirstSalvo();
+    const QLabel* counter = ShotCounterOf(window);
     QCOMPARE(counter->text(), QStringLiteral("Осталось: 24"));
     QVERIFY2(QFontMetrics(counter->font()).horizontalAdvance(counter->text()) <= counter->width(), "the counter is cut");
-    captions_.push_back({"counter", counter->text(), counter->font(), window->SidePicture()->geometry(), counter->x()});
+    captions_.push_back({"counter", counter->text(), counter->font(), SidePictureOf(window)->geometry(), counter->x()});
 
     for (int player : {1, 2})
         for (const std::string& text : {PlacingMessage(player), TurnMessage(player), VictoryMessage(player)})
-            captions_.push_back(Framed(QString::fromStdString(text), window->MessagePanel(), QString::fromStdString(text)));
+            captions_.push_back(Framed(QString::fromStdString(text), MessagePanelOf(window), QString::fromStdString(text)));
 
     // The options dialog: its labels run from the control on their left to
     // the dialog's edge.
-    const OptionsDialog* options = window->Options();
-    const QLabel* delayLabel = options->DelayLabel();
-    const QLabel* unitLabel = options->UnitLabel();
+    // Each dialog as the window makes it, owned by the window.
+    const auto* options = new OptionsDialog(window);
+    const auto* rules = new RulesDialog(window);
+    const auto* about = new AboutDialog(window);
+    const QLabel* delayLabel = DelayLabelOf(options);
+    const QLabel* unitLabel = UnitLabelOf(options);
     const int dialogRight = options->width();
-    const int groupRight = options->LevelGroup()->geometry().right() + 1;
-    const int editRight = options->DelayEdit()->geometry().right() + 1;
+    const int groupRight = LevelGroupOf(options)->geometry().right() + 1;
+    const int editRight = DelayEditOf(options)->geometry().right() + 1;
     captions_.push_back({"options delay label", delayLabel->text(), delayLabel->font(),
                          QRect(groupRight, 0, dialogRight - groupRight, 1), delayLabel->x()});
     captions_.push_back({"options unit label", unitLabel->text(), unitLabel->font(),
@@ -98,7 +101,7 @@ void CaptionsTest::initTestCase()
 
     // The group's caption on its frame, the items beside their circles, all
     // inside the frame.
-    const RadioGroup* group = options->LevelGroup();
+    const RadioGroup* group = LevelGroupOf(options);
     const QRect inside = group->rect().adjusted(2, 0, -2, 0); // the etched lines are 2 px
     captions_.push_back({"options level group", group->title(), group->font(), inside, group->CaptionLeft()});
     for (int i = 0; i < group->Count(); ++i) {
@@ -111,17 +114,17 @@ void CaptionsTest::initTestCase()
                              item->x() + contents.x()});
     }
 
-    captions_.push_back(Framed("options OK", options->OkButton(), options->OkButton()->text()));
-    captions_.push_back(Framed("options Cancel", options->CancelButton(), options->CancelButton()->text()));
-    captions_.push_back(Framed("rules OK", window->Rules()->OkButton(), window->Rules()->OkButton()->text()));
-    captions_.push_back(Framed("about OK", window->About()->OkButton(), window->About()->OkButton()->text()));
+    captions_.push_back(Framed("options OK", OkButtonOf(options), OkButtonOf(options)->text()));
+    captions_.push_back(Framed("options Cancel", CancelButtonOf(options), CancelButtonOf(options)->text()));
+    captions_.push_back(Framed("rules OK", OkButtonOf(rules), OkButtonOf(rules)->text()));
+    captions_.push_back(Framed("about OK", OkButtonOf(about), OkButtonOf(about)->text()));
 
     // Whatever lines the rules and the about box hold.
-    const QTextEdit* memo = window->Rules()->Text();
+    const QTextEdit* memo = RulesTextOf(rules);
     int line = 0;
     for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
         captions_.push_back({QStringLiteral("rules line %1").arg(++line), block.text().trimmed(), memo->font(), memo->rect()});
-    const QLabel* credits = window->About()->Credits();
+    const QLabel* credits = CreditsOf(about);
     line = 0;
     for (const QString& text : credits->text().split(QLatin1Char('\n')))
         captions_.push_back({QStringLiteral("about line %1").arg(++line), text, credits->font(), credits->rect()});
@@ -161,7 +164,7 @@ void CaptionsTest::captionHasRoom()
 // out of sight.
 void CaptionsTest::rulesLinesStayWhole()
 {
-    QTextEdit* memo = Window()->Rules()->Text();
+    QTextEdit* memo = RulesTextOf(RulesDialogOf());
     memo->document()->setTextWidth(memo->viewport()->width());
     for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
         memo->document()->documentLayout()->blockBoundingRect(block); // lays the block out

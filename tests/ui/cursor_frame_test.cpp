@@ -51,7 +51,7 @@ int StandingOut(const QImage& with, const QImage& without, const QRect& area)
 
 QImage Grab()
 {
-    return Window()->Board()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return BoardViewOf()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 Game& Match()
@@ -67,10 +67,10 @@ void Step(int dx, int dy)
 // A two-player match being placed, its view replaced by `view`.
 void PlacingWithView(const CellGrid& view)
 {
-    Window()->TwoPlayersButton()->click();
+    TwoPlayersButtonOf()->click();
     ClickMessage();
     SetUpState().view = view;
-    Window()->Board()->update();
+    BoardViewOf()->update();
 }
 
 CellGrid Filled(std::uint8_t code)
@@ -181,7 +181,7 @@ private slots:
         QTest::keyClick(Window()->windowHandle(), Qt::Key_Down);
         QCOMPARE(Grab(), start);
 
-        Window()->OnePlayerButton()->click();
+        OnePlayerButtonOf()->click();
         const QImage message = Grab();
         QTest::keyClick(Window()->windowHandle(), Qt::Key_Down);
         QCOMPARE(Grab(), message);
@@ -197,13 +197,13 @@ private slots:
 
         // To the victory, every deck of the computer marked and fired, the
         // cursor brought back by a key just before.
-        Window()->FinishButton()->click();
+        FinishButtonOf()->click();
         ClickMessage();
         for (const QPoint& deck : CellsOf(State().boards[2], CellDeck))
             ClickCell(deck.x(), deck.y());
         QTest::keyClick(Window()->windowHandle(), Qt::Key_Down);
         QVERIFY(Match().CursorInView());
-        Window()->FinishButton()->click();
+        FinishButtonOf()->click();
         QVERIFY(!State().active);
         QVERIFY(!Match().CursorInView());
         const QImage victory = Grab();

@@ -34,9 +34,9 @@ constexpr int NotEnded = -99;
 // handed it to the window.
 int RunDialog(SideButton opener, const std::function<void()>& answer)
 {
-    QDialog* dialog = opener == SideButton::Options ? static_cast<QDialog*>(Window()->Options())
-                      : opener == SideButton::Rules ? static_cast<QDialog*>(Window()->Rules())
-                                                    : static_cast<QDialog*>(Window()->About());
+    QDialog* dialog = opener == SideButton::Options ? static_cast<QDialog*>(OptionsDialogOf())
+                      : opener == SideButton::Rules ? static_cast<QDialog*>(RulesDialogOf())
+                                                    : static_cast<QDialog*>(AboutDialogOf());
     int result = NotEnded;
     const auto ended = QObject::connect(dialog, &QDialog::finished, [&result](int code) { result = code; });
     const auto seen = WhenModal([&](QWidget* modal) {
@@ -54,7 +54,7 @@ int RunDialog(SideButton opener, const std::function<void()>& answer)
 
 int RunOptions(const std::function<void(OptionsDialog&)>& answer)
 {
-    return RunDialog(SideButton::Options, [&] { answer(*Window()->Options()); });
+    return RunDialog(SideButton::Options, [&] { answer(*OptionsDialogOf()); });
 }
 
 void Press(QDialog& dialog, Qt::Key key)
@@ -65,10 +65,10 @@ void Press(QDialog& dialog, Qt::Key key)
 // Replaces the spin edit's text by typing, as the user would.
 void TypeDelay(OptionsDialog& form, const QString& text)
 {
-    form.DelayEdit()->setFocus();
-    form.DelayEdit()->selectAll();
-    QTest::keyClick(form.DelayEdit(), Qt::Key_Backspace);
-    QTest::keyClicks(form.DelayEdit(), text);
+    DelayEditOf(&form)->setFocus();
+    DelayEditOf(&form)->selectAll();
+    QTest::keyClick(DelayEditOf(&form), Qt::Key_Backspace);
+    QTest::keyClicks(DelayEditOf(&form), text);
 }
 
 // What the game keeps of the options.
@@ -92,10 +92,10 @@ void Store(Settings settings)
 QDialog* DialogNamed(const QString& name)
 {
     if (name == "options")
-        return Window()->Options();
+        return OptionsDialogOf();
     if (name == "rules")
-        return Window()->Rules();
-    return Window()->About();
+        return RulesDialogOf();
+    return AboutDialogOf();
 }
 
 SideButton OpenerOf(const QString& name)
@@ -105,14 +105,14 @@ SideButton OpenerOf(const QString& name)
 
 QWidget* ControlNamed(const QString& name)
 {
-    OptionsDialog* options = Window()->Options();
+    OptionsDialog* options = OptionsDialogOf();
     const std::map<QString, QWidget*> controls{
-        {"options level group", options->LevelGroup()}, {"options delay label", options->DelayLabel()},
-        {"options delay edit", options->DelayEdit()},   {"options unit label", options->UnitLabel()},
-        {"options OK", options->OkButton()},            {"options Cancel", options->CancelButton()},
-        {"rules text", Window()->Rules()->Text()},      {"rules OK", Window()->Rules()->OkButton()},
-        {"about picture", Window()->About()->Picture()}, {"about credits", Window()->About()->Credits()},
-        {"about OK", Window()->About()->OkButton()},
+        {"options level group", LevelGroupOf(options)}, {"options delay label", DelayLabelOf(options)},
+        {"options delay edit", DelayEditOf(options)},   {"options unit label", UnitLabelOf(options)},
+        {"options OK", OkButtonOf(options)},            {"options Cancel", CancelButtonOf(options)},
+        {"rules text", RulesTextOf(RulesDialogOf())},      {"rules OK", OkButtonOf(RulesDialogOf())},
+        {"about picture", PictureOf(AboutDialogOf())}, {"about credits", CreditsOf(AboutDialogOf())},
+        {"about OK", OkButtonOf(AboutDialogOf())},
     };
     return controls.at(name);
 }
@@ -250,12 +250,12 @@ void DialogsTest::controls()
     // Only the rules' "ОК" takes the keyboard, and only by Tab: the rules
     // have no other control a keyboard could reach.
     if (qobject_cast<const FlatButton*>(widget))
-        QCOMPARE(widget->focusPolicy(), widget == Window()->Rules()->OkButton() ? Qt::TabFocus : Qt::NoFocus);
+        QCOMPARE(widget->focusPolicy(), widget == OkButtonOf(RulesDialogOf()) ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void DialogsTest::radioGroupLaysItemsInOneColumn()
 {
-    const RadioGroup* group = Window()->Options()->LevelGroup();
+    const RadioGroup* group = LevelGroupOf(OptionsDialogOf());
     QCOMPARE(group->Count(), 3);
     const QStringList texts{"Ребенок", "Школьник", "Студент"};
     RunOptions([&](OptionsDialog& form) {
@@ -270,7 +270,7 @@ void DialogsTest::radioGroupLaysItemsInOneColumn()
             QVERIFY2(item->sizeHint().width() <= item->width(), qPrintable(texts[i]));
             bottom = item->geometry().bottom() + 1;
         }
-        form.CancelButton()->click();
+        CancelButtonOf(&form)->click();
     });
 }
 
@@ -301,20 +301,20 @@ void DialogsTest::optionsExchange()
     QFETCH(int, storedDelay);
 
     const int result = RunOptions([&](OptionsDialog& form) {
-        QCOMPARE(form.LevelGroup()->CheckedIndex(), 2);
-        QVERIFY(form.LevelGroup()->Item(2)->isChecked());
-        QCOMPARE(form.LevelGroup()->Item(2)->text(), QStringLiteral("Студент"));
-        QCOMPARE(form.DelayEdit()->text(), QString("300"));
+        QCOMPARE(LevelGroupOf(&form)->CheckedIndex(), 2);
+        QVERIFY(LevelGroupOf(&form)->Item(2)->isChecked());
+        QCOMPARE(LevelGroupOf(&form)->Item(2)->text(), QStringLiteral("Студент"));
+        QCOMPARE(DelayEditOf(&form)->text(), QString("300"));
 
-        QTest::mouseClick(form.LevelGroup()->Item(level), Qt::LeftButton);
+        QTest::mouseClick(LevelGroupOf(&form)->Item(level), Qt::LeftButton);
         TypeDelay(form, typed);
-        QCOMPARE(form.DelayEdit()->text(), typed);
-        QTest::mouseClick(form.OkButton(), Qt::LeftButton);
+        QCOMPARE(DelayEditOf(&form)->text(), typed);
+        QTest::mouseClick(OkButtonOf(&form), Qt::LeftButton);
     });
     QCOMPARE(result, int(OptionsDialog::Ok));
     QCOMPARE(Stored().level, level);
     QCOMPARE(Stored().delay, std::uint32_t(storedDelay));
-    QCOMPARE(Port().Timer(TimerId::ComputerShot).Interval(), std::uint32_t(storedDelay));
+    QCOMPARE(std::uint32_t(TimerOf(TimerId::ComputerShot)->interval()), std::uint32_t(storedDelay));
 }
 
 void DialogsTest::optionsKeepsTheTextAsTyped()
@@ -326,9 +326,9 @@ void DialogsTest::optionsKeepsTheTextAsTyped()
         QString seen;
         RunOptions([&](OptionsDialog& form) {
             TypeDelay(form, typed);
-            QTest::mouseClick(form.LevelGroup()->Item(0), Qt::LeftButton);
-            seen = form.DelayEdit()->text();
-            form.OkButton()->click();
+            QTest::mouseClick(LevelGroupOf(&form)->Item(0), Qt::LeftButton);
+            seen = DelayEditOf(&form)->text();
+            OkButtonOf(&form)->click();
         });
         QCOMPARE(seen, typed);
     }
@@ -358,7 +358,7 @@ void DialogsTest::optionsEnding()
 
     Store({1, 1200});
     const int ended = RunOptions([&](OptionsDialog& form) {
-        QTest::mouseClick(form.LevelGroup()->Item(2), Qt::LeftButton);
+        QTest::mouseClick(LevelGroupOf(&form)->Item(2), Qt::LeftButton);
         TypeDelay(form, "77");
         if (!spinEditFocused) {
             form.focusWidget()->clearFocus();
@@ -366,10 +366,10 @@ void DialogsTest::optionsEnding()
         }
         switch (how) {
         case How::OkButton:
-            QTest::mouseClick(form.OkButton(), Qt::LeftButton);
+            QTest::mouseClick(OkButtonOf(&form), Qt::LeftButton);
             break;
         case How::CancelButton:
-            QTest::mouseClick(form.CancelButton(), Qt::LeftButton);
+            QTest::mouseClick(CancelButtonOf(&form), Qt::LeftButton);
             break;
         case How::Enter:
             Press(form, Qt::Key_Return);
@@ -394,9 +394,9 @@ void DialogsTest::optionsEnding()
 
     // The next opening shows what is stored, not what was left in the dialog.
     RunOptions([&](OptionsDialog& form) {
-        QCOMPARE(form.LevelGroup()->CheckedIndex(), expected.level);
-        QCOMPARE(form.DelayEdit()->text(), QString::number(expected.delay));
-        form.CancelButton()->click();
+        QCOMPARE(LevelGroupOf(&form)->CheckedIndex(), expected.level);
+        QCOMPARE(DelayEditOf(&form)->text(), QString::number(expected.delay));
+        CancelButtonOf(&form)->click();
     });
 }
 
@@ -414,12 +414,12 @@ void DialogsTest::optionsEnterAndEscOnRadioButton()
 
     Store({0, 500});
     const int result = RunOptions([&](OptionsDialog& form) {
-        QTest::mouseClick(form.LevelGroup()->Item(1), Qt::LeftButton);
-        QCOMPARE(form.focusWidget(), form.LevelGroup()->Item(1));
+        QTest::mouseClick(LevelGroupOf(&form)->Item(1), Qt::LeftButton);
+        QCOMPARE(form.focusWidget(), LevelGroupOf(&form)->Item(1));
         Press(form, key);
         QVERIFY(form.isVisible());
-        QCOMPARE(form.LevelGroup()->CheckedIndex(), 1);
-        QTest::mouseClick(form.OkButton(), Qt::LeftButton);
+        QCOMPARE(LevelGroupOf(&form)->CheckedIndex(), 1);
+        QTest::mouseClick(OkButtonOf(&form), Qt::LeftButton);
     });
     QCOMPARE(result, int(OptionsDialog::Ok));
     QCOMPARE(Stored().level, 1);
@@ -431,21 +431,21 @@ void DialogsTest::optionsTabOrder()
     // The dialog's first opening: the focus starts in the radio group, at its
     // selection, and Tab goes between the group and the spin edit only.
     RunOptions([](OptionsDialog& form) {
-        QCOMPARE(form.focusWidget(), form.LevelGroup()->Item(2));
+        QCOMPARE(form.focusWidget(), LevelGroupOf(&form)->Item(2));
         Press(form, Qt::Key_Tab);
-        QCOMPARE(form.focusWidget(), form.DelayEdit());
+        QCOMPARE(form.focusWidget(), DelayEditOf(&form));
         Press(form, Qt::Key_Tab);
-        QCOMPARE(form.focusWidget(), form.LevelGroup()->Item(2));
+        QCOMPARE(form.focusWidget(), LevelGroupOf(&form)->Item(2));
         Press(form, Qt::Key_Backtab);
-        QCOMPARE(form.focusWidget(), form.DelayEdit());
+        QCOMPARE(form.focusWidget(), DelayEditOf(&form));
         // Arrows inside the group move the selection and the tab stop with it.
         Press(form, Qt::Key_Backtab);
         Press(form, Qt::Key_Up);
-        QCOMPARE(form.LevelGroup()->CheckedIndex(), 1);
+        QCOMPARE(LevelGroupOf(&form)->CheckedIndex(), 1);
         Press(form, Qt::Key_Tab);
         Press(form, Qt::Key_Tab);
-        QCOMPARE(form.focusWidget(), form.LevelGroup()->Item(1));
-        form.CancelButton()->click();
+        QCOMPARE(form.focusWidget(), LevelGroupOf(&form)->Item(1));
+        CancelButtonOf(&form)->click();
     });
 }
 
@@ -454,7 +454,7 @@ void DialogsTest::levelGroupIsEtched()
     // The frame fills the group's place: a dark grey line with a white one a
     // pixel below and right of it, its top line through the caption's middle,
     // broken where the caption stands.
-    RadioGroup* group = Window()->Options()->LevelGroup();
+    RadioGroup* group = LevelGroupOf(OptionsDialogOf());
     const QImage image = group->grab().toImage();
     const int w = group->width(), h = group->height();
     const int line = group->fontMetrics().height() / 2;
@@ -505,11 +505,11 @@ void DialogsTest::optionsOpensWithFocusShownOnTheLevel()
     Store({1, 300});
     RunOptions([](OptionsDialog& form) {
         TypeDelay(form, "300");
-        form.CancelButton()->click();
+        CancelButtonOf(&form)->click();
     });
     Store({level, 300});
     RunOptions([&](OptionsDialog& form) {
-        QRadioButton* item = form.LevelGroup()->Item(level);
+        QRadioButton* item = LevelGroupOf(&form)->Item(level);
         QCOMPARE(form.focusWidget(), item);
         QVERIFY(item->hasFocus());
         // The focus rectangle is drawn: the same button looks different without it.
@@ -517,7 +517,7 @@ void DialogsTest::optionsOpensWithFocusShownOnTheLevel()
         const QImage focused = item->grab().toImage();
         form.setAttribute(Qt::WA_KeyboardFocusChange, false);
         QVERIFY(item->grab().toImage() != focused);
-        form.CancelButton()->click();
+        CancelButtonOf(&form)->click();
     });
 }
 
@@ -548,8 +548,8 @@ void DialogsTest::spinEditStepsWithinRange()
         TypeDelay(form, start);
         for (int i = 0; i < presses; ++i)
             Press(form, key);
-        QCOMPARE(form.DelayEdit()->text(), after);
-        form.CancelButton()->click();
+        QCOMPARE(DelayEditOf(&form)->text(), after);
+        CancelButtonOf(&form)->click();
     });
 }
 
@@ -558,9 +558,9 @@ void DialogsTest::spinEditField()
     RunOptions([](OptionsDialog& form) {
         TypeDelay(form, "1");
         // Right of the text, left of the arrows: the field's own colour.
-        const QImage field = form.DelayEdit()->grab().toImage();
+        const QImage field = DelayEditOf(&form)->grab().toImage();
         QCOMPARE(field.pixelColor(45, field.height() / 2), FieldColor);
-        form.CancelButton()->click();
+        CancelButtonOf(&form)->click();
     });
 }
 
@@ -585,7 +585,7 @@ void DialogsTest::rulesText()
         "Победил тот игрок, который первым уничтожит корабли противника. ",
         "Желаю удачи!",
     };
-    QTextEdit* memo = Window()->Rules()->Text();
+    QTextEdit* memo = RulesTextOf(RulesDialogOf());
     const QStringList lines = memo->toPlainText().split('\n');
     QCOMPARE(lines.size(), expected.size());
     for (int i = 0; i < lines.size(); ++i) {
@@ -609,7 +609,7 @@ void DialogsTest::rulesText()
                  qPrintable(QString("%1 > %2").arg(memo->document()->size().height()).arg(memo->viewport()->height())));
         const QImage picture = memo->grab().toImage();
         QCOMPARE(picture.pixelColor(memo->width() - 5, memo->height() - 5), FieldColor);
-        Window()->Rules()->OkButton()->click();
+        OkButtonOf(RulesDialogOf())->click();
     });
 }
 
@@ -635,15 +635,15 @@ void DialogsTest::rulesAlwaysEndWithOne()
     QFETCH(How, how);
     QFETCH(bool, memoFocused);
 
-    RulesDialog* rules = Window()->Rules();
+    RulesDialog* rules = RulesDialogOf();
     const int result = RunDialog(SideButton::Rules, [&] {
         if (memoFocused) {
-            QTest::mouseClick(rules->Text()->viewport(), Qt::LeftButton);
-            QCOMPARE(rules->focusWidget(), rules->Text());
+            QTest::mouseClick(RulesTextOf(rules)->viewport(), Qt::LeftButton);
+            QCOMPARE(rules->focusWidget(), RulesTextOf(rules));
         }
         switch (how) {
         case How::OkButton:
-            QTest::mouseClick(rules->OkButton(), Qt::LeftButton);
+            QTest::mouseClick(OkButtonOf(rules), Qt::LeftButton);
             break;
         case How::Enter:
             Press(*rules, Qt::Key_Return);
@@ -668,7 +668,7 @@ void DialogsTest::rulesAlwaysEndWithOne()
 
 void DialogsTest::aboutText()
 {
-    const QLabel* text = Window()->About()->Credits();
+    const QLabel* text = CreditsOf(AboutDialogOf());
     const QStringList lines = text->text().split('\n');
     QCOMPARE(lines.size(), 5);
     QCOMPARE(lines[0], QString("Залпоград. Версия 1.0"));
@@ -685,7 +685,7 @@ void DialogsTest::aboutText()
 
 void DialogsTest::aboutPicture()
 {
-    const QLabel* picture = Window()->About()->Picture();
+    const QLabel* picture = PictureOf(AboutDialogOf());
     if (!QFile::exists(":/assets/about.jpg")) {
         QVERIFY(picture->pixmap().isNull());
         QSKIP("the about picture is not in the resources yet");
@@ -710,12 +710,12 @@ void DialogsTest::aboutAlwaysEndsWithOne()
 {
     QFETCH(How, how);
 
-    AboutDialog* about = Window()->About();
+    AboutDialog* about = AboutDialogOf();
     const int result = RunDialog(SideButton::About, [&] {
         QCOMPARE(about->focusWidget(), nullptr);
         switch (how) {
         case How::OkButton:
-            QTest::mouseClick(about->OkButton(), Qt::LeftButton);
+            QTest::mouseClick(OkButtonOf(about), Qt::LeftButton);
             break;
         case How::Enter:
             Press(*about, Qt::Key_Return);
@@ -752,9 +752,9 @@ void DialogsTest::placement()
 {
     QFETCH(QString, which);
     QDialog* dialog = DialogNamed(which);
-    QAbstractButton* closer = which == "rules"     ? Window()->Rules()->OkButton()
-                              : which == "options" ? static_cast<QAbstractButton*>(Window()->Options()->CancelButton())
-                                                   : Window()->About()->OkButton();
+    QAbstractButton* closer = which == "rules"     ? OkButtonOf(RulesDialogOf())
+                              : which == "options" ? static_cast<QAbstractButton*>(CancelButtonOf(OptionsDialogOf()))
+                                                   : OkButtonOf(AboutDialogOf());
     const auto close = [closer] { closer->click(); };
 
     const QPoint movedTo(30, 20);

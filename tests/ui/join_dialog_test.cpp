@@ -15,10 +15,16 @@
 #include "accessible.h"
 #include "game_browser.h"
 #include "join_dialog.h"
+#include "ui_fixture.h"
+
+using uitest::AddressEditOf;
+using uitest::GameListOf;
+using uitest::HintOf;
+using uitest::SearchStatusOf;
 
 namespace {
 
-FoundGame Game(const char* key, const char* name, QStringList addresses, quint16 port = 20200, quint64 protocol = 2)
+FoundGame Found(const char* key, const char* name, QStringList addresses, quint16 port = 20200, quint64 protocol = 2)
 {
     FoundGame game;
     game.key = key;
@@ -31,8 +37,8 @@ FoundGame Game(const char* key, const char* name, QStringList addresses, quint16
 }
 
 const QList<FoundGame> TwoGames = {
-    Game("a", "Игра Алисы на a", {QStringLiteral("fe80::1%lo"), QStringLiteral("169.254.47.1")}),
-    Game("b", "Боб на b", {QStringLiteral("169.254.47.2")}, 4000),
+    Found("a", "Игра Алисы на a", {QStringLiteral("fe80::1%lo"), QStringLiteral("169.254.47.1")}),
+    Found("b", "Боб на b", {QStringLiteral("169.254.47.2")}, 4000),
 };
 
 // Runs `keys` typed into the dialog's focus from inside its loop; the dialog's result.
@@ -106,7 +112,7 @@ void JoinDialogTest::aGameIsChosenByKeys()
     JoinDialog dialog(nullptr, JoinDialog::Search::Off);
     dialog.ShowSearch(DiscoveryState::Working, TwoGames);
     const int result = Typed(dialog, [&] {
-        QTest::keyClicks(dialog.AddressEdit(), typed);
+        QTest::keyClicks(AddressEditOf(&dialog), typed);
         for (const int key : keys)
             Key(dialog, Qt::Key(key));
     });
@@ -122,10 +128,10 @@ void JoinDialogTest::theChosenGameStaysAsOthersComeAndGo()
 {
     JoinDialog dialog(nullptr, JoinDialog::Search::Off);
     dialog.ShowSearch(DiscoveryState::Working, TwoGames);
-    QListWidget* list = dialog.GameList();
+    QListWidget* list = GameListOf(&dialog);
     list->setCurrentRow(1);
-    QCOMPARE(dialog.Hint()->text(), QStringLiteral("Адрес: 169.254.47.2:4000"));
-    const FoundGame third = Game("c", "Третья", {QStringLiteral("169.254.47.3")});
+    QCOMPARE(HintOf(&dialog)->text(), QStringLiteral("Адрес: 169.254.47.2:4000"));
+    const FoundGame third = Found("c", "Третья", {QStringLiteral("169.254.47.3")});
     dialog.ShowSearch(DiscoveryState::Working, {TwoGames[1], third});
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->currentItem()->text(), QStringLiteral("Боб на b"));
@@ -137,9 +143,9 @@ void JoinDialogTest::theChosenGameStaysAsOthersComeAndGo()
     dialog.ShowSearch(DiscoveryState::Working, {TwoGames[0], third});
     QVERIFY(list->currentItem());
     QVERIFY(list->currentItem()->text() != QStringLiteral("Боб на b"));
-    QVERIFY2(dialog.Hint()->text().contains(QStringLiteral("169.254.47.")) ||
-                 dialog.Hint()->text().contains(QStringLiteral("fe80::1%lo")),
-             qPrintable(dialog.Hint()->text()));
+    QVERIFY2(HintOf(&dialog)->text().contains(QStringLiteral("169.254.47.")) ||
+                 HintOf(&dialog)->text().contains(QStringLiteral("fe80::1%lo")),
+             qPrintable(HintOf(&dialog)->text()));
     dialog.ShowSearch(DiscoveryState::Unavailable, {});
     QCOMPARE(list->count(), 0);
 }
@@ -162,12 +168,12 @@ void JoinDialogTest::theStatusSaysHowTheSearchStands()
     QFETCH(QString, status);
     JoinDialog dialog(nullptr, JoinDialog::Search::Off);
     dialog.ShowSearch(DiscoveryState(state), TwoGames.mid(0, games));
-    QCOMPARE(dialog.Status(), status);
-    QCOMPARE(DescriptionOf(dialog.GameList()), status);
-    QCOMPARE(dialog.GameList()->count(), games);
+    QCOMPARE(SearchStatusOf(&dialog), status);
+    QCOMPARE(DescriptionOf(GameListOf(&dialog)), status);
+    QCOMPARE(GameListOf(&dialog)->count(), games);
     // A game of another version is listed as such.
-    dialog.ShowSearch(DiscoveryState::Working, {Game("v", "Старая", {QStringLiteral("169.254.1.1")}, 20200, 1)});
-    QCOMPARE(dialog.GameList()->item(0)->text(), QStringLiteral("Старая — другая версия"));
+    dialog.ShowSearch(DiscoveryState::Working, {Found("v", "Старая", {QStringLiteral("169.254.1.1")}, 20200, 1)});
+    QCOMPARE(GameListOf(&dialog)->item(0)->text(), QStringLiteral("Старая — другая версия"));
 }
 
 void JoinDialogTest::aFailedJoinIsSaidUntilThePlayerActs()
@@ -175,13 +181,13 @@ void JoinDialogTest::aFailedJoinIsSaidUntilThePlayerActs()
     JoinDialog dialog(nullptr, JoinDialog::Search::Off);
     dialog.ShowSearch(DiscoveryState::Working, TwoGames);
     dialog.ShowJoinFailed(QStringLiteral("Не удалось соединиться\nс соперником"));
-    QCOMPARE(dialog.Status(), QStringLiteral("Не удалось соединиться с соперником"));
+    QCOMPARE(SearchStatusOf(&dialog), QStringLiteral("Не удалось соединиться с соперником"));
     dialog.ShowSearch(DiscoveryState::Working, TwoGames.mid(0, 1));
-    QCOMPARE(dialog.Status(), QStringLiteral("Не удалось соединиться с соперником"));
+    QCOMPARE(SearchStatusOf(&dialog), QStringLiteral("Не удалось соединиться с соперником"));
     QString afterArrow;
     Typed(dialog, [&] {
         Key(dialog, Qt::Key_Down);
-        afterArrow = dialog.Status();
+        afterArrow = SearchStatusOf(&dialog);
     });
     QCOMPARE(afterArrow, QStringLiteral("Найдено игр: 1"));
 }
@@ -190,7 +196,7 @@ void JoinDialogTest::aScreenReaderMeetsAListOfGames()
 {
     const bool live = AccessibilityLive();
     JoinDialog dialog(nullptr, JoinDialog::Search::Off);
-    QAccessibleInterface* list = Accessible(dialog.GameList());
+    QAccessibleInterface* list = Accessible(GameListOf(&dialog));
     QVERIFY(list);
     QCOMPARE(list->role(), QAccessible::List);
     QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Игры в сети"));
@@ -211,10 +217,10 @@ void JoinDialogTest::aScreenReaderMeetsAListOfGames()
         return false;
     };
     dialog.activateWindow();
-    dialog.AddressEdit()->setFocus();
-    QTest::keyClick(dialog.AddressEdit(), Qt::Key_Down);
+    AddressEditOf(&dialog)->setFocus();
+    QTest::keyClick(AddressEditOf(&dialog), Qt::Key_Down);
     QTRY_VERIFY(chosen(QStringLiteral("Игра Алисы на a")));
-    QTest::keyClick(dialog.GameList(), Qt::Key_Down);
+    QTest::keyClick(GameListOf(&dialog), Qt::Key_Down);
     QTRY_VERIFY(chosen(QStringLiteral("Боб на b")));
     dialog.done(0);
 }
@@ -230,8 +236,8 @@ void JoinDialogTest::withoutASystemBusItSaysSoAtOnce()
         dialog.show();
         // The dialog is made without waiting for any daemon; a hang shows as seconds.
         QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
-        QTRY_COMPARE_WITH_TIMEOUT(dialog.Status(), QStringLiteral("Игры в сети искать нельзя: нет Avahi"), 3000);
-        QCOMPARE(dialog.GameList()->count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(SearchStatusOf(&dialog), QStringLiteral("Игры в сети искать нельзя: нет Avahi"), 3000);
+        QCOMPARE(GameListOf(&dialog)->count(), 0);
     }
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");

@@ -18,7 +18,7 @@ namespace {
 
 QWidget* Receiver(const QString& name)
 {
-    return name == "board" ? static_cast<QWidget*>(Window()->Board()) : static_cast<QWidget*>(Window());
+    return name == "board" ? static_cast<QWidget*>(BoardViewOf()) : static_cast<QWidget*>(Window());
 }
 
 // What holding a key sends between its press and its release.
@@ -79,7 +79,7 @@ void CursorTo(Cell cell)
 void Placing()
 {
     Match().SetShotDelay(60000);
-    Window()->OnePlayerButton()->click();
+    OnePlayerButtonOf()->click();
     ClickMessage();
     CursorTo(ShipFive);
 }
@@ -212,7 +212,7 @@ private slots:
         Carrying();
         if (QTest::currentTestFailed())
             return;
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(BoardViewOf()));
         const auto box = WhenModal([](QWidget* modal) {
             if (qobject_cast<QMessageBox*>(modal))
                 AnswerYes()(modal);
@@ -297,10 +297,10 @@ private slots:
         case KeyAction::TwoPlayers:
             QCOMPARE(box->text, QString::fromStdString(AskNewGame));
             QCOMPARE(after.match.phase, MatchPhase::Message);
-            QCOMPARE(after.match.vsComputer, action == KeyAction::OnePlayer);
+            QCOMPARE(AgainstTheComputer(after.match), action == KeyAction::OnePlayer);
             break;
         case KeyAction::Rules:
-            QCOMPARE(box->window.data(), static_cast<QWidget*>(Window()->Rules()));
+            QCOMPARE(box->window.data(), static_cast<QWidget*>(RulesDialogOf()));
             QVERIFY(after.match == before.match);
             break;
         }
@@ -342,7 +342,7 @@ private slots:
         if (action != "rules")
             StopWatching(seen);
         QCOMPARE(Window()->isVisible(), action != "exit"); // no match: the program ends at once
-        QCOMPARE(seen->window.data(), action == "rules" ? static_cast<QWidget*>(Window()->Rules()) : nullptr);
+        QCOMPARE(seen->window.data(), action == "rules" ? static_cast<QWidget*>(RulesDialogOf()) : nullptr);
     }
 
     // An X server that grants repeats without releases sends a held key as
@@ -360,7 +360,7 @@ private slots:
     {
         QFETCH(Qt::Key, key);
         QFETCH(QString, expected);
-        Window()->TwoPlayersButton()->click();
+        TwoPlayersButtonOf()->click();
         auto seen = WhenModal([](QWidget* modal) {
             if (qobject_cast<QMessageBox*>(modal))
                 ClickBoxButton(modal, QMessageBox::No);
@@ -368,7 +368,7 @@ private slots:
                 CloseDialog()(modal);
         });
 
-        QWidget* board = Window()->Board();
+        QWidget* board = BoardViewOf();
         QTest::keyPress(board, key);
         for (int i = 0; i < 3; ++i) {
             QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
@@ -384,13 +384,13 @@ private slots:
 
     void escDuringAMatchAsks()
     {
-        Window()->OnePlayerButton()->click();
+        OnePlayerButtonOf()->click();
         auto box = WhenModal(AnswerNo());
-        QTest::keyClick(Window()->Board(), Qt::Key_Escape);
+        QTest::keyClick(BoardViewOf(), Qt::Key_Escape);
         QCOMPARE(box->text, QString::fromStdString(AskExit));
         QVERIFY(Window()->isVisible());
         box = WhenModal(AnswerYes());
-        QTest::keyClick(Window()->Board(), Qt::Key_Escape);
+        QTest::keyClick(BoardViewOf(), Qt::Key_Escape);
         QVERIFY(box->answered);
         QVERIFY(!Window()->isVisible());
     }
@@ -411,28 +411,28 @@ private slots:
         QFETCH(QString, closed);
         const bool inMatch = closed.endsWith("question");
         if (inMatch)
-            Window()->TwoPlayersButton()->click();
+            TwoPlayersButtonOf()->click();
 
         const auto first = WhenModal(PressEsc());
         if (closed == "exit question")
-            QTest::keyClick(Window()->Board(), Qt::Key_Escape);
+            QTest::keyClick(BoardViewOf(), Qt::Key_Escape);
         else if (closed == "new-game question")
-            Window()->OnePlayerButton()->click();
+            OnePlayerButtonOf()->click();
         else
-            (closed == "about" ? Window()->AboutButton() : Window()->OptionsButton())->click();
+            (closed == "about" ? AboutButtonOf() : OptionsButtonOf())->click();
         QVERIFY(first->answered);
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(State().active, inMatch);
 
         const auto again = WhenModal(AnswerNo());
-        QTest::keyRelease(Window()->Board(), Qt::Key_Escape);
+        QTest::keyRelease(BoardViewOf(), Qt::Key_Escape);
         StopWatching(again);
         QVERIFY2(!again->answered, qPrintable(again->text));
         QVERIFY(Window()->isVisible());
 
         // A whole Esc of the main window's own still acts.
         const auto exit = WhenModal(AnswerYes());
-        QTest::keyClick(Window()->Board(), Qt::Key_Escape);
+        QTest::keyClick(BoardViewOf(), Qt::Key_Escape);
         StopWatching(exit);
         QCOMPARE(exit->answered, inMatch);
         QVERIFY(!Window()->isVisible());
@@ -457,18 +457,18 @@ private slots:
     {
         QFETCH(QString, closed);
         if (closed.endsWith("question")) {
-            Window()->OnePlayerButton()->click();
+            OnePlayerButtonOf()->click();
             if (closed == "fire question") {
                 ClickMessage();
-                Window()->FinishButton()->click();
+                FinishButtonOf()->click();
                 ClickMessage();
             }
         }
         const auto first = WhenModal(closed.endsWith("question") ? std::function<void(QWidget*)>(AnswerNo()) : CloseDialog());
         // Opened by Space on its button, which Tab gave the keyboard.
-        QWidget* opener = closed == "exit question"       ? Window()->ExitButton()
-                          : closed == "new-game question" ? Window()->TwoPlayersButton()
-                          : closed == "fire question"     ? Window()->FinishButton()
+        QWidget* opener = closed == "exit question"       ? ExitButtonOf()
+                          : closed == "new-game question" ? TwoPlayersButtonOf()
+                          : closed == "fire question"     ? FinishButtonOf()
                                                           : ButtonOf(closed == "rules"     ? SideButton::Rules
                                                                      : closed == "options" ? SideButton::Options
                                                                                            : SideButton::About);
@@ -477,11 +477,11 @@ private slots:
         QVERIFY(first->answered);
         QVERIFY(!QApplication::activeModalWidget());
         QTRY_COMPARE(QGuiApplication::focusWindow(), Window()->windowHandle());
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(BoardViewOf()));
 
         const auto rules = WhenModal(CloseDialog());
         QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_F1);
-        QCOMPARE(rules->window.data(), static_cast<QWidget*>(Window()->Rules()));
+        QCOMPARE(rules->window.data(), static_cast<QWidget*>(RulesDialogOf()));
     }
 
     // Held, an arrow runs on: every repeat is a step, to the edge and no further.
@@ -489,7 +489,7 @@ private slots:
     {
         Aiming();
         const QPoint from(Input().cursor.at.x, Input().cursor.at.y);
-        QWidget* board = Window()->Board();
+        QWidget* board = BoardViewOf();
         QTest::keyPress(board, Qt::Key_Right);
         for (int i = 0; i < 30; ++i) {
             QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
@@ -531,15 +531,15 @@ private slots:
             // Only the press of the key that closes it (Enter for a dialog, Esc,
             // which is No, for a question, Esc for the options' Cancel): its
             // release is left to land in the main window.
-            const bool enter = box == Window()->Rules() || box == Window()->About();
+            const bool enter = box == RulesDialogOf() || box == AboutDialogOf();
             QTest::keyPress(KeyTarget(box), enter ? Qt::Key_Return : Qt::Key_Escape);
         });
         if (modal == "rules")
             Key(Qt::Key_F1);
         else if (modal == "options")
-            Window()->OptionsButton()->click();
+            OptionsButtonOf()->click();
         else if (modal == "about")
-            Window()->AboutButton()->click();
+            AboutButtonOf()->click();
         else if (modal == "exit question")
             Key(Qt::Key_Escape);
         else
@@ -562,43 +562,43 @@ private slots:
         const auto rules = WhenModal([](QWidget* box) {
             // The text has the keyboard, its caret at the start, and Down
             // takes it a line on; Tab goes to "ОК".
-            QTextEdit* text = Window()->Rules()->Text();
+            QTextEdit* text = RulesTextOf(RulesDialogOf());
             QCOMPARE(box->focusWidget(), static_cast<QWidget*>(text));
             QCOMPARE(text->textCursor().position(), 0);
             QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Down);
             QCOMPARE(text->textCursor().blockNumber(), 1);
             QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Tab);
-            QCOMPARE(box->focusWidget(), static_cast<QWidget*>(Window()->Rules()->OkButton()));
+            QCOMPARE(box->focusWidget(), static_cast<QWidget*>(OkButtonOf(RulesDialogOf())));
             QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Space);
         });
         Key(Qt::Key_F1);
         QVERIFY(rules->answered);
-        QCOMPARE(rules->window.data(), static_cast<QWidget*>(Window()->Rules()));
+        QCOMPARE(rules->window.data(), static_cast<QWidget*>(RulesDialogOf()));
 
         const auto about = WhenModal([](QWidget*) { QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape); });
         for (int i = 0; i < 5; ++i) // the board, then "Один игрок" … "О программе"
             Key(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->AboutButton()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(AboutButtonOf()));
         Key(Qt::Key_Return);
         QVERIFY(about->answered);
-        QCOMPARE(about->window.data(), static_cast<QWidget*>(Window()->About()));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
+        QCOMPARE(about->window.data(), static_cast<QWidget*>(AboutDialogOf()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(BoardViewOf()));
 
         const auto options = WhenModal([](QWidget*) {
             QWindow* dialog = QGuiApplication::focusWindow();
             QTest::keyClick(dialog, Qt::Key_Up); // "Студент" to "Школьник"
             QTest::keyClick(dialog, Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Options()->DelayEdit()));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(DelayEditOf(OptionsDialogOf())));
             QTest::keyClick(dialog, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1500"));
             QTest::keyClick(dialog, Qt::Key_Return);
         });
         for (int i = 0; i < 3; ++i) // "Один игрок" … "Опции"
             Key(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->OptionsButton()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(OptionsButtonOf()));
         Key(Qt::Key_Space);
         QVERIFY(options->answered);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(BoardViewOf()));
         QCOMPARE(Match().Level(), SkillLevel::Pupil);
         QCOMPARE(Match().ShotDelay(), 1500u);
     }
@@ -645,19 +645,19 @@ private slots:
         QFETCH(bool, placing);
         if (placing)
             Placing();
-        QList<QWidget*> ring{Window()->OnePlayerButton(), Window()->TwoPlayersButton(), Window()->OptionsButton(),
-                             Window()->RulesButton()};
+        QList<QWidget*> ring{OnePlayerButtonOf(), TwoPlayersButtonOf(), OptionsButtonOf(),
+                             RulesButtonOf()};
         if (placing)
-            ring << Window()->FinishButton();
-        ring << Window()->AboutButton() << Window()->ExitButton() << Window()->Board();
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
+            ring << FinishButtonOf();
+        ring << AboutButtonOf() << ExitButtonOf() << BoardViewOf();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(BoardViewOf()));
         for (QWidget* next : ring) {
             Key(Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
         }
         std::reverse(ring.begin(), ring.end());
         QList<QWidget*> back = ring.mid(1);
-        back << Window()->Board();
+        back << BoardViewOf();
         for (QWidget* previous : back) {
             Key(Qt::Key_Backtab);
             QCOMPARE(QApplication::focusWidget(), previous);
@@ -668,22 +668,22 @@ private slots:
     // clicks; the button that Tab reaches shows a mark, and only it.
     void focusMarksShowOnlyAfterTab()
     {
-        QWidget* side = Window()->SidePanel();
+        QWidget* side = SidePanelOf();
         const QImage untouched = side->grab().toImage();
         const auto about = WhenModal(CloseDialog());
-        Window()->AboutButton()->click();
+        AboutButtonOf()->click();
         QVERIFY(about->answered);
-        QTest::mouseClick(Window()->RulesButton(), Qt::LeftButton, {}, QPoint(-5, -5)); // a press beside it
+        QTest::mouseClick(RulesButtonOf(), Qt::LeftButton, {}, QPoint(-5, -5)); // a press beside it
         QCOMPARE(side->grab().toImage(), untouched);
 
         // Typed at the widget: Qt Test's keys at the window leave out the mark
         // of a keyboard focus change that real keys leave (the real-window
         // test sees the mark after a real Tab).
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
-        QTest::keyClick(Window()->Board(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->OnePlayerButton()));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(BoardViewOf()));
+        QTest::keyClick(BoardViewOf(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(OnePlayerButtonOf()));
         const QImage marked = side->grab().toImage();
-        const QRect button = Window()->OnePlayerButton()->geometry();
+        const QRect button = OnePlayerButtonOf()->geometry();
         int differing = 0;
         for (int y = 0; y < marked.height(); ++y)
             for (int x = 0; x < marked.width(); ++x)
@@ -693,8 +693,8 @@ private slots:
                 }
         QVERIFY2(differing > 40, "no focus mark on «Один игрок»");
 
-        QTest::keyClick(Window()->OnePlayerButton(), Qt::Key_Tab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
+        QTest::keyClick(OnePlayerButtonOf(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(BoardViewOf()));
         QCOMPARE(side->grab().toImage(), untouched);
     }
 
@@ -705,25 +705,25 @@ private slots:
     {
         Key(Qt::Key_Tab);
         Key(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->TwoPlayersButton()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(TwoPlayersButtonOf()));
         Key(Qt::Key_Return);
         QVERIFY(State().active);
-        QVERIFY(!State().vsComputer);
+        QVERIFY(!AgainstTheComputer(State()));
         // A match begins on the board: the next Enter is the board's.
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(BoardViewOf()));
         Key(Qt::Key_Return); // ends the message
         QCOMPARE(State().phase, MatchPhase::Placing);
         for (int i = 0; i < 5; ++i)
             Key(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->FinishButton()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(FinishButtonOf()));
         Key(Qt::Key_Space); // player 1's fleet stands; "Закончить" stays, as for a click
         QCOMPARE(State().phase, MatchPhase::Message);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->FinishButton()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(FinishButtonOf()));
         ClickMessage();
         Key(Qt::Key_Space); // player 2's: "Закончить" goes
         QCOMPARE(State().phase, MatchPhase::Message);
-        QVERIFY(Window()->FinishButton()->isHidden());
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
+        QVERIFY(FinishButtonOf()->isHidden());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(BoardViewOf()));
         Key(Qt::Key_Return);
         QCOMPARE(State().phase, MatchPhase::Aiming);
         QVERIFY(!QApplication::activeModalWidget());

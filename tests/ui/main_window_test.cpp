@@ -44,7 +44,7 @@ QImage ExpectedCell(int x, int y, std::uint8_t code)
 
 QImage GrabBoard()
 {
-    return Rgb(Window()->Board()->grab().toImage());
+    return Rgb(BoardViewOf()->grab().toImage());
 }
 
 } // namespace
@@ -81,18 +81,18 @@ private slots:
         QFETCH(bool, visible);
         const QHash<QString, QWidget*> byName{
             {"window", Window()},
-            {"board panel", Window()->BoardPanel()},
-            {"board view", Window()->Board()},
-            {"message panel", Window()->MessagePanel()},
-            {"side panel", Window()->SidePanel()},
-            {"side picture", Window()->SidePicture()},
-            {"one player", Window()->OnePlayerButton()},
-            {"two players", Window()->TwoPlayersButton()},
-            {"options", Window()->OptionsButton()},
-            {"rules", Window()->RulesButton()},
-            {"finish", Window()->FinishButton()},
-            {"about", Window()->AboutButton()},
-            {"exit", Window()->ExitButton()},
+            {"board panel", BoardPanelOf()},
+            {"board view", BoardViewOf()},
+            {"message panel", MessagePanelOf()},
+            {"side panel", SidePanelOf()},
+            {"side picture", SidePictureOf()},
+            {"one player", OnePlayerButtonOf()},
+            {"two players", TwoPlayersButtonOf()},
+            {"options", OptionsButtonOf()},
+            {"rules", RulesButtonOf()},
+            {"finish", FinishButtonOf()},
+            {"about", AboutButtonOf()},
+            {"exit", ExitButtonOf()},
         };
         QWidget* widget = byName.value(name);
         QVERIFY(widget);
@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(widget->isVisible(), visible);
         // Nothing but the board view takes the keyboard by a click; the side
         // buttons take it by Tab alone.
-        if (widget != Window()->Board())
+        if (widget != BoardViewOf())
             QCOMPARE(widget->focusPolicy(), qobject_cast<FlatButton*>(widget) ? Qt::TabFocus : Qt::NoFocus);
     }
 
@@ -138,19 +138,19 @@ private slots:
         case SideButton::OnePlayer:
         case SideButton::TwoPlayers:
             QCOMPARE(State().phase, MatchPhase::Message);
-            QCOMPARE(State().vsComputer, button == SideButton::OnePlayer);
+            QCOMPARE(AgainstTheComputer(State()), button == SideButton::OnePlayer);
             break;
         case SideButton::Options:
-            QCOMPARE(seen->window.data(), static_cast<QWidget*>(Window()->Options()));
+            QCOMPARE(seen->window.data(), static_cast<QWidget*>(OptionsDialogOf()));
             break;
         case SideButton::Rules:
-            QCOMPARE(seen->window.data(), static_cast<QWidget*>(Window()->Rules()));
+            QCOMPARE(seen->window.data(), static_cast<QWidget*>(RulesDialogOf()));
             break;
         case SideButton::Finish:
             QCOMPARE(State().phase, MatchPhase::Idle); // nothing to end before a match
             break;
         case SideButton::About:
-            QCOMPARE(seen->window.data(), static_cast<QWidget*>(Window()->About()));
+            QCOMPARE(seen->window.data(), static_cast<QWidget*>(AboutDialogOf()));
             break;
         case SideButton::Exit:
             QVERIFY(!Window()->isVisible()); // no match: the program ends at once
@@ -179,7 +179,7 @@ private slots:
 
         // 11-pixel characters in a face that has every letter the window shows.
         QCOMPARE(Window()->font().pixelSize(), 11);
-        QVERIFY(Window()->MessagePanel()->font().bold());
+        QVERIFY(MessagePanelOf()->font().bold());
         const QFontMetrics metrics(Window()->font());
         for (QChar letter : QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя"))
             QVERIFY2(metrics.inFont(letter), qPrintable(QFontInfo(Window()->font()).family()));
@@ -191,11 +191,11 @@ private slots:
         QCOMPARE(State().phase, MatchPhase::Idle);
         QCOMPARE(Window()->Match().Level(), SkillLevel::Student);
         QCOMPARE(MessageCaption(), QStringLiteral("Игрок 1 расставьте корабли"));
-        QCOMPARE(Window()->ShotCounter()->text(), QStringLiteral("Осталось: "));
-        QVERIFY(!Window()->ShotCounter()->isVisible());
-        QVERIFY(!Window()->ShotCounter()->autoFillBackground());
-        QCOMPARE(Window()->Board()->toolTip(), QString());
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Window()->Board()));
+        QCOMPARE(ShotCounterOf()->text(), QStringLiteral("Осталось: "));
+        QVERIFY(!ShotCounterOf()->isVisible());
+        QVERIFY(!ShotCounterOf()->autoFillBackground());
+        QCOMPARE(BoardViewOf()->toolTip(), QString());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(BoardViewOf()));
         const std::pair<TimerId, std::uint32_t> timers[] = {
             {TimerId::PlacingMessage, 3000},
             {TimerId::TurnMessage, 3000},
@@ -203,8 +203,8 @@ private slots:
             {TimerId::ComputerShot, 300},
         };
         for (auto [timer, interval] : timers) {
-            QVERIFY(!Port().TimerRunning(timer));
-            QCOMPARE(Port().Timer(timer).Interval(), interval);
+            QVERIFY(!TimerRunning(timer));
+            QCOMPARE(std::uint32_t(TimerOf(timer)->interval()), interval);
         }
         // Centred across the screen, its top edge 30 pixels below the screen's.
         const QRect available = Window()->screen()->availableGeometry();
@@ -227,11 +227,11 @@ private slots:
             for (int x = 0; x < GridSize; ++x)
                 for (int y = 0; y < GridSize; ++y)
                     SetUpState().view[x][y] = static_cast<std::uint8_t>((x + 3 * y) % 7); // 5 and 6 are no code
-            Window()->Board()->update();
+            BoardViewOf()->update();
         }
         const QImage board = GrabBoard();
         QCOMPARE(board.size(), QSize(421, 420));
-        const QColor background = Window()->Board()->palette().color(QPalette::Base);
+        const QColor background = BoardViewOf()->palette().color(QPalette::Base);
         int unpainted = 0;
         for (int x = 0; x < GridSize; ++x)
             for (int y = 0; y < GridSize; ++y) {
@@ -260,7 +260,7 @@ private slots:
     void sidePictureIsTheStretchedSeaTile()
     {
         const QImage tile = Picture(QStringLiteral(":/assets/sea.png")).copy(20, 0, 20, 20);
-        const QImage side = Rgb(Window()->SidePicture()->grab().toImage());
+        const QImage side = Rgb(SidePictureOf()->grab().toImage());
         QCOMPARE(side.size(), QSize(96, 420));
         // Stretched 4.8 × 21 times: the middle of each stretched pixel shows its source pixel.
         for (int i = 0; i < 20; ++i)
@@ -294,9 +294,8 @@ private slots:
 
     void counterIsSizedToItsText()
     {
-        Port().SetCounterCaption(CounterCaption(24));
-        Port().SetCounterVisible(true);
-        QLabel* counter = Window()->ShotCounter();
+        PlayToFirstSalvo(); // player 1 aims with all 24 decks
+        QLabel* counter = ShotCounterOf();
         QCOMPARE(counter->text(), QStringLiteral("Осталось: 24"));
         QCOMPARE(counter->pos(), QPoint(12, 200));
         QCOMPARE(counter->size(), counter->sizeHint());
@@ -305,8 +304,9 @@ private slots:
 
     void boardHintIsItsTooltip()
     {
-        Port().SetBoardHint(HintComputer);
-        QCOMPARE(Window()->Board()->toolTip(), QStringLiteral("Сейчас ходит компьютер"));
+        QVERIFY(BoardViewOf()->toolTip().isEmpty());
+        PlayToFirstSalvo();
+        QCOMPARE(BoardViewOf()->toolTip(), QStringLiteral("Левой кнопкой мыши пометьте места выстрелов"));
     }
 
     // Only the first showing shows the start picture and places the window.
@@ -350,15 +350,15 @@ private slots:
     // stops every timer of the game.
     void closeBoxEndsAtOnce()
     {
-        Window()->TwoPlayersButton()->click();
+        TwoPlayersButtonOf()->click();
         QVERIFY(State().active);
-        QVERIFY(Port().TimerRunning(TimerId::PlacingMessage));
+        QVERIFY(TimerRunning(TimerId::PlacingMessage));
         const auto box = WhenModal(AnswerNo());
         QVERIFY(Window()->close());
         StopWatching(box);
         QVERIFY(!box->answered);
         QVERIFY(!Window()->isVisible());
-        QVERIFY(!Port().TimerRunning(TimerId::PlacingMessage));
+        QVERIFY(!TimerRunning(TimerId::PlacingMessage));
     }
 };
 

@@ -39,7 +39,7 @@ void MarkCells(const QList<QPoint>& cells)
 // and places off the board included: the board holds the mouse while a button is down.
 void MoveHolding(QPointF pixel, Qt::MouseButtons held = Qt::LeftButton)
 {
-    QWidget* board = Window()->Board();
+    QWidget* board = BoardViewOf();
     QMouseEvent move(QEvent::MouseMove, pixel, board->mapToGlobal(pixel), Qt::NoButton, held, Qt::NoModifier);
     QApplication::sendEvent(board, &move);
 }
@@ -85,7 +85,7 @@ private slots:
         MoveHolding(MiddleOf(3, 12), button);
         QCOMPARE(ShipOf(3), holds ? MakeShipPlace(2, 12, 0) : pressed);
         QCOMPARE(State().view, State().boards[1].grid);
-        QTest::mouseRelease(Window()->Board(), button, {}, PixelOfCell(3, 12));
+        QTest::mouseRelease(BoardViewOf(), button, {}, PixelOfCell(3, 12));
         QVERIFY(!Dragging());
     }
 
@@ -107,11 +107,11 @@ private slots:
         QCOMPARE(ShipOf(4), MakeShipPlace(15, 14, 2));
         QCOMPARE(State().view, State().boards[1].grid);
 
-        QTest::mouseRelease(Window()->Board(), Qt::RightButton, {}, PixelOfCell(16, 15));
+        QTest::mouseRelease(BoardViewOf(), Qt::RightButton, {}, PixelOfCell(16, 15));
         QVERIFY(!Dragging());
         MoveHolding(MiddleOf(16, 17), Qt::LeftButton);
         QCOMPARE(ShipOf(4), MakeShipPlace(15, 14, 2));
-        QTest::mouseRelease(Window()->Board(), Qt::LeftButton, {}, PixelOfCell(16, 17));
+        QTest::mouseRelease(BoardViewOf(), Qt::LeftButton, {}, PixelOfCell(16, 17));
     }
 
     // A release of any button lets go, wherever it lands: on the board, on
@@ -142,9 +142,9 @@ private slots:
         MoveHolding(MiddleOf(3, 11), button);
         QCOMPARE(ShipOf(3), MakeShipPlace(2, 11, 0));
         if (where == "on the board")
-            QTest::mouseRelease(Window()->Board(), button, {}, PixelOfCell(3, 11));
+            QTest::mouseRelease(BoardViewOf(), button, {}, PixelOfCell(3, 11));
         else if (where == "on the side panel")
-            QTest::mouseRelease(Window()->SidePanel(), button, {}, QPoint(50, 300));
+            QTest::mouseRelease(SidePanelOf(), button, {}, QPoint(50, 300));
         else
             QTest::mouseRelease(&elsewhere, button, {}, QPoint(10, 10));
         QVERIFY(!Dragging());
@@ -158,7 +158,7 @@ private slots:
         HoverPixel(PixelOfCell(3, 12));
         QVERIFY(!Dragging());
         QCOMPARE(ShipOf(3), MakeShipPlace(2, 10, 0));
-        QTest::mouseRelease(Window()->Board(), Qt::LeftButton, {}, PixelOfCell(3, 12));
+        QTest::mouseRelease(BoardViewOf(), Qt::LeftButton, {}, PixelOfCell(3, 12));
     }
 
     // The pixel column right of the last cell and every pixel off the board,
@@ -191,7 +191,7 @@ private slots:
         QVERIFY(Dragging());
         MoveHolding(MiddleOf(back.x(), back.y()));
         QVERIFY(State().boards[1] != before);
-        QTest::mouseRelease(Window()->Board(), Qt::LeftButton, {}, PixelOfCell(back.x(), back.y()));
+        QTest::mouseRelease(BoardViewOf(), Qt::LeftButton, {}, PixelOfCell(back.x(), back.y()));
     }
 
     // While a salvo is marked every button marks a cell and unmarks it; a
@@ -224,16 +224,16 @@ private slots:
     {
         StartPlacing();
         QWindow* window = Window()->windowHandle();
-        const auto at = [](int x, int y) { return Window()->Board()->mapTo(Window(), PixelOfCell(x, y)); };
+        const auto at = [](int x, int y) { return BoardViewOf()->mapTo(Window(), PixelOfCell(x, y)); };
         QTest::mouseDClick(window, Qt::RightButton, {}, at(16, 13));
         QCOMPARE(ShipOf(4), MakeShipPlace(15, 12, 2));
 
-        Window()->FinishButton()->click();
+        FinishButtonOf()->click();
         ClickMessage();
-        Window()->FinishButton()->click();
+        FinishButtonOf()->click();
         ClickMessage();
         QCOMPARE(State().phase, MatchPhase::Aiming);
-        QSignalSpy acted(Window()->Board(), &BoardView::Acted);
+        QSignalSpy acted(BoardViewOf(), &BoardView::Acted);
         QTest::mouseDClick(window, Qt::LeftButton, {}, at(4, 4));
         int marks = 0;
         for (const QList<QVariant>& signal : acted)
@@ -256,24 +256,24 @@ private slots:
     {
         QFETCH(QString, phase);
         if (phase == "message") {
-            Window()->TwoPlayersButton()->click();
+            TwoPlayersButtonOf()->click();
         } else if (phase == "results") {
             PlayToFirstSalvo();
             MarkCells(CellsOf(State().boards[2], CellWater).mid(0, FleetDecks));
-            Window()->FinishButton()->click();
+            FinishButtonOf()->click();
         } else if (phase == "won") {
             PlayToFirstSalvo();
             SinkTheFleetAtOnce();
         } else if (phase == "the computer aiming") {
             Window()->Match().SetShotDelay(60000); // no shot while the case looks
             StartPlacing(SideButton::OnePlayer);
-            Window()->FinishButton()->click();
+            FinishButtonOf()->click();
             ClickMessage();
             MarkCells(CellsOf(State().boards[2], CellWater).mid(0, FleetDecks));
-            Window()->FinishButton()->click();
-            Window()->FinishButton()->click();
+            FinishButtonOf()->click();
+            FinishButtonOf()->click();
             ClickMessage();
-            QVERIFY(State().ComputersTurn());
+            QVERIFY(State().ComputerAims());
         }
         const MatchState before = State();
         const std::map<QString, MatchPhase> phases{{"start picture", MatchPhase::Idle},
@@ -319,7 +319,7 @@ private slots:
                 CloseDialog()(modal);
         });
         if (opener == "F1")
-            QTest::keyClick(Window()->Board(), Qt::Key_F1);
+            QTest::keyClick(BoardViewOf(), Qt::Key_F1);
         else
             ButtonOf(opener == "options" ? SideButton::Options
                      : opener == "about" ? SideButton::About
@@ -330,7 +330,7 @@ private slots:
         const Board before = State().boards[1];
         MoveHolding(MiddleOf(3, 12), button);
         QCOMPARE(State().boards[1], before);
-        QTest::mouseRelease(Window()->Board(), button, {}, PixelOfCell(3, 12));
+        QTest::mouseRelease(BoardViewOf(), button, {}, PixelOfCell(3, 12));
     }
 
     // The message between two phases ends on a press of any button on it.
@@ -345,11 +345,11 @@ private slots:
     void messageEndsOnAnyButton()
     {
         QFETCH(Qt::MouseButton, button);
-        Window()->OnePlayerButton()->click();
+        OnePlayerButtonOf()->click();
         QCOMPARE(State().phase, MatchPhase::Message);
-        QTest::mouseClick(Window()->MessagePanel(), button);
+        QTest::mouseClick(MessagePanelOf(), button);
         QCOMPARE(State().phase, MatchPhase::Placing);
-        QVERIFY(!Window()->MessagePanel()->isVisible());
+        QVERIFY(!MessagePanelOf()->isVisible());
     }
 };
 

@@ -3,7 +3,8 @@
 // waiting, two windows in one process joined into a match, the close box
 // asking during it, failures shown in the notice, and the join dialog.
 #include "accessible.h"
-#include "board_description.h"
+#include "spoken.h"
+#include "to_qstring.h"
 #include "join_dialog.h"
 #include "net_texts.h"
 #include "network_match.h"
@@ -25,6 +26,32 @@ constexpr int NetworkWaitMs = 5000;
 QString Text(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+// Network play listening on loopback alone; the coin as given.
+NetworkMatch::Setup OnLoopback(CoinSource coin = {})
+{
+    return {std::nullopt, Loopback, std::move(coin)};
+}
+
+// A port nobody listens on just now, for a host to take.
+quint16 FreePort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost) ? probe.serverPort() : 0;
+}
+
+// The notice network play shows over the board: its panel, and its words
+// while it stands.
+BevelPanel* NoticePanelOf(const QWidget* window)
+{
+    return Part<BevelPanel>(window, "networkNotice");
+}
+
+QString NoticeOf(const QWidget* window = Window())
+{
+    const BevelPanel* panel = NoticePanelOf(window);
+    return panel && !panel->isHidden() ? Part<QLabel>(panel, "networkNoticeText")->text() : QString();
 }
 
 } // namespace
@@ -52,41 +79,41 @@ private:
 
 void NetworkWindowTest::hostShowsWhereToJoin()
 {
-    NetworkMatch network(*Window());
-    network.HostOn(0, Loopback);
-    QVERIFY(network.Port() != 0);
-    const QStringList lines = network.Notice().split(QLatin1Char('\n'));
-    QVERIFY2(lines.size() >= 3, qPrintable(network.Notice()));
+    NetworkMatch network(*Window(), OnLoopback());
+    const quint16 port = FreePort();
+    network.Host(port);
+    const QStringList lines = NoticeOf().split(QLatin1Char('\n'));
+    QVERIFY2(lines.size() >= 3, qPrintable(NoticeOf()));
     QCOMPARE(lines[0], Text(NetWaitingForOpponent));
     QCOMPARE(lines[1], Text(NetTellAddress));
     for (const QString& line : lines.mid(2)) {
-        QVERIFY2(line.contains(QString::number(network.Port())), qPrintable(line));
+        QVERIFY2(line.contains(QString::number(port)), qPrintable(line));
         if (line.contains(QLatin1Char(':')) && !line.contains(QLatin1Char(' ')))
             QVERIFY2(ParseJoinAddress(line).has_value(), qPrintable(line + " is no address --join reads"));
     }
     // Over the board, in the message panel's look, every line inside it.
-    BevelPanel* notice = network.NoticePanel();
+    BevelPanel* notice = NoticePanelOf(Window());
     QVERIFY(notice->isVisible());
-    QCOMPARE(notice->parentWidget(), static_cast<QWidget*>(Window()->BoardPanel()));
-    QVERIFY(Window()->BoardPanel()->rect().contains(notice->geometry()));
+    QCOMPARE(notice->parentWidget(), static_cast<QWidget*>(BoardPanelOf()));
+    QVERIFY(BoardPanelOf()->rect().contains(notice->geometry()));
     QVERIFY(notice->width() >= 185 && notice->height() >= 41);
     const QFontMetrics metrics(AppFont(true));
     for (const QString& line : lines)
         QVERIFY2(metrics.horizontalAdvance(line) < notice->width(), qPrintable(line));
-    QCOMPARE(notice->accessibleName(), network.Notice());
+    QCOMPARE(notice->accessibleName(), NoticeOf());
     QCOMPARE(State().phase, MatchPhase::Idle);
 }
 
 void NetworkWindowTest::aMatchAtOneScreenEndsTheWaiting()
 {
-    NetworkMatch network(*Window());
-    network.HostOn(0, Loopback);
-    const quint16 port = network.Port();
-    Window()->OnePlayerButton()->click();
+    NetworkMatch network(*Window(), OnLoopback());
+    const quint16 port = FreePort();
+    network.Host(port);
+    QVERIFY(!NoticeOf().isEmpty());
+    OnePlayerButtonOf()->click();
     QVERIFY(State().active);
-    QVERIFY(State().vsComputer);
-    QVERIFY(network.Notice().isEmpty());
-    QCOMPARE(network.Port(), quint16(0));
+    QVERIFY(AgainstTheComputer(State()));
+    QVERIFY(NoticeOf().isEmpty());
     // Nobody listens there any more.
     QTcpSocket caller;
     caller.connectToHost(QHostAddress::LocalHost, port);
@@ -96,20 +123,20 @@ void NetworkWindowTest::aMatchAtOneScreenEndsTheWaiting()
 void NetworkWindowTest::Pair(std::unique_ptr<MainWindow>& joinerWindow, std::unique_ptr<NetworkMatch>& host,
                              std::unique_ptr<NetworkMatch>& joiner)
 {
-    host = std::make_unique<NetworkMatch>(*Window());
     // Halves alike on both sides: the host is player 1.
-    host->SetCoinSource([] { return Coin{}; });
-    host->HostOn(0, Loopback);
+    const auto alike = [] { return Coin{}; };
+    host = std::make_unique<NetworkMatch>(*Window(), OnLoopback(alike));
+    const quint16 port = FreePort();
+    host->Host(port);
     joinerWindow = std::make_unique<MainWindow>();
     joinerWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(joinerWindow.get()));
-    joiner = std::make_unique<NetworkMatch>(*joinerWindow);
-    joiner->SetCoinSource([] { return Coin{}; });
-    joiner->Join(QStringLiteral("::1"), host->Port());
-    QCOMPARE(joiner->Notice(), Text(NetConnecting));
-    QTRY_VERIFY_WITH_TIMEOUT(State().Networked() && joinerWindow->Match().State().Networked(), NetworkWaitMs);
-    QVERIFY(host->Notice().isEmpty());
-    QVERIFY(joiner->Notice().isEmpty());
+    joiner = std::make_unique<NetworkMatch>(*joinerWindow, OnLoopback(alike));
+    joiner->Join(QStringLiteral("::1"), port);
+    QCOMPARE(NoticeOf(joinerWindow.get()), Text(NetConnecting));
+    QTRY_VERIFY_WITH_TIMEOUT(AcrossTheNetwork(State()) && AcrossTheNetwork(joinerWindow->Match().State()), NetworkWaitMs);
+    QVERIFY(NoticeOf().isEmpty());
+    QVERIFY(NoticeOf(joinerWindow.get()).isEmpty());
 }
 
 void NetworkWindowTest::twoWindowsPlayAMatch()
@@ -118,17 +145,17 @@ void NetworkWindowTest::twoWindowsPlayAMatch()
     std::unique_ptr<NetworkMatch> host, joiner;
     Pair(joinerWindow, host, joiner);
     QCOMPARE(MessageCaption(), Text(PlacingMessage(1)));
-    QCOMPARE(joinerWindow->MessagePanel()->Caption(), Text(PlacingMessage(2)));
-    QCOMPARE(Window()->Board()->accessibleDescription(), Text(PlacingMessage(1)) + QStringLiteral(". Дальше: Ввод"));
+    QCOMPARE(MessagePanelOf(joinerWindow.get())->Caption(), Text(PlacingMessage(2)));
+    QCOMPARE(BoardViewOf()->accessibleDescription(), Text(PlacingMessage(1)) + QStringLiteral(". Дальше: Ввод"));
 
     // Both place as their fleets stand; the host's first salvo sinks all of
     // the joiner's fleet but one deck, and its second the last one.
     ClickMessage();
-    QTest::mouseClick(joinerWindow->MessagePanel(), Qt::LeftButton);
-    joinerWindow->FinishButton()->click();
-    QTRY_COMPARE_WITH_TIMEOUT(joinerWindow->MessagePanel()->Caption(), Text(WaitingForFleetMessage), NetworkWaitMs);
-    Window()->FinishButton()->click();
-    QTRY_COMPARE_WITH_TIMEOUT(joinerWindow->MessagePanel()->Caption(), Text(OpponentsTurnMessage), NetworkWaitMs);
+    QTest::mouseClick(MessagePanelOf(joinerWindow.get()), Qt::LeftButton);
+    FinishButtonOf(joinerWindow.get())->click();
+    QTRY_COMPARE_WITH_TIMEOUT(MessagePanelOf(joinerWindow.get())->Caption(), Text(WaitingForFleetMessage), NetworkWaitMs);
+    FinishButtonOf()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(MessagePanelOf(joinerWindow.get())->Caption(), Text(OpponentsTurnMessage), NetworkWaitMs);
     QCOMPARE(MessageCaption(), Text(TurnMessage(1)));
     ClickMessage();
     QCOMPARE(State().phase, MatchPhase::Aiming);
@@ -139,14 +166,14 @@ void NetworkWindowTest::twoWindowsPlayAMatch()
         if (deck != spared)
             ClickCell(deck.x(), deck.y());
     ClickCell(water.x(), water.y());
-    Window()->FinishButton()->click();
+    FinishButtonOf()->click();
 
     // The joiner, its fleet in view until the turn comes back, reads it cell by cell.
     QTRY_COMPARE_WITH_TIMEOUT(joinerWindow->Match().State().awaited, Awaited::Pass, NetworkWaitMs);
-    QVERIFY(joinerWindow->Board()->accessibleDescription().startsWith(
+    QVERIFY(BoardViewOf(joinerWindow.get())->accessibleDescription().startsWith(
         QStringLiteral("Ваш флот после залпа соперника. Стрелки - курсор по полю")));
-    const auto heard = [&joinerWindow](QPoint cell) { return CellHeard(joinerWindow->Board(), cell.x(), cell.y()); };
-    const auto place = [](QPoint cell) { return CellCoordinates({cell.x(), cell.y()}); };
+    const auto heard = [&joinerWindow](QPoint cell) { return CellHeard(BoardViewOf(joinerWindow.get()), cell.x(), cell.y()); };
+    const auto place = [](QPoint cell) { return ToQString(CoordinatesOf({cell.x(), cell.y()})); };
     QCOMPARE(heard(decks.first()), place(decks.first()) + ", попадание");
     QCOMPARE(heard(spared), place(spared) + ", палуба");
     QCOMPARE(heard(water), place(water) + ", промах");
@@ -154,38 +181,38 @@ void NetworkWindowTest::twoWindowsPlayAMatch()
     // The turn goes round: the joiner fires nothing, Yes to the question.
     // Each side passes once its own salvo's answer has come.
     QTRY_COMPARE_WITH_TIMEOUT(State().phase, MatchPhase::Results, NetworkWaitMs);
-    Window()->FinishButton()->click();
-    QTRY_COMPARE_WITH_TIMEOUT(joinerWindow->MessagePanel()->Caption(), Text(TurnMessage(2)), NetworkWaitMs);
-    QTest::mouseClick(joinerWindow->MessagePanel(), Qt::LeftButton);
+    FinishButtonOf()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(MessagePanelOf(joinerWindow.get())->Caption(), Text(TurnMessage(2)), NetworkWaitMs);
+    QTest::mouseClick(MessagePanelOf(joinerWindow.get()), Qt::LeftButton);
     const auto fireNothing = WhenModal(AnswerYes());
-    joinerWindow->FinishButton()->click();
+    FinishButtonOf(joinerWindow.get())->click();
     QVERIFY(fireNothing->answered);
     QTRY_COMPARE_WITH_TIMEOUT(State().awaited, Awaited::Pass, NetworkWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(joinerWindow->Match().State().phase, MatchPhase::Results, NetworkWaitMs);
-    joinerWindow->FinishButton()->click();
+    FinishButtonOf(joinerWindow.get())->click();
     QTRY_COMPARE_WITH_TIMEOUT(MessageCaption(), Text(TurnMessage(1)), NetworkWaitMs);
     ClickMessage();
     ClickCell(spared.x(), spared.y());
     const auto fireOne = WhenModal(AnswerYes());
-    Window()->FinishButton()->click();
+    FinishButtonOf()->click();
     QVERIFY(fireOne->answered);
     QTRY_COMPARE_WITH_TIMEOUT(MessageCaption(), Text(VictoryMessage(1)), NetworkWaitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(joinerWindow->MessagePanel()->Caption(), Text(VictoryMessage(1)), NetworkWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(MessagePanelOf(joinerWindow.get())->Caption(), Text(VictoryMessage(1)), NetworkWaitMs);
     // The screen reader heard every network move as it came, the victory last.
-    QCOMPARE(joinerWindow->Board()->accessibleDescription(),
+    QCOMPARE(BoardViewOf(joinerWindow.get())->accessibleDescription(),
              Text(VictoryMessage(1)) + QStringLiteral(". Ещё партия с тем же соперником: клавиша эф 5. "
                                                       "Новая партия: кнопка «Один игрок» или «Два игрока», клавиша эф 2 или эф 3"));
-    QVERIFY(!Window()->FinishButton()->isVisible());
+    QVERIFY(!FinishButtonOf()->isVisible());
 
     // F5 from each side: another match on the same connection.
     QTest::keyClick(joinerWindow->windowHandle(), Qt::Key_F5);
-    QCOMPARE(joinerWindow->MessagePanel()->Caption(), Text(WaitingForAgainMessage));
-    QTRY_COMPARE_WITH_TIMEOUT(MessageCaption(), Text(OpponentOffersAgainMessage), NetworkWaitMs);
-    QVERIFY(Window()->Board()->accessibleDescription().startsWith(Text(OpponentOffersAgainMessage)));
+    QCOMPARE(MessagePanelOf(joinerWindow.get())->Caption(), Text(WaitingForAgainMessage));
+    QTRY_COMPARE_WITH_TIMEOUT(MessageCaption(), Text(OpponentOffersAgainMessage("F5")), NetworkWaitMs);
+    QVERIFY(BoardViewOf()->accessibleDescription().startsWith(Text(OpponentOffersAgainMessage("F5"))));
     QTest::keyClick(Window()->windowHandle(), Qt::Key_F5);
     QTRY_VERIFY_WITH_TIMEOUT(State().active && joinerWindow->Match().State().active, NetworkWaitMs);
     QCOMPARE(MessageCaption(), Text(PlacingMessage(1)));
-    QCOMPARE(joinerWindow->MessagePanel()->Caption(), Text(PlacingMessage(2)));
+    QCOMPARE(MessagePanelOf(joinerWindow.get())->Caption(), Text(PlacingMessage(2)));
     // During it, the close box asks again; after Yes the other side is told.
     const auto leave = WhenModal(AnswerYes());
     QVERIFY(joinerWindow->close());
@@ -216,7 +243,7 @@ void NetworkWindowTest::theCloseBoxAsksDuringANetworkMatch()
         QTRY_COMPARE_WITH_TIMEOUT(MessageCaption(), Text(NetOpponentLeft), NetworkWaitMs);
     else
         QVERIFY(joinerWindow->Match().State().active);
-    QVERIFY(State().Networked());
+    QVERIFY(AcrossTheNetwork(State()));
     QCOMPARE(State().active, !yes);
     joinerWindow->hide();
 }
@@ -225,12 +252,12 @@ void NetworkWindowTest::aPortInUseIsSaid()
 {
     QTcpServer taken;
     QVERIFY(taken.listen(QHostAddress::LocalHost));
-    NetworkMatch network(*Window());
-    network.HostOn(taken.serverPort(), {QHostAddress::LocalHost});
-    QCOMPARE(network.Notice(), Text(NetPortUnavailable(taken.serverPort())));
-    QCOMPARE(network.NoticePanel()->geometry(), QRect(119, 180, 185, 41)); // where the message panel stands
-    Window()->TwoPlayersButton()->click();
-    QVERIFY(network.Notice().isEmpty());
+    NetworkMatch network(*Window(), {std::nullopt, {QHostAddress::LocalHost}, {}});
+    network.Host(taken.serverPort());
+    QCOMPARE(NoticeOf(), Text(NetPortUnavailable(taken.serverPort())));
+    QCOMPARE(NoticePanelOf(Window())->geometry(), QRect(119, 180, 185, 41)); // where the message panel stands
+    TwoPlayersButtonOf()->click();
+    QVERIFY(NoticeOf().isEmpty());
 }
 
 void NetworkWindowTest::aFailedJoinIsSaid()
@@ -241,9 +268,9 @@ void NetworkWindowTest::aFailedJoinIsSaid()
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         closedPort = probe.serverPort();
     }
-    NetworkMatch network(*Window());
+    NetworkMatch network(*Window(), OnLoopback());
     network.Join(QStringLiteral("127.0.0.1"), closedPort);
-    QTRY_COMPARE_WITH_TIMEOUT(network.Notice(), Text(NetConnectFailed), NetworkWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(NoticeOf(), Text(NetConnectFailed), NetworkWaitMs);
     QVERIFY(!State().active);
 }
 
@@ -270,19 +297,19 @@ void NetworkWindowTest::joinDialog()
     QFETCH(QString, host);
     QFETCH(int, port);
     JoinDialog dialog(Window());
-    const QString hint = dialog.Hint()->text();
+    const QString hint = HintOf(&dialog)->text();
     bool stayed = false;
     QString hintWhenStayed, textWhenStayed, hintAfterTyping;
     QTimer::singleShot(0, &dialog, [&] {
-        QTest::keyClicks(dialog.AddressEdit(), typed);
-        QTest::keyClick(dialog.AddressEdit(), key);
+        QTest::keyClicks(AddressEditOf(&dialog), typed);
+        QTest::keyClick(AddressEditOf(&dialog), key);
         if (!dialog.isVisible())
             return;
         stayed = true;
-        hintWhenStayed = dialog.Hint()->text();
-        textWhenStayed = dialog.AddressEdit()->text();
-        QTest::keyClick(dialog.AddressEdit(), Qt::Key_A); // typing again brings the hint back
-        hintAfterTyping = dialog.Hint()->text();
+        hintWhenStayed = HintOf(&dialog)->text();
+        textWhenStayed = AddressEditOf(&dialog)->text();
+        QTest::keyClick(AddressEditOf(&dialog), Qt::Key_A); // typing again brings the hint back
+        hintAfterTyping = HintOf(&dialog)->text();
         dialog.done(0);
     });
     const int ended = dialog.exec();
@@ -306,9 +333,9 @@ void NetworkWindowTest::joinDialogLooksLikeTheOthers()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Игра по сети"));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     QCOMPARE(dialog.palette().color(QPalette::Window), FormColor);
-    QCOMPARE(dialog.OkButton()->text(), QStringLiteral("ОК"));
-    QCOMPARE(dialog.CancelButton()->text(), QStringLiteral("Отмена"));
-    QCOMPARE(dialog.AddressEdit()->accessibleName(), QStringLiteral("Адрес соперника"));
+    QCOMPARE(OkButtonOf(&dialog)->text(), QStringLiteral("ОК"));
+    QCOMPARE(CancelButtonOf(&dialog)->text(), QStringLiteral("Отмена"));
+    QCOMPARE(AddressEditOf(&dialog)->accessibleName(), QStringLiteral("Адрес соперника"));
     for (QWidget* child : dialog.findChildren<QWidget*>())
         QVERIFY2(dialog.rect().contains(child->geometry()), qPrintable(child->objectName()));
 }

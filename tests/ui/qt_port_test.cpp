@@ -2,6 +2,8 @@
 // virtual clock is held to (timer_contract.h), and the confirmation box it shows.
 #include <QLabel>
 
+#include "qt_port.h"
+
 #include "key_map.h"
 #include "modal_host.h"
 #include "timer_contract.h"
@@ -17,22 +19,23 @@ class QtTimerRig : public timercontract::TimerRig {
 public:
     QtTimerRig()
     {
-        port_ = std::make_unique<QtPort>(
-            QtPort::Widgets{new BevelPanel(&host_), new QLabel(&host_), new QWidget(&host_), new BoardView(&host_)},
-            modals_, [this](TimerId timer) {
-                if (onTick)
-                    onTick(timer);
-            });
+        port_ = std::make_unique<QtPort>(host_, modals_,
+                                         QtPort::Calls{[](const QStringList&) {},
+                                                       [this](TimerId timer) {
+                                                           if (onTick)
+                                                               onTick(timer);
+                                                       },
+                                                       [] {}});
     }
 
     GamePort& Port() override { return *port_; }
-    std::uint32_t Interval(TimerId timer) const override { return port_->Timer(timer).Interval(); }
-    std::int64_t RemainingMs(TimerId timer) const override { return port_->Timer(timer).RemainingMs(); }
+    std::uint32_t Interval(TimerId timer) const override { return std::uint32_t(Qt(timer)->interval()); }
+    std::int64_t RemainingMs(TimerId timer) const override { return Qt(timer)->remainingTime(); }
     bool RunUntilDueWithin(TimerId timer, std::uint32_t ms) override
     {
         return QTest::qWaitFor(
             [&] {
-                const int left = port_->Timer(timer).RemainingMs();
+                const int left = Qt(timer)->remainingTime();
                 return left >= 0 && left <= int(ms);
             },
             Bound);
@@ -46,11 +49,19 @@ public:
     }
     bool ExactTimes() const override { return false; }
 
+    // The port's own timers, among the children of the window it was given.
+    const QTimer* Qt(TimerId timer) const
+    {
+        static const char* const names[] = {"placingMessageTimer", "turnMessageTimer", "computerTurnMessageTimer",
+                                            "computerShotTimer"};
+        return Part<QTimer>(&host_, names[static_cast<int>(timer)]);
+    }
+
 private:
     static constexpr int Bound = 10'000;
     QWidget host_;
     KeyMap keys_;
-    ModalHost modals_{host_, host_, keys_, [](const Action&) {}};
+    ModalHost modals_{host_, host_, keys_};
     std::unique_ptr<QtPort> port_;
 };
 
@@ -100,6 +111,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(bool, yes);
         QVERIFY(StartProgram());
+        QtTimerRig rig; // a port of its own, on a window of its own
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons;
         const auto box = WhenModal([&](QWidget* modal) {
@@ -115,7 +127,7 @@ private slots:
             else
                 QTest::keyClick(KeyTarget(modal), Qt::Key_Return);
         });
-        QCOMPARE(Port().Confirm("Игра не закончена. Выйти?"), yes);
+        QCOMPARE(rig.Port().Confirm("Игра не закончена. Выйти?"), yes);
         QCOMPARE(box->title, QStringLiteral("Confirm"));
         QCOMPARE(box->text, QStringLiteral("Игра не закончена. Выйти?"));
         QCOMPARE(icon, QMessageBox::Question);

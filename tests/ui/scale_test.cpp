@@ -78,7 +78,7 @@ private slots:
     void panelCornersAreSharp()
     {
         QFETCH(QString, panel);
-        QWidget* widget = panel == "board" ? static_cast<QWidget*>(Window()->BoardPanel()) : Window()->SidePanel();
+        QWidget* widget = panel == "board" ? static_cast<QWidget*>(BoardPanelOf()) : SidePanelOf();
         const QImage grab = Window()->grab(widget->geometry()).toImage();
         QCOMPARE(grab.size(), widget->size() * Ratio);
         const int w = widget->width(), h = widget->height();
@@ -107,7 +107,7 @@ private slots:
                     break;
                 }
         QVERIFY(cellX >= 0);
-        const QImage grab = Window()->Board()->grab().toImage();
+        const QImage grab = BoardViewOf()->grab().toImage();
         const QImage deck = QImage(QStringLiteral(":/assets/deck@2x.png")).convertToFormat(grab.format());
         QCOMPARE(deck.size(), QSize(20, 20) * Ratio);
         const QPoint origin = QPoint(cellX, cellY) * 21 * Ratio;
@@ -120,7 +120,7 @@ private slots:
 
     void aboutPictureShowsItsDenseDrawing()
     {
-        QLabel* picture = Window()->About()->Picture();
+        QLabel* picture = PictureOf(AboutDialogOf());
         QCOMPARE(picture->pixmap().deviceIndependentSize(), QSizeF(89, 111));
         const QImage grab = picture->grab().toImage();
         const QImage dense = QImage(QStringLiteral(":/assets/about@2x.jpg")).convertToFormat(grab.format());

@@ -3,10 +3,15 @@
 // to modal boxes and dialogs given from inside their event loops.
 #pragma once
 
+#include "game_test_access.h"
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -25,9 +30,9 @@
 #include "flat_button.h"
 #include "main_window.h"
 #include "options_dialog.h"
-#include "qt_port.h"
 #include "radio_group.h"
 #include "rules_dialog.h"
+#include "texts.h"
 
 namespace uitest {
 
@@ -62,6 +67,74 @@ inline void EndProgram()
     Program().reset();
 }
 
+// The window's parts, found by the names the window gives them, as a test
+// finds them; `window` is the program's window unless another is named.
+template <class T>
+T* Part(const QObject* owner, const char* name)
+{
+    return owner ? owner->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+}
+
+inline BevelPanel* BoardPanelOf(const QWidget* window = Window()) { return Part<BevelPanel>(window, "boardPanel"); }
+inline BoardView* BoardViewOf(const QWidget* window = Window()) { return Part<BoardView>(window, "board"); }
+inline BevelPanel* MessagePanelOf(const QWidget* window = Window()) { return Part<BevelPanel>(window, "messagePanel"); }
+inline BevelPanel* SidePanelOf(const QWidget* window = Window()) { return Part<BevelPanel>(window, "sidePanel"); }
+inline QWidget* SidePictureOf(const QWidget* window = Window()) { return Part<QWidget>(window, "sidePicture"); }
+inline QWidget* AnnouncementsOf(const QWidget* window = Window()) { return Part<QWidget>(window, "announcements"); }
+inline QLabel* ShotCounterOf(const QWidget* window = Window()) { return Part<QLabel>(window, "shotCounter"); }
+inline FlatButton* OnePlayerButtonOf(const QWidget* window = Window()) { return Part<FlatButton>(window, "onePlayerButton"); }
+inline FlatButton* TwoPlayersButtonOf(const QWidget* window = Window()) { return Part<FlatButton>(window, "twoPlayersButton"); }
+inline FlatButton* OptionsButtonOf(const QWidget* window = Window()) { return Part<FlatButton>(window, "optionsButton"); }
+inline FlatButton* RulesButtonOf(const QWidget* window = Window()) { return Part<FlatButton>(window, "rulesButton"); }
+inline FlatButton* FinishButtonOf(const QWidget* window = Window()) { return Part<FlatButton>(window, "finishButton"); }
+inline FlatButton* AboutButtonOf(const QWidget* window = Window()) { return Part<FlatButton>(window, "aboutButton"); }
+inline FlatButton* ExitButtonOf(const QWidget* window = Window()) { return Part<FlatButton>(window, "exitButton"); }
+
+// The parts of a dialog.
+inline FlatButton* OkButtonOf(const QWidget* dialog) { return Part<FlatButton>(dialog, "okButton"); }
+inline FlatButton* CancelButtonOf(const QWidget* dialog) { return Part<FlatButton>(dialog, "cancelButton"); }
+inline QTextEdit* RulesTextOf(const QWidget* dialog) { return Part<QTextEdit>(dialog, "rulesText"); }
+inline RadioGroup* LevelGroupOf(const QWidget* dialog) { return Part<RadioGroup>(dialog, "levelGroup"); }
+inline QLabel* DelayLabelOf(const QWidget* dialog) { return Part<QLabel>(dialog, "delayLabel"); }
+inline DelaySpinBox* DelayEditOf(const QWidget* dialog) { return Part<DelaySpinBox>(dialog, "delayEdit"); }
+inline QLabel* UnitLabelOf(const QWidget* dialog) { return Part<QLabel>(dialog, "unitLabel"); }
+inline QLabel* PictureOf(const QWidget* dialog) { return Part<QLabel>(dialog, "picture"); }
+inline QLabel* CreditsOf(const QWidget* dialog) { return Part<QLabel>(dialog, "credits"); }
+inline QLineEdit* AddressEditOf(const QWidget* dialog) { return Part<QLineEdit>(dialog, "addressEdit"); }
+inline QListWidget* GameListOf(const QWidget* dialog) { return Part<QListWidget>(dialog, "gameList"); }
+inline QLabel* HintOf(const QWidget* dialog) { return Part<QLabel>(dialog, "hint"); }
+// What the join dialog's line under its list of games says.
+inline QString SearchStatusOf(const QWidget* dialog) { return Part<QLabel>(dialog, "searchStatus")->text(); }
+
+// The game's four timers, by the names the window gives them.
+inline QTimer* TimerOf(TimerId timer)
+{
+    static const char* const names[] = {"placingMessageTimer", "turnMessageTimer", "computerTurnMessageTimer",
+                                        "computerShotTimer"};
+    return Part<QTimer>(Window(), names[static_cast<int>(timer)]);
+}
+
+inline bool TimerRunning(TimerId timer)
+{
+    return TimerOf(timer)->isActive();
+}
+
+// Whom the match is played against, as its opponent describes itself.
+inline bool AgainstTheComputer(const MatchState& match)
+{
+    return match.opponent.name == ComputerName;
+}
+
+inline bool AcrossTheNetwork(const MatchState& match)
+{
+    return match.opponent.closeAsksFirst;
+}
+
+// The window's timers as the rules of a match read them.
+struct WindowTimers {
+    bool TimerRunning(TimerId timer) const { return uitest::TimerRunning(timer); }
+};
+
 inline const MatchState& State()
 {
     return Window()->Match().State();
@@ -70,7 +143,7 @@ inline const MatchState& State()
 // For cases that set a position up by hand.
 inline MatchState& SetUpState()
 {
-    return Window()->Match().StateForTesting();
+    return GameTestAccess::State(Window()->Match());
 }
 
 inline bool Dragging()
@@ -86,19 +159,19 @@ inline FlatButton* ButtonOf(SideButton which)
     MainWindow* window = Window();
     switch (which) {
     case SideButton::OnePlayer:
-        return window->OnePlayerButton();
+        return OnePlayerButtonOf(window);
     case SideButton::TwoPlayers:
-        return window->TwoPlayersButton();
+        return TwoPlayersButtonOf(window);
     case SideButton::Options:
-        return window->OptionsButton();
+        return OptionsButtonOf(window);
     case SideButton::Rules:
-        return window->RulesButton();
+        return RulesButtonOf(window);
     case SideButton::Finish:
-        return window->FinishButton();
+        return FinishButtonOf(window);
     case SideButton::About:
-        return window->AboutButton();
+        return AboutButtonOf(window);
     case SideButton::Exit:
-        return window->ExitButton();
+        return ExitButtonOf(window);
     }
     return nullptr;
 }
@@ -111,11 +184,6 @@ inline QString WindowsLeftOpen()
         if (window->isVisible())
             titles << window->windowTitle();
     return titles.join(QStringLiteral(", "));
-}
-
-inline QtPort& Port()
-{
-    return Window()->Port();
 }
 
 // Ends every wait for a box or dialog that a case left going (below).
@@ -145,36 +213,36 @@ inline QPoint PixelOfCell(int x, int y)
 
 inline void PressCell(int x, int y, Qt::MouseButton button = Qt::LeftButton)
 {
-    QTest::mousePress(Window()->Board(), button, {}, PixelOfCell(x, y));
+    QTest::mousePress(BoardViewOf(), button, {}, PixelOfCell(x, y));
 }
 
 inline void MoveToCell(int x, int y)
 {
-    QTest::mouseMove(Window()->Board(), PixelOfCell(x, y));
+    QTest::mouseMove(BoardViewOf(), PixelOfCell(x, y));
 }
 
 inline void ClickCell(int x, int y, Qt::MouseButton button = Qt::LeftButton)
 {
-    QTest::mouseClick(Window()->Board(), button, {}, PixelOfCell(x, y));
+    QTest::mouseClick(BoardViewOf(), button, {}, PixelOfCell(x, y));
 }
 
 inline void ClickPixel(QPoint pixel, Qt::MouseButton button = Qt::LeftButton)
 {
-    QTest::mouseClick(Window()->Board(), button, {}, pixel);
+    QTest::mouseClick(BoardViewOf(), button, {}, pixel);
 }
 
 // A pointer move with no button held, as the window system sends it; QTest
 // itself would only move the cursor then.
 inline void HoverPixel(QPoint pixel)
 {
-    QWidget* board = Window()->Board();
+    QWidget* board = BoardViewOf();
     QMouseEvent move(QEvent::MouseMove, pixel, board->mapToGlobal(pixel), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(board, &move);
 }
 
 inline void ClickMessage()
 {
-    QTest::mouseClick(Window()->MessagePanel(), Qt::LeftButton);
+    QTest::mouseClick(MessagePanelOf(), Qt::LeftButton);
 }
 
 // A match of two players, or one, with the fleets as they start (the
@@ -183,10 +251,10 @@ inline void PlayToFirstSalvo(SideButton mode = SideButton::TwoPlayers)
 {
     ButtonOf(mode)->click();
     ClickMessage();
-    Window()->FinishButton()->click();
+    FinishButtonOf()->click();
     ClickMessage();
     if (mode == SideButton::TwoPlayers) {
-        Window()->FinishButton()->click();
+        FinishButtonOf()->click();
         ClickMessage();
     }
 }
@@ -216,12 +284,12 @@ inline void SinkTheFleetAtOnce()
 {
     for (const QPoint& deck : CellsOf(State().boards[State().otherPlayer], CellDeck))
         ClickCell(deck.x(), deck.y());
-    Window()->FinishButton()->click();
+    FinishButtonOf()->click();
 }
 
 inline QString MessageCaption()
 {
-    return Window()->MessagePanel()->Caption();
+    return MessagePanelOf()->Caption();
 }
 
 // What a modal window looked like when it was answered.
@@ -365,8 +433,8 @@ inline auto AnswerNo()
 // only in its spin edit, so the typist is put there first.
 inline QWidget* KeyTarget(QWidget* modal)
 {
-    if (modal == Window()->Options())
-        Window()->Options()->DelayEdit()->setFocus();
+    if (qobject_cast<OptionsDialog*>(modal))
+        DelayEditOf(modal)->setFocus();
     return modal->focusWidget() ? modal->focusWidget() : modal;
 }
 
@@ -386,17 +454,28 @@ inline auto PressEsc()
 inline auto CloseDialog()
 {
     return [](QWidget* modal) {
-        QAbstractButton* ok = nullptr;
-        if (modal == Window()->Rules())
-            ok = Window()->Rules()->OkButton();
-        else if (modal == Window()->Options())
-            ok = Window()->Options()->OkButton();
-        else if (modal == Window()->About())
-            ok = Window()->About()->OkButton();
+        QAbstractButton* ok = OkButtonOf(modal);
         QVERIFY2(ok, qPrintable(modal->windowTitle()));
         QTest::mouseClick(ok, Qt::LeftButton);
     };
 }
+
+// The program window's dialogs. The window makes each as it first opens it:
+// one not made yet is opened once by its button, as a player would, and
+// closed by Esc, which changes nothing.
+template <class Dialog>
+Dialog* DialogOf(SideButton opener)
+{
+    if (auto* dialog = Window()->findChild<Dialog*>())
+        return dialog;
+    WhenModal(AnswerEsc());
+    ButtonOf(opener)->click();
+    return Window()->findChild<Dialog*>();
+}
+
+inline RulesDialog* RulesDialogOf() { return DialogOf<RulesDialog>(SideButton::Rules); }
+inline OptionsDialog* OptionsDialogOf() { return DialogOf<OptionsDialog>(SideButton::Options); }
+inline AboutDialog* AboutDialogOf() { return DialogOf<AboutDialog>(SideButton::About); }
 
 } // namespace uitest
 

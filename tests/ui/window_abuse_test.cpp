@@ -31,9 +31,9 @@ quint64 FromEnvironment(const char* name, quint64 fallback)
 
 invariants::Shown ShownBy(MainWindow* window)
 {
-    return {!window->ShotCounter()->isHidden(),   window->ShotCounter()->text().toStdString(),
-            !window->FinishButton()->isHidden(),  !window->MessagePanel()->isHidden(),
-            window->MessagePanel()->Caption().toStdString(), window->Board()->toolTip().toStdString()};
+    return {!ShotCounterOf(window)->isHidden(),   ShotCounterOf(window)->text().toStdString(),
+            !FinishButtonOf(window)->isHidden(),  !MessagePanelOf(window)->isHidden(),
+            MessagePanelOf(window)->Caption().toStdString(), BoardViewOf(window)->toolTip().toStdString()};
 }
 
 constexpr Qt::Key Keys[] = {Qt::Key_Escape, Qt::Key_F1,   Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space,
@@ -73,7 +73,7 @@ public:
                 Window()->Match().SetShotDelay(1);
             }
             // The options dialog may have set any delay; matches need the quick one.
-            if (Window()->Port().Timer(TimerId::ComputerShot).Interval() != 1)
+            if (TimerOf(TimerId::ComputerShot)->interval() != 1)
                 Window()->Match().SetShotDelay(1);
             Count();
             Act(Window()->windowHandle(), Window());
@@ -132,7 +132,7 @@ private:
     {
         if (failure_ || !Window() || !Window()->isVisible())
             return;
-        if (auto broken = invariants::Broken(Window()->Match(), Window()->Port(), ShownBy(Window())))
+        if (auto broken = invariants::Broken(Window()->Match(), WindowTimers{}, ShownBy(Window())))
             failure_ = *broken + " after event " + std::to_string(played_);
     }
 
@@ -150,10 +150,10 @@ private:
     {
         if (widget != Window() || Below(2) != 0)
             return SomewhereIn(widget);
-        QWidget* const finish = Window()->FinishButton();
-        QWidget* const message = Window()->MessagePanel();
-        QWidget* targets[] = {Window()->OnePlayerButton(), Window()->TwoPlayersButton(), Window()->OptionsButton(),
-                              Window()->RulesButton(), Window()->AboutButton(), Window()->ExitButton(),
+        QWidget* const finish = FinishButtonOf();
+        QWidget* const message = MessagePanelOf();
+        QWidget* targets[] = {OnePlayerButtonOf(), TwoPlayersButtonOf(), OptionsButtonOf(),
+                              RulesButtonOf(), AboutButtonOf(), ExitButtonOf(),
                               finish, finish, finish, finish, finish, message, message, message, message};
         QWidget* target = targets[Below(static_cast<int>(std::size(targets)))];
         if (!target->isVisible())
@@ -210,12 +210,10 @@ private:
         QAbstractButton* button = nullptr;
         if (auto* box = qobject_cast<QMessageBox*>(modal))
             button = box->button(Below(2) ? QMessageBox::Yes : QMessageBox::No);
-        else if (modal == Window()->Rules())
-            button = Window()->Rules()->OkButton();
-        else if (modal == Window()->About())
-            button = Window()->About()->OkButton();
-        else if (modal == Window()->Options())
-            button = Below(2) ? Window()->Options()->OkButton() : Window()->Options()->CancelButton();
+        else if (qobject_cast<RulesDialog*>(modal) || qobject_cast<AboutDialog*>(modal))
+            button = OkButtonOf(modal);
+        else if (qobject_cast<OptionsDialog*>(modal))
+            button = Below(2) ? OkButtonOf(modal) : CancelButtonOf(modal);
         if (button && Below(4) != 0)
             QTest::mouseClick(modal->windowHandle(), Qt::LeftButton, {}, button->mapTo(modal, button->rect().center()));
         else if (QWindow* keyboard = QGuiApplication::focusWindow())
@@ -257,7 +255,7 @@ private slots:
         QVERIFY(abuser.Played() >= events);
         QVERIFY(!QApplication::activeModalWidget());
         if (Window()->isVisible()) {
-            const auto broken = invariants::Broken(Window()->Match(), Port(), ShownBy(Window()));
+            const auto broken = invariants::Broken(Window()->Match(), WindowTimers{}, ShownBy(Window()));
             QVERIFY2(!broken, broken ? broken->c_str() : "");
         }
         qInfo("%d events; %d boxes and dialogs took events, %d of them answered by the driver; %d restarts after the exit",

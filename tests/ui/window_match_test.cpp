@@ -19,13 +19,13 @@ QString Text(const std::string& text)
 
 QString Counter()
 {
-    return Window()->ShotCounter()->isVisible() ? Window()->ShotCounter()->text() : QString();
+    return ShotCounterOf()->isVisible() ? ShotCounterOf()->text() : QString();
 }
 
 bool NoTimerRuns()
 {
     for (TimerId timer : {TimerId::PlacingMessage, TimerId::TurnMessage, TimerId::ComputerTurnMessage, TimerId::ComputerShot})
-        if (Port().TimerRunning(timer))
+        if (TimerRunning(timer))
             return false;
     return true;
 }
@@ -52,31 +52,31 @@ private slots:
     {
         Window()->Match().SetShotDelay(1); // the computer's salvo, quickly
 
-        Window()->OnePlayerButton()->click(); // no match under way: nothing to confirm
+        OnePlayerButtonOf()->click(); // no match under way: nothing to confirm
         QCOMPARE(State().phase, MatchPhase::Message);
-        QVERIFY(Window()->MessagePanel()->isVisible());
+        QVERIFY(MessagePanelOf()->isVisible());
         QCOMPARE(MessageCaption(), QStringLiteral("Игрок 1 расставьте корабли"));
         QCOMPARE(CountInView(CellWater), 400);
-        QVERIFY(Port().TimerRunning(TimerId::PlacingMessage));
+        QVERIFY(TimerRunning(TimerId::PlacingMessage));
 
         ClickMessage();
         QCOMPARE(State().phase, MatchPhase::Placing);
-        QVERIFY(!Window()->MessagePanel()->isVisible());
-        QVERIFY(!Port().TimerRunning(TimerId::PlacingMessage));
-        QVERIFY(Window()->FinishButton()->isVisible());
+        QVERIFY(!MessagePanelOf()->isVisible());
+        QVERIFY(!TimerRunning(TimerId::PlacingMessage));
+        QVERIFY(FinishButtonOf()->isVisible());
         QCOMPARE(State().view, State().boards[1].grid);
-        QCOMPARE(Window()->Board()->toolTip(), Text(HintPlacing));
+        QCOMPARE(BoardViewOf()->toolTip(), Text(HintPlacing));
 
-        Window()->FinishButton()->click();
+        FinishButtonOf()->click();
         QCOMPARE(MessageCaption(), QStringLiteral("Игрок 1 делайте ваш ход"));
-        QVERIFY(!Window()->FinishButton()->isVisible());
+        QVERIFY(!FinishButtonOf()->isVisible());
         QCOMPARE(CountIntactDecks(State().boards[2]), FleetDecks);
-        QVERIFY(Port().TimerRunning(TimerId::TurnMessage));
+        QVERIFY(TimerRunning(TimerId::TurnMessage));
 
         ClickMessage();
         QCOMPARE(State().phase, MatchPhase::Aiming);
         QCOMPARE(Counter(), QStringLiteral("Осталось: 24"));
-        QCOMPARE(Window()->Board()->toolTip(), Text(HintAiming));
+        QCOMPARE(BoardViewOf()->toolTip(), Text(HintAiming));
         QCOMPARE(CountInView(CellWater), 400); // the computer's decks stay hidden
         const QList<QPoint> decks = CellsOf(State().boards[2], CellDeck);
 
@@ -84,79 +84,79 @@ private slots:
         MarkCells(decks.mid(1));
         QCOMPARE(Counter(), QStringLiteral("Осталось: 1"));
         auto box = WhenModal(AnswerNo());
-        Window()->FinishButton()->click();
+        FinishButtonOf()->click();
         QCOMPARE(box->title, QStringLiteral("Confirm"));
         QCOMPARE(box->text, Text(AskFire));
         QCOMPARE(State().phase, MatchPhase::Aiming);
         QCOMPARE(CountInView(CellMark), FleetDecks - 1);
         QCOMPARE(Counter(), QStringLiteral("Осталось: 1"));
         box = WhenModal(AnswerYes());
-        Window()->FinishButton()->click();
+        FinishButtonOf()->click();
         QVERIFY(box->answered);
         QCOMPARE(State().phase, MatchPhase::Results);
         QCOMPARE(CountInView(CellHit), FleetDecks - 1);
         QCOMPARE(CountInView(CellDeck), 0);
-        QVERIFY(!Window()->ShotCounter()->isVisible());
-        QVERIFY(Window()->FinishButton()->isVisible());
+        QVERIFY(!ShotCounterOf()->isVisible());
+        QVERIFY(FinishButtonOf()->isVisible());
 
         // The computer's turn: its message, then its salvo marked tick by tick.
-        Window()->FinishButton()->click();
+        FinishButtonOf()->click();
         QCOMPARE(MessageCaption(), QStringLiteral("Игрок 2 делайте ваш ход"));
-        QVERIFY(Port().TimerRunning(TimerId::ComputerTurnMessage));
+        QVERIFY(TimerRunning(TimerId::ComputerTurnMessage));
         ClickMessage();
-        QCOMPARE(Window()->Board()->toolTip(), Text(HintComputer));
+        QCOMPARE(BoardViewOf()->toolTip(), Text(HintComputer));
         QCOMPARE(Counter(), QStringLiteral("Осталось: 1"));
-        QVERIFY(Port().TimerRunning(TimerId::ComputerShot));
-        QVERIFY(!Window()->FinishButton()->isVisible());
+        QVERIFY(TimerRunning(TimerId::ComputerShot));
+        QVERIFY(!FinishButtonOf()->isVisible());
         QTRY_COMPARE(State().phase, MatchPhase::Results);
         QCOMPARE(State().currentPlayer, std::uint8_t{2});
-        QVERIFY(Window()->FinishButton()->isVisible());
-        QVERIFY(!Window()->ShotCounter()->isVisible());
-        QVERIFY(!Port().TimerRunning(TimerId::ComputerShot));
+        QVERIFY(FinishButtonOf()->isVisible());
+        QVERIFY(!ShotCounterOf()->isVisible());
+        QVERIFY(!TimerRunning(TimerId::ComputerShot));
         // One shot for each deck the computer has left: one.
         QCOMPARE(CellsOf(State().boards[1], CellHit).size() + CellsOf(State().boards[1], CellMiss).size(), 1);
         QCOMPARE(CountInView(CellMark), 0);
 
         // Back to player 1, who sinks the last deck.
-        Window()->FinishButton()->click();
+        FinishButtonOf()->click();
         QCOMPARE(MessageCaption(), QStringLiteral("Игрок 1 делайте ваш ход"));
         ClickMessage();
         QCOMPARE(Counter(), QStringLiteral("Осталось: %1").arg(CountIntactDecks(State().boards[1])));
         MarkCells({decks.first()});
         box = WhenModal(AnswerYes());
-        Window()->FinishButton()->click();
+        FinishButtonOf()->click();
         StopWatching(box); // no question when the last shots were all marked
         QVERIFY(box->answered || State().shotsLeft == 0);
         QCOMPARE(MessageCaption(), QStringLiteral("Игрок 1 победил"));
-        QVERIFY(Window()->MessagePanel()->isVisible());
-        QVERIFY(!Window()->FinishButton()->isVisible());
-        QVERIFY(!Window()->ShotCounter()->isVisible());
+        QVERIFY(MessagePanelOf()->isVisible());
+        QVERIFY(!FinishButtonOf()->isVisible());
+        QVERIFY(!ShotCounterOf()->isVisible());
         QVERIFY(!State().active);
         QVERIFY(NoTimerRuns());
         QCOMPARE(CountInView(CellHit), FleetDecks);
 
         // A won match: a new match asks nothing.
         box = WhenModal(AnswerNo());
-        Window()->TwoPlayersButton()->click();
+        TwoPlayersButtonOf()->click();
         StopWatching(box);
         QVERIFY(!box->answered);
         QCOMPARE(MessageCaption(), QStringLiteral("Игрок 1 расставьте корабли"));
-        QVERIFY(!State().vsComputer);
+        QVERIFY(!AgainstTheComputer(State()));
     }
 
     void twoPlayerMatch()
     {
-        Window()->TwoPlayersButton()->click();
+        TwoPlayersButtonOf()->click();
         ClickMessage();
         QCOMPARE(State().currentPlayer, std::uint8_t{1});
         ClickCell(16, 13, Qt::RightButton); // player 1 turns the T
         const Board fleet1 = State().boards[1];
 
-        Window()->FinishButton()->click();
+        FinishButtonOf()->click();
         QCOMPARE(MessageCaption(), QStringLiteral("Игрок 2 расставьте корабли"));
         QCOMPARE(CountInView(CellWater), 400); // player 1's fleet is out of sight
-        QVERIFY(Window()->FinishButton()->isVisible());
-        Window()->FinishButton()->click(); // stands, but does nothing during the message
+        QVERIFY(FinishButtonOf()->isVisible());
+        FinishButtonOf()->click(); // stands, but does nothing during the message
         QCOMPARE(State().phase, MatchPhase::Message);
         QCOMPARE(MessageCaption(), QStringLiteral("Игрок 2 расставьте корабли"));
 
@@ -164,9 +164,9 @@ private slots:
         QCOMPARE(State().currentPlayer, std::uint8_t{2});
         QCOMPARE(State().view, State().boards[2].grid);
         QCOMPARE(State().boards[1], fleet1);
-        Window()->FinishButton()->click();
+        FinishButtonOf()->click();
         QCOMPARE(MessageCaption(), QStringLiteral("Игрок 1 делайте ваш ход"));
-        QVERIFY(!Window()->FinishButton()->isVisible());
+        QVERIFY(!FinishButtonOf()->isVisible());
 
         // Player 1: every deck of player 2 but one, and one shot into water; nothing to confirm.
         ClickMessage();
@@ -175,33 +175,33 @@ private slots:
         aim.append(UntriedWater(State().boards[2], 1));
         MarkCells(aim);
         QCOMPARE(State().shotsLeft, std::uint8_t{0});
-        Window()->FinishButton()->click();
+        FinishButtonOf()->click();
         QCOMPARE(State().phase, MatchPhase::Results);
         QCOMPARE(CountInView(CellHit), FleetDecks - 1);
         QCOMPARE(CountInView(CellMiss), 1);
 
         // Player 2, with the right button.
-        Window()->FinishButton()->click();
+        FinishButtonOf()->click();
         QCOMPARE(MessageCaption(), QStringLiteral("Игрок 2 делайте ваш ход"));
         QCOMPARE(CountInView(CellWater), 400);
-        QVERIFY(Port().TimerRunning(TimerId::TurnMessage));
+        QVERIFY(TimerRunning(TimerId::TurnMessage));
         ClickMessage();
-        QCOMPARE(Window()->Board()->toolTip(), Text(HintAiming));
+        QCOMPARE(BoardViewOf()->toolTip(), Text(HintAiming));
         QCOMPARE(Counter(), QStringLiteral("Осталось: 1")); // one deck of player 2's fleet is left
         const QList<QPoint> decks1 = CellsOf(State().boards[1], CellDeck);
         MarkCells({decks1.first()}, Qt::RightButton);
         QCOMPARE(Counter(), QStringLiteral("Осталось: 0"));
-        Window()->FinishButton()->click();
+        FinishButtonOf()->click();
         QCOMPARE(CellsOf(State().boards[1], CellHit), QList<QPoint>{decks1.first()});
-        QVERIFY(!Port().TimerRunning(TimerId::ComputerShot));
+        QVERIFY(!TimerRunning(TimerId::ComputerShot));
 
         // Player 1 sinks the last deck, a shot or more to spare: Yes, then victory.
-        Window()->FinishButton()->click();
+        FinishButtonOf()->click();
         ClickMessage();
         QCOMPARE(Counter(), QStringLiteral("Осталось: 23"));
         MarkCells({lastDeck});
         const auto box = WhenModal(AnswerYes());
-        Window()->FinishButton()->click();
+        FinishButtonOf()->click();
         QCOMPARE(box->text, Text(AskFire));
         QCOMPARE(MessageCaption(), QStringLiteral("Игрок 1 победил"));
         QVERIFY(!State().active);
@@ -228,7 +228,7 @@ private slots:
         QFETCH(SideButton, button);
         QFETCH(QString, answer);
         QFETCH(QString, question);
-        Window()->TwoPlayersButton()->click();
+        TwoPlayersButtonOf()->click();
         ClickMessage();
         ClickCell(16, 13, Qt::RightButton);
         const auto boards = State().boards;
@@ -245,27 +245,27 @@ private slots:
         if (answer != "yes") {
             QVERIFY(Window()->isVisible());
             QCOMPARE(State().phase, MatchPhase::Placing);
-            QVERIFY(!State().vsComputer);
+            QVERIFY(!AgainstTheComputer(State()));
             QCOMPARE(State().boards, boards);
             QCOMPARE(State().view, view);
         } else if (button == SideButton::Exit) {
             QVERIFY(!Window()->isVisible());
         } else {
             QCOMPARE(State().phase, MatchPhase::Message);
-            QCOMPARE(State().vsComputer, button == SideButton::OnePlayer);
+            QCOMPARE(State().opponent.sharesScreen, button == SideButton::TwoPlayers);
             QCOMPARE(MessageCaption(), QStringLiteral("Игрок 1 расставьте корабли"));
-            QVERIFY(Port().TimerRunning(TimerId::PlacingMessage));
+            QVERIFY(TimerRunning(TimerId::PlacingMessage));
         }
     }
 
     // The message stands its time by itself as well.
     void messageEndsWhenItsTimerFires()
     {
-        Port().SetTimerInterval(TimerId::PlacingMessage, 1);
-        Window()->OnePlayerButton()->click();
+        TimerOf(TimerId::PlacingMessage)->setInterval(1);
+        OnePlayerButtonOf()->click();
         QTRY_COMPARE(State().phase, MatchPhase::Placing);
-        QVERIFY(!Window()->MessagePanel()->isVisible());
-        QVERIFY(!Port().TimerRunning(TimerId::PlacingMessage));
+        QVERIFY(!MessagePanelOf()->isVisible());
+        QVERIFY(!TimerRunning(TimerId::PlacingMessage));
     }
 
     // Dialogs and boxes run their own loop: the computer goes on marking,
@@ -289,7 +289,7 @@ private slots:
         QVERIFY(seen->answered);
         QCOMPARE(State().phase, MatchPhase::Results);
         QVERIFY(Window()->isVisible());
-        QVERIFY(Window()->FinishButton()->isVisible());
+        QVERIFY(FinishButtonOf()->isVisible());
     }
 
     // A click on "Опции" queued behind the OK that closes the dialog comes in
@@ -299,14 +299,14 @@ private slots:
     {
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         const auto seen = WhenModal([](QWidget*) {
-            Window()->Options()->LevelGroup()->Item(0)->click();
-            QTest::mouseClick(Window()->Options()->OkButton(), Qt::LeftButton);
-            QTest::mouseClick(Window()->OptionsButton(), Qt::LeftButton);
+            LevelGroupOf(OptionsDialogOf())->Item(0)->click();
+            QTest::mouseClick(OkButtonOf(OptionsDialogOf()), Qt::LeftButton);
+            QTest::mouseClick(OptionsButtonOf(), Qt::LeftButton);
         });
-        Window()->OptionsButton()->click();
+        OptionsButtonOf()->click();
         QVERIFY(seen->answered);
         QCOMPARE(Window()->Match().Level(), SkillLevel::Child);
-        QVERIFY(!Window()->Options()->isVisible());
+        QVERIFY(!OptionsDialogOf()->isVisible());
     }
 
     // A new delay set while the computer marks: the rest of its salvo comes at
@@ -315,12 +315,12 @@ private slots:
     {
         ReachComputerTurn(3000);
         const auto seen = WhenModal([](QWidget*) {
-            Window()->Options()->DelayEdit()->SetText(QStringLiteral("1"));
-            QTest::mouseClick(Window()->Options()->OkButton(), Qt::LeftButton);
+            DelayEditOf(OptionsDialogOf())->SetText(QStringLiteral("1"));
+            QTest::mouseClick(OkButtonOf(OptionsDialogOf()), Qt::LeftButton);
         });
-        Window()->OptionsButton()->click();
+        OptionsButtonOf()->click();
         QVERIFY(seen->answered);
-        QCOMPARE(Port().Timer(TimerId::ComputerShot).Interval(), std::uint32_t{1});
+        QCOMPARE(std::uint32_t(TimerOf(TimerId::ComputerShot)->interval()), std::uint32_t{1});
         QTRY_COMPARE(State().phase, MatchPhase::Results);
     }
 
@@ -329,16 +329,16 @@ private:
     void ReachComputerTurn(std::uint32_t computerDelay)
     {
         Window()->Match().SetShotDelay(computerDelay);
-        Window()->OnePlayerButton()->click();
+        OnePlayerButtonOf()->click();
         ClickMessage();
-        Window()->FinishButton()->click();
+        FinishButtonOf()->click();
         ClickMessage();
         MarkCells(UntriedWater(State().boards[2], FleetDecks));
-        Window()->FinishButton()->click();
-        Window()->FinishButton()->click();
+        FinishButtonOf()->click();
+        FinishButtonOf()->click();
         ClickMessage();
-        QCOMPARE(Window()->Board()->toolTip(), Text(HintComputer));
-        QVERIFY(Port().TimerRunning(TimerId::ComputerShot));
+        QCOMPARE(BoardViewOf()->toolTip(), Text(HintComputer));
+        QVERIFY(TimerRunning(TimerId::ComputerShot));
     }
 
 private slots:
@@ -356,23 +356,23 @@ private slots:
     {
         QFETCH(bool, aiming);
         const auto shown = [] {
-            return QStringList{Counter(), Window()->FinishButton()->isVisible() ? QStringLiteral("Закончить") : QString(),
-                               Window()->MessagePanel()->isVisible() ? MessageCaption() : QString()};
+            return QStringList{Counter(), FinishButtonOf()->isVisible() ? QStringLiteral("Закончить") : QString(),
+                               MessagePanelOf()->isVisible() ? MessageCaption() : QString()};
         };
-        Window()->OnePlayerButton()->click();
+        OnePlayerButtonOf()->click();
         const QStringList freshMessage = shown();
         ClickMessage();
         const QStringList freshPlacing = shown();
         if (aiming) {
-            Window()->FinishButton()->click();
+            FinishButtonOf()->click();
             ClickMessage();
             ClickCell(0, 0);
             QCOMPARE(Counter(), QStringLiteral("Осталось: 23"));
         }
-        QVERIFY(Window()->FinishButton()->isVisible());
+        QVERIFY(FinishButtonOf()->isVisible());
 
         const auto box = WhenModal(AnswerYes());
-        Window()->OnePlayerButton()->click();
+        OnePlayerButtonOf()->click();
         QCOMPARE(box->text, Text(AskNewGame));
         QCOMPARE(shown(), freshMessage);
         QCOMPARE(shown(), (QStringList{QString(), QString(), QStringLiteral("Игрок 1 расставьте корабли")}));
