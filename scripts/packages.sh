@@ -9,6 +9,7 @@ zalpograd_packages=(
   desktop-file-utils appstream dpkg-dev file lintian
   dbus at-spi2-core
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales python3-speechd python3-pyatspi bsdutils util-linux
+  libavahi-client-dev avahi-daemon avahi-utils iproute2
 )
 source "$(dirname "${BASH_SOURCE[0]}")/router_packages.sh"
 
@@ -22,6 +23,10 @@ ensure_packages() {
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   "${sudo[@]}" apt-get update -q
+  # avahi-daemon and miniupnpd come as services, and no daemon may run in
+  # this machine's own network namespace: the tests start theirs inside
+  # namespaces of their own. A package's scripts start services through
+  # invoke-rc.d or deb-systemd-invoke, which ask policy-rc.d first.
   local policy status=0
   policy=$(refuse_daemon_starts "${sudo[@]}")
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" || status=$?
