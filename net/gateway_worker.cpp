@@ -5,6 +5,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <miniupnpc/miniupnpc.h>
 #include <miniupnpc/upnpcommands.h>
 #include <miniupnpc/upnperrors.h>
@@ -19,6 +24,24 @@ constexpr char Protocol[] = "TCP";
 // UPnP's "ConflictInMappingEntry" and "OnlyPermanentLeasesSupported".
 constexpr int ConflictError = 718;
 constexpr int PermanentOnlyError = 725;
+
+// Whether a search could leave this computer at all. Where no route leads to
+// UPnP's multicast group the library's search fails on sendto and says so on
+// stderr, which is noise to a player on a network without a router; a UDP
+// connect looks the route up and sends nothing.
+bool SearchCanLeave()
+{
+    const int probe = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (probe < 0)
+        return true; // the library will find out for itself
+    sockaddr_in group{};
+    group.sin_family = AF_INET;
+    group.sin_port = htons(1900);
+    inet_pton(AF_INET, "239.255.255.250", &group.sin_addr);
+    const bool routed = connect(probe, reinterpret_cast<const sockaddr*>(&group), sizeof group) == 0;
+    close(probe);
+    return routed;
+}
 
 } // namespace
 
@@ -72,6 +95,8 @@ GatewayFindings GatewayWorker::Ask()
     // where nobody answers. Any source port, IPv4, and the TTL of 2 that
     // UPnP asks for; a minissdpd of the desktop's is asked first.
     const char* const kinds[] = {"urn:schemas-upnp-org:device:InternetGatewayDevice:1", nullptr};
+    if (!SearchCanLeave())
+        return findings;
     UPNPDev* devices =
         upnpDiscoverDevices(kinds, DiscoverMs, nullptr, nullptr, UPNP_LOCAL_PORT_ANY, 0, 2, &error, 0);
     if (!devices || Stopped()) {
