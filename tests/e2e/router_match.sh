@@ -74,8 +74,10 @@ if start_across sigterm; then
   place_both sigterm
   kill -TERM "$host"
   exits_cleanly sigterm host
-  # Ended from outside, the host says no goodbye: the joiner sees a broken connection.
-  check "sigterm: the joiner sees the connection break" logs "$joiner_log" "notice: Связь прервалась" 15
+  # Ended from outside, the host still says goodbye: the joiner is told the
+  # host has left, rather than wait two minutes for a connection that will
+  # not come back.
+  check "sigterm: the joiner is told the host has left" logs "$joiner_log" "Соперник покинул игру" 15
   port_given_back sigterm
   exit_button "$jw"
 fi
