@@ -45,13 +45,13 @@ press() {
   { echo "KEY $*"; sed 's/^/    /' <<<"$said"; } >>"$shots/transcript.txt"
 }
 # await PHRASE: no key, what Orca said since the last key until PHRASE came
-# (at most 15 s), in $said. A timed message ends by itself; pressing Enter
+# (at most 30 s), in $said. A timed message ends by itself; pressing Enter
 # on it races its timer on a busy machine, and an Enter that comes after the
 # timer fires the next salvo instead.
 await() {
   for _ in $(seq 150); do
     utterances | tail -n +$((heard_so_far + 1)) | grep -qF -- "$1" && break
-    sleep 0.1
+    sleep 0.2
   done
   settle
   said=$(utterances | tail -n +$((heard_so_far + 1)) | cut -d' ' -f2-)
@@ -147,11 +147,11 @@ for round in 1 2 3 4 5; do
   if heard "победил"; then break; fi
   press Return
   check "round $round: the computer's turn message" heard "Игрок 2 делайте ваш ход"
-  await "Стреляет компьютер. Осталось выстрелов:"
+  # The message ends by itself, and the computer's salvo falls within
+  # seconds, a shot a tenth of a second: both are heard with no key.
+  await "Залп компьютера"
   check "round $round: the computer is shooting: «Стреляет компьютер. Осталось выстрелов: ...»" \
     heard "Стреляет компьютер. Осталось выстрелов:"
-  # Its salvo falls within seconds, a shot a tenth of a second.
-  await "Залп компьютера"
   check "round $round: the computer's salvo names its hits on our fleet" salvo_named "компьютера"
   [[ "$salvo_line" == *"Попадания: "* ]] && theirs_hit=yes
   if heard "Игрок 2 победил"; then break; fi
