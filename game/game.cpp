@@ -164,6 +164,15 @@ void Game::StartMatchWith(Opponent& opponent, int player)
     BeginMatch(opponent, local);
 }
 
+void Game::BreakOffBeforeMatch(const std::string& message)
+{
+    Event event(*this);
+    if (state_.active)
+        return;
+    state_.lastSalvo.clear(); // of a match before, if any: not this one's
+    EndEarly(message);
+}
+
 // The moves that arrived during the event, each in its turn; then the words
 // of the event and the word that the state changed.
 void Game::EndOfEvent()
@@ -251,11 +260,12 @@ void Game::Handle(const OpponentMove& move)
                 ShowMessage(OpponentOffersAgainMessage(keys_.anotherMatchLabel));
             } else if constexpr (std::is_same_v<Move, move::Broke>) {
                 if (state_.Won()) {
-                    // Another match is off: the won match stands as it was.
+                    // Another match is off, and the player is told why; the
+                    // won match stands as it was, its last results in view.
                     opponent_ = nullptr;
                     rematch_ = nullptr;
                     state_.anotherMatch = AnotherMatch::None;
-                    ShowMessage(VictoryMessage(state_.currentPlayer));
+                    ShowMessage(m.message);
                 } else {
                     EndEarly(m.message);
                 }

@@ -58,6 +58,11 @@ public:
     // close at once, as always. True when the window may close.
     bool CloseRequested();
 
+    // An opponent from outside the game broke off before its match began (a
+    // peer whose coin never fell): the window says why, as where a match ends
+    // early. Nothing while a match is under way.
+    void BreakOffBeforeMatch(const std::string& message);
+
     // A match against an opponent from outside the game, a peer across the
     // network, this screen being `player`: 1, who fires first, or 2. Begun
     // from no match or an ended one (another with the same opponent among

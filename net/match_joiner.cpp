@@ -65,15 +65,20 @@ void MatchJoiner::KeepRejoining(const ResumeToken& token, std::function<quint64(
     rejoining_ = true;
     token_ = token;
     received_ = std::move(received);
+    if (rejoinedAt_ && timers_.NowMs() - *rejoinedAt_ < std::uint64_t(timings_.handshakeMs)) {
+        RejoinFailed();
+        return;
+    }
     retryDelayMs_ = FirstRetryMs;
     TryRejoining();
 }
 
 // One try: a connection, then the returning greeting. A host that is not
 // there, or does not answer within the handshake time, is tried again later.
+// A try begins only when none is under way and no wait is running.
 void MatchJoiner::TryRejoining()
 {
-    if (!rejoining_ || retrySocket_)
+    if (!rejoining_ || retrySocket_ || retryTimer_->Running())
         return;
     auto* socket = new QTcpSocket(this);
     retrySocket_ = socket;
@@ -87,6 +92,7 @@ void MatchJoiner::TryRejoining()
             retryLink_ = nullptr;
             retrySocket_ = nullptr;
             rejoining_ = false;
+            rejoinedAt_ = timers_.NowMs();
             emit Rejoined(link, link->TheirReceived());
         });
         connect(link, &TcpLink::HandshakeFailed, this, [this, link] {
@@ -118,9 +124,10 @@ void MatchJoiner::GiveUpThisTry()
     RejoinFailed();
 }
 
+// The one place a failed try is followed: by the wait, counted from now.
 void MatchJoiner::RejoinFailed()
 {
-    if (!rejoining_)
+    if (!rejoining_ || retrySocket_ || retryTimer_->Running())
         return;
     retryTimer_->SetInterval(std::uint32_t(retryDelayMs_));
     retryTimer_->Start();

@@ -7,8 +7,10 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "tcp_link.h"
 
@@ -27,9 +29,15 @@ public:
     // After Joined, once the match's connection has broken: tries the host
     // again until it takes us back (Rejoined). `received`
     // says, at each try, how many messages of the match we have taken.
+    // One try is under way at a time. The first comes at once, and each
+    // later one a wait after the one before has failed: the waits run from a
+    // try's failure, never from its start, so that a host that drops a try
+    // the moment it takes it is called no sooner than the backoff says. A
+    // connection taken back that breaks again within the handshake time has
+    // failed as a try: the waits go on from where they were.
     void KeepRejoining(const ResumeToken& token, std::function<quint64()> received);
 
-    // The first wait between two tries, and the longest.
+    // The first wait after a failed try, and the longest; each doubles the one before.
     static constexpr int FirstRetryMs = 250;
     static constexpr int LongestRetryMs = 4000;
 
@@ -67,4 +75,5 @@ private:
     std::unique_ptr<Timer> tryTimer_;   // the try under way, given up once the handshake's time is over
     std::unique_ptr<Timer> retryTimer_; // the wait before the next
     int retryDelayMs_ = FirstRetryMs;
+    std::optional<std::uint64_t> rejoinedAt_; // on the timers' clock
 };

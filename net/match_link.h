@@ -31,4 +31,9 @@ public:
     virtual void Send(const QByteArray& payload) = 0;
     // What was sent still goes out; the receiver hears nothing more.
     virtual void Close() = 0;
+    // Whether a connection that breaks is to be waited for and restored: not
+    // between a decided match and another, where nothing is owed either way
+    // and a side that does not want another match may just close. A link
+    // that never restores has nothing to change.
+    virtual void SetRestorable(bool /*restorable*/) {}
 };

@@ -164,6 +164,13 @@ void MatchSession::LinkEnded(LinkEnd why)
         EndAndCloseLink();
         return;
     }
+    // Between a decided match and another nothing is owed: however the
+    // connection ended, the opponent has gone.
+    if (step_ == SessionStep::Decided && why != LinkEnd::BadFrame) {
+        EndAndCloseLink();
+        Tell(move::Broke{NetOpponentLeft});
+        return;
+    }
     // A link that cannot be restored ends a match where a frame was cut, as
     // where one was broken.
     if (why == LinkEnd::BadFrame || why == LinkEnd::Cut) {
@@ -233,27 +240,35 @@ void MatchSession::Handle(const Message& message)
     }
 }
 
-// A message that came again, or a commitment once committed, is a replay; a
-// greeting is one by its nature. Anything else is out of turn.
+// A message that came again, or a commitment or a fleet shown once the match
+// has had its one, is a replay; a greeting is one by its nature. Anything
+// else is out of turn.
 void MatchSession::Unexpected(MessageKind kind)
 {
     const bool again = (lastTaken_ && *lastTaken_ == kind) || kind == MessageKind::Hello ||
                        (kind == MessageKind::Commit && TheyCommitted()) ||
-                       (kind == MessageKind::CoinCommit && theirCoinDigest_);
+                       (kind == MessageKind::CoinCommit && theirCoinDigest_) ||
+                       (kind == MessageKind::Reveal && step_ == SessionStep::Decided);
     Break(again ? Violation::Replayed : Violation::OutOfTurn);
 }
 
 // Our half goes out only once theirs is fixed, so neither side can choose its
-// half knowing the other's.
+// half knowing the other's. Our own digest sent back would cancel our half
+// out; with their side byte no half of theirs can open it, so it is refused
+// before ours is shown. The keepalives counted since our toss go on counting:
+// the whole coin is owed within them.
 void MatchSession::OnCoinCommit(const CoinCommitMessage& message)
 {
     if (step_ != SessionStep::Tossing || theirCoinDigest_) {
         Unexpected(MessageKind::CoinCommit);
         return;
     }
+    if (message.digest == CoinDigest(role_, ourCoin_)) {
+        Break(Violation::CoinMismatch);
+        return;
+    }
     lastTaken_ = MessageKind::CoinCommit;
     theirCoinDigest_ = message.digest;
-    keepalivesWhileOwed_ = 0;
     Send(CoinOpenMessage{ourCoin_});
 }
 
@@ -407,6 +422,7 @@ void MatchSession::OnReveal(const RevealMessage& message)
         return;
     }
     step_ = SessionStep::Decided;
+    link_.SetRestorable(false);
     Tell(move::Decided{});
 }
 
@@ -434,11 +450,11 @@ void MatchSession::OnLeave(const LeaveMessage& message)
     Tell(decided ? OpponentMove{move::Decided{}} : OpponentMove{move::Broke{NetOpponentLeft}});
 }
 
-// Their fleet is owed once the match is decided, and their half of the coin
-// once its digest is in.
+// Their fleet is owed once the match is decided, and the whole coin, its
+// digest and its half, from our toss on.
 void MatchSession::OnKeepalive()
 {
-    const bool owed = step_ == SessionStep::Revealing || TheyOweTheirCoin();
+    const bool owed = step_ == SessionStep::Revealing || step_ == SessionStep::Tossing;
     if (owed && ++keepalivesWhileOwed_ > RevealKeepaliveAllowance)
         Break(step_ == SessionStep::Revealing ? Violation::RefusedReveal : Violation::CoinNotOpened);
 }
@@ -455,6 +471,7 @@ void MatchSession::Send(const Message& message)
 void MatchSession::Toss()
 {
     step_ = SessionStep::Tossing;
+    link_.SetRestorable(true);
     player_ = 0;
     ourFleet_ = Board{};
     ourSalts_.clear();

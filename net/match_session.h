@@ -154,7 +154,7 @@ private:
     std::optional<MessageKind> lastTaken_;
 };
 
-// Keepalives an opponent may send after the match is decided, or after its
-// half of the coin was committed to, before its reveal or its half is
+// Keepalives an opponent may send after the match is decided, or from our
+// toss on, before its reveal or its coin (the digest and the half) is
 // overdue: at two seconds apart, eight seconds.
 inline constexpr int RevealKeepaliveAllowance = 4;

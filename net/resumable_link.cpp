@@ -53,6 +53,13 @@ void ResumableLink::Close()
     Detach();
 }
 
+void ResumableLink::SetRestorable(bool restorable)
+{
+    restorable_ = restorable;
+    if (!restorable && state_ == State::Down)
+        GiveUp(LinkEnd::Closed);
+}
+
 void ResumableLink::Resume(TcpLink* link, quint64 theirReceived)
 {
     if (state_ == State::Closed) {
@@ -89,13 +96,14 @@ void ResumableLink::MessageReceived(const QByteArray& payload)
 }
 
 // A frame out of bounds is the peer's doing, not the network's; anything else
-// may be a network that broke, and waits for the peer to come back.
+// may be a network that broke, and waits for the peer to come back, unless
+// nothing is owed either way.
 void ResumableLink::LinkEnded(LinkEnd why)
 {
     if (state_ != State::Up)
         return;
     link_ = nullptr; // a link calls this last, once it has closed
-    if (why == LinkEnd::BadFrame) {
+    if (why == LinkEnd::BadFrame || !restorable_) {
         GiveUp(why);
         return;
     }

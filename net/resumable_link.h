@@ -53,6 +53,9 @@ public:
     void SetReceiver(LinkReceiver* receiver) override;
     void Send(const QByteArray& payload) override;
     void Close() override;
+    // Not restorable, a connection that breaks ends the link at once, as the
+    // other side's leaving: no countdown, no call again.
+    void SetRestorable(bool restorable) override;
 
 signals:
     // The connection broke; the countdown starts.
@@ -76,6 +79,7 @@ private:
     const int restoreMs_;
     LinkReceiver* receiver_ = nullptr;
     State state_ = State::Up;
+    bool restorable_ = true;
     ResumeToken token_{};
     std::vector<QByteArray> sent_;
     quint64 received_ = 0;

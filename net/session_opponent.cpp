@@ -5,8 +5,7 @@
 
 #include "net_texts.h"
 
-SessionOpponent::SessionOpponent(MatchLink& link, Role role, Game& game, std::function<void()> over,
-                                 CoinSource coin)
+SessionOpponent::SessionOpponent(MatchLink& link, Role role, Game& game, WhenOver over, CoinSource coin)
     : link_(link), game_(game), over_(std::move(over)), session_(link, role, std::move(coin))
 {
     link_.SetReceiver(this);
@@ -108,6 +107,14 @@ void SessionOpponent::PassOnNews()
             continue;
         }
         OpponentMove move = std::get<OpponentMove>(news);
+        if (const auto* broke = std::get_if<move::Broke>(&move)) {
+            why_ = broke->message;
+            // Before the first coin has fallen the game has no match with us to end.
+            if (!begun_) {
+                game_.BreakOffBeforeMatch(broke->message);
+                continue;
+            }
+        }
         // Both fleets shown and checked: another match can follow while the link stands.
         if (auto* decided = std::get_if<move::Decided>(&move); decided && session_.Step() == SessionStep::Decided)
             decided->rematch = this;
@@ -121,5 +128,5 @@ void SessionOpponent::TellIfOver()
     if (!Over() || toldOver_ || !over_)
         return;
     toldOver_ = true;
-    over_();
+    over_(why_);
 }

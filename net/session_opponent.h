@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "game.h"
@@ -13,12 +14,17 @@
 
 class SessionOpponent final : public Opponent, public Rematch, private LinkReceiver {
 public:
+    // What ended the match, in the player's words: the opponent left, the
+    // connection was lost, or a rule was broken; empty where our player left.
+    using WhenOver = std::function<void(const std::string& why)>;
+
     // Tosses the coin at once, and begins the game's match once it has
-    // fallen. The link has done its handshake; it and the game must outlive
-    // this. `over` runs once, when nothing more of the match will reach the
-    // game: it ended early, the player left, or it was decided and the link
-    // closed; not from within the game.
-    SessionOpponent(MatchLink& link, Role role, Game& game, std::function<void()> over = {}, CoinSource coin = {});
+    // fallen; should the opponent break off before that, the game says why
+    // all the same. The link has done its handshake; it and the game must
+    // outlive this. `over` runs once, when nothing more of the match will
+    // reach the game: it ended early, the player left, or it was decided and
+    // the link closed; not from within the game.
+    SessionOpponent(MatchLink& link, Role role, Game& game, WhenOver over = {}, CoinSource coin = {});
     // A match still under way for the game ends for it as a lost connection.
     ~SessionOpponent() override;
     SessionOpponent(const SessionOpponent&) = delete;
@@ -54,10 +60,10 @@ private:
 
     MatchLink& link_;
     Game& game_;
-    std::function<void()> over_;
+    WhenOver over_;
     bool left_ = false;
+    bool begun_ = false; // the game has a match with us: a coin has fallen
     bool toldOver_ = false;
-    bool begun_ = false; // the game plays its match against this opponent
-
+    std::string why_;
     MatchSession session_;
 };

@@ -176,7 +176,8 @@ void NetworkMatch::StartMatch(TcpLink* link, Role role)
         RestoreThroughHost(*link_, *host_);
     if (joiner_)
         RestoreThroughJoiner(*link_, *joiner_);
-    opponent_ = std::make_unique<SessionOpponent>(*link_, role, window_.Match(), [this] { MatchOver(); }, setup_.coin);
+    opponent_ = std::make_unique<SessionOpponent>(
+        *link_, role, window_.Match(), [this](const std::string& why) { MatchOver(why); }, setup_.coin);
 }
 
 // The match goes on at both screens while the connection is away; the
@@ -187,9 +188,12 @@ void NetworkMatch::ConnectionLost()
     ShowNotice(ToQString(NetLinkRestoring(link_->SecondsLeft())));
 }
 
-void NetworkMatch::MatchOver()
+void NetworkMatch::MatchOver(const std::string& why)
 {
-    qCDebug(NetworkLog) << "the match is over";
+    if (why.empty())
+        qCDebug(NetworkLog) << "the match is over";
+    else
+        qCDebug(NetworkLog).noquote() << "the match is over:" << OneLine(ToQString(why));
     // Not from within the opponent, which is still handling the end.
     QTimer::singleShot(0, this, &NetworkMatch::DropFinishedMatch);
 }

@@ -61,7 +61,7 @@ public:
 private:
     void StartMatch(TcpLink* link, Role role);
     void ConnectionLost();
-    void MatchOver();
+    void MatchOver(const std::string& why);
     void MatchBegunHere();
     void DropFinishedMatch();
     void ShowWaiting(const QString& above = {});

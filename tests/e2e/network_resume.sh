@@ -6,7 +6,8 @@
 # run plays on to "Игрок 1 победил" on both sides unless it says otherwise:
 #   placing   the connection cut while the fleets are placed;
 #   salvo     cut while player 1's first salvo is on its way, held in the proxy;
-#   stopped   the joiner stopped (SIGSTOP) for 30 s, then let go on (SIGCONT);
+#   stopped   the joiner stopped (SIGSTOP) for 30 s, then let go on (SIGCONT), the
+#             host counting down from the two minutes of the protocol meanwhile;
 #   leaving   while the connection is away, "Выход" on the host leaves as ever.
 # A connection that never comes back is network_match.sh's "killed" and "silent".
 set -uo pipefail
@@ -78,7 +79,9 @@ through_proxy=""
 if start_pair stopped; then
   place_both stopped
   kill -STOP "$joiner"
-  check "stopped: the host notices within 10 s and restores" logs "$host_log" "notice: Связь прервалась, восстанавливаем" 11
+  # The program's own restore time, with nothing set: the two minutes of the protocol.
+  check "stopped: the host notices within 10 s and counts down from 120 s" \
+    logs "$host_log" "notice: Связь прервалась, восстанавливаем: 120 с" 11
   sleep 30
   kill -CONT "$joiner"
   check "stopped: the host has the connection back" logs "$host_log" "the connection is back" 15

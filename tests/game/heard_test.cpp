@@ -22,8 +22,14 @@ using Sentences = std::vector<std::string>;
 const Cell ShipFive{7, 15}; // the fixed fleet's three-decker at (7..9, 15), along the rows
 const Cell Water{0, 5};     // water in every fixed fleet
 
+// Another match with a peer, as a decided network match offers it.
+struct RematchStandIn final : Rematch {
+    void Ask() override {}
+};
+
 struct HeardRig : MatchRig {
     PeerStandIn peer;
+    RematchStandIn rematch;
 
     void Act(ActionKind kind, Cell cell = {-1, -1}) { game.Perform({kind, cell}); }
 
@@ -43,6 +49,27 @@ struct HeardRig : MatchRig {
         Act(ActionKind::Finish);
         game.Hear(move::Placed{});
         game.Hear(move::AimsAway{});
+    }
+
+    // Across the network as player 1: one salvo of 24 hits sinks the unseen
+    // fleet, the opponent agrees, and another match may follow.
+    void NetworkVictory()
+    {
+        game.StartMatchWith(peer, 1);
+        WaitOutMessage();
+        Act(ActionKind::Finish);
+        game.Hear(move::Placed{});
+        WaitOutMessage();
+        SalvoResults hits;
+        for (int i = 0; i < FleetDecks; ++i) {
+            const Cell cell{i % GridSize, i / GridSize};
+            Mark(cell.x, cell.y);
+            hits.push_back({cell, true});
+        }
+        Act(ActionKind::Finish);
+        game.Hear(move::Answered{hits});
+        game.Hear(move::Decided{&rematch});
+        ASSERT_TRUE(Match().Won());
     }
 };
 
@@ -171,6 +198,16 @@ const std::vector<Row>& Rows()
          [](HeardRig& r) { r.game.Hear(move::Broke{"Соперник покинул игру"}); }, {"Соперник покинул игру"}},
         {"a move out of turn is a broken rule", [](HeardRig& r) { r.OpponentsTurn(); },
          [](HeardRig& r) { r.game.Hear(move::Passed{}); }, {OpponentMoveOutOfTurnMessage}},
+        {"the opponent gone after the victory: why, and nothing of the victory again",
+         [](HeardRig& r) { r.NetworkVictory(); },
+         [](HeardRig& r) { r.game.Hear(move::Broke{"Соперник нарушил правила:\nповтор сообщения"}); },
+         {"Соперник нарушил правила:\nповтор сообщения"}},
+        {"a peer broken off before its coin fell: why", [](HeardRig& r) { r.game.ShowStartPicture(); },
+         [](HeardRig& r) { r.game.BreakOffBeforeMatch("Соперник нарушил правила:\nжребий подменён"); },
+         {"Соперник нарушил правила:\nжребий подменён"}},
+        {"a peer broken off before its coin fell leaves a match at one screen alone",
+         [](HeardRig& r) { r.StartAndPlace(1); },
+         [](HeardRig& r) { r.game.BreakOffBeforeMatch("Соперник покинул игру"); }, {}},
     };
     return rows;
 }

@@ -1,14 +1,20 @@
-// Peers that cheat or break the protocol, one table: an honest session
-// against a scripted peer that speaks the wire directly, each lie caught
-// with its own reason; and the honest twin of the cases at the reveal.
+// Peers that cheat or break the protocol, in two tables against a scripted
+// peer that speaks the wire directly. The match's own: an honest session,
+// each lie caught with its own reason. The coin's and those once a match is
+// decided: a whole game on a fake window, in either role, where each broken
+// rule also ends the connection at both ends and is told to the player, on
+// screen and to the screen reader, with its reason. And the honest twins.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 
+#include "case_name.h"
 #include "net_test_access.h"
 #include "fleet_check.h"
+#include "network_fixture.h"
 #include "session_fixture.h"
+#include "texts.h"
 
 namespace {
 
@@ -28,14 +34,6 @@ struct Cheat {
         peer.OpenCoin(Coin{});
         Deliver();
         ASSERT_EQ(events.log, std::vector<std::string>{"tossed"});
-    }
-    const Coin& HonestCoin() const
-    {
-        for (const Message& m : peer.inbox)
-            if (const auto* open = std::get_if<CoinOpenMessage>(&m))
-                return open->coin;
-        static const Coin none{};
-        return none;
     }
     void BothPlace()
     {
@@ -126,7 +124,6 @@ struct CheatCase {
     Board peerBoard;
     std::function<void(Cheat&)> play;
     Violation expected;
-    bool tossFirst = true; // the coin tossed fairly before the play begins
 };
 
 Opening Flipped(Opening opening)
@@ -323,66 +320,6 @@ std::vector<CheatCase> CheatCases()
              c.peer.Send(c.peer.Reveal());
          },
          Violation::FalseVictory},
-        {"a coin opened to other bytes than its digest", 1, fair,
-         [](Cheat& c) {
-             c.peer.CommitCoin(Coin{});
-             c.Deliver();
-             Coin other{};
-             other[0] = 1; // the other player first
-             c.peer.OpenCoin(other);
-         },
-         Violation::CoinMismatch, false},
-        {"the other side's digest sent back, then its half", 2, fair,
-         [](Cheat& c) {
-             // The host's half and digest as its own: the halves would cancel.
-             c.Deliver();
-             const auto* digest = std::get_if<CoinCommitMessage>(&c.peer.inbox.at(0));
-             ASSERT_NE(digest, nullptr);
-             c.peer.Send(*digest);
-             c.Deliver();
-             c.peer.OpenCoin(c.HonestCoin());
-         },
-         Violation::CoinMismatch, false},
-        {"keepalives instead of the coin's half", 1, fair,
-         [](Cheat& c) {
-             c.peer.CommitCoin(Coin{});
-             c.Deliver();
-             for (int i = 0; i <= RevealKeepaliveAllowance; ++i)
-                 c.peer.Send(KeepaliveMessage{});
-         },
-         Violation::CoinNotOpened, false},
-        {"the link closed once the other half is seen", 2, fair,
-         [](Cheat& c) {
-             c.peer.CommitCoin(Coin{});
-             c.Deliver();
-             ASSERT_EQ(KindOf(c.peer.inbox.back()), MessageKind::CoinOpen);
-             c.link.Second().Close();
-         },
-         Violation::CoinNotOpened, false},
-        {"a fleet committed instead of the coin's half", 1, fair,
-         [](Cheat& c) {
-             c.peer.CommitCoin(Coin{});
-             c.Deliver();
-             c.peer.Commit();
-         },
-         Violation::CoinNotOpened, false},
-        {"a leave instead of the coin's half", 1, fair,
-         [](Cheat& c) {
-             c.peer.CommitCoin(Coin{});
-             c.Deliver();
-             c.peer.Send(LeaveMessage{});
-         },
-         Violation::CoinNotOpened, false},
-        {"a coin's half before its digest", 1, fair, [](Cheat& c) { c.peer.OpenCoin(Coin{}); },
-         Violation::OutOfTurn, false},
-        {"the coin's digest sent twice", 2, fair,
-         [](Cheat& c) {
-             c.peer.CommitCoin(Coin{});
-             c.peer.CommitCoin(Coin{});
-         },
-         Violation::Replayed, false},
-        {"the coin's half sent again once it has fallen", 1, fair, [](Cheat& c) { c.peer.OpenCoin(Coin{}); },
-         Violation::Replayed},
         {"another match asked for in the middle of one", 1, fair,
          [](Cheat& c) {
              c.BothPlace();
@@ -544,8 +481,7 @@ TEST_P(Cheats, AreCaughtWithTheRightReason)
 {
     const CheatCase& c = GetParam();
     Cheat cheat(c.player, c.peerBoard);
-    if (c.tossFirst)
-        cheat.TossFairly();
+    cheat.TossFairly();
     c.play(cheat);
     cheat.Deliver();
     ASSERT_TRUE(cheat.events.broken.has_value()) << c.name;
@@ -579,4 +515,332 @@ TEST(Cheats, AnHonestPeerAtTheSameStepsIsNotAccused)
     EXPECT_EQ(c.events.won, false) << "the peer fired last";
 }
 
+// --- Told to the player ------------------------------------------------------------
+
+// Where a case's play begins, and so what the player sees once it is caught:
+// a match that never began or ended early, or a decided one that stands.
+enum class Moment {
+    Coin,          // the coin in the air before the first match
+    Tossed,        // the coin fallen fairly, the fleets being placed
+    RevealOwed,    // a fleet sunk, the peer's fleet owed
+    Decided,       // both fleets shown and checked
+    AnotherCoin,   // both asked for another match: its coin in the air
+};
+
+bool StandsDecided(Moment moment)
+{
+    return moment == Moment::Decided || moment == Moment::AnotherCoin;
+}
+
+// A game on a fake window, the host or the joiner, against a scripted peer
+// with a fair fleet. Both sides' halves alike make the host player 1.
+struct PlayerCheat {
+    explicit PlayerCheat(Role role)
+        : side(role == Role::Host ? 1 : 2), peer(link.Second(), SeededFleet(99), role == Role::Host ? Role::Joiner : Role::Host)
+    {
+        side.Connect(link.First());
+        Deliver();
+    }
+    void Deliver() { link.DeliverAll(); }
+    const MatchState& Match() const { return side.Match(); }
+    Role TheirRole() const { return side.player == 1 ? Role::Host : Role::Joiner; }
+
+    // The game's latest Coin commit, as the peer took it.
+    Digest TheirCoinDigest() const
+    {
+        for (auto it = peer.inbox.rbegin(); it != peer.inbox.rend(); ++it)
+            if (const auto* commit = std::get_if<CoinCommitMessage>(&*it))
+                return commit->digest;
+        ADD_FAILURE() << "the game sent no Coin commit";
+        return {};
+    }
+    // Whether the game opened its half of the coin now in the air: after its latest Coin commit.
+    bool TheirHalfOut() const
+    {
+        const auto commit = std::find_if(peer.inbox.rbegin(), peer.inbox.rend(), [](const Message& m) {
+            return std::holds_alternative<CoinCommitMessage>(m);
+        });
+        return std::any_of(peer.inbox.rbegin(), commit,
+                           [](const Message& m) { return std::holds_alternative<CoinOpenMessage>(m); });
+    }
+    void SendRaw(const char* hex) { link.Second().Send(QByteArray::fromHex(hex)); }
+    void WaitOutMessage()
+    {
+        ASSERT_TRUE(side.port.AdvanceUntil([this] { return Match().phase != MatchPhase::Message; }, MessageDelayMs));
+    }
+
+    void Reach(Moment moment)
+    {
+        if (moment == Moment::Coin)
+            return;
+        peer.CommitCoin(Coin{});
+        peer.OpenCoin(Coin{});
+        Deliver();
+        ASSERT_TRUE(Match().active) << "the coin fell";
+        if (moment == Moment::Tossed)
+            return;
+        ASSERT_NO_FATAL_FAILURE(SinkAFleet());
+        if (moment == Moment::RevealOwed)
+            return;
+        peer.Send(peer.Reveal());
+        Deliver();
+        ASSERT_TRUE(Match().Won());
+        ASSERT_NE(Match().anotherMatch, AnotherMatch::None);
+        if (moment == Moment::Decided)
+            return;
+        side.game.Perform({ActionKind::AnotherMatch});
+        peer.Send(AgainMessage{});
+        Deliver();
+        ASSERT_EQ(NetTestAccess::Session(*side.opponent).Step(), SessionStep::Tossing);
+        ASSERT_TRUE(Match().Won()) << "the decided match stands until the coin falls";
+    }
+
+    // Both place; the game, firing first as the host, sinks the peer's fleet
+    // in one salvo, or as the joiner has its own sunk so.
+    void SinkAFleet()
+    {
+        ASSERT_NO_FATAL_FAILURE(WaitOutMessage());
+        side.game.Perform({ActionKind::Finish});
+        peer.Commit();
+        Deliver();
+        if (Match().localPlayer == 1) {
+            ASSERT_NO_FATAL_FAILURE(WaitOutMessage());
+            ASSERT_EQ(Match().phase, MatchPhase::Aiming);
+            for (const Cell& deck : CellsOf(DecksOf(SeededFleet(99))))
+                side.game.Perform({ActionKind::Mark, deck});
+            side.game.Perform({ActionKind::Finish});
+            Deliver();
+            peer.Send(peer.HonestAnswer());
+        } else {
+            peer.Send(SalvoMessage{DecksOf(Match().boards[Match().localPlayer])});
+        }
+        Deliver();
+        ASSERT_EQ(Match().awaited, Awaited::Verdict) << "a fleet is sunk";
+    }
+
+    MemoryLinkPair link;
+    GameSide side;
+    ScriptedPeer peer;
+};
+
+struct ToldCase {
+    const char* name;
+    Moment from;
+    std::function<void(PlayerCheat&)> play;
+    Violation expected;
+};
+
+// A digest of 31 bytes, [9, h'00…'], and an empty half, [10, h''].
+constexpr const char* ShortCoinDigest = "8209581f00000000000000000000000000000000000000000000000000000000000000";
+constexpr const char* EmptyHalf = "820a40";
+
+void PrintTo(const ToldCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::vector<ToldCase> ToldCases()
+{
+    const auto otherHalf = [] {
+        Coin half{};
+        half[0] = 1;
+        return half;
+    };
+    const auto keepalivesPastTheAllowance = [](PlayerCheat& c) {
+        for (int i = 0; i <= RevealKeepaliveAllowance; ++i)
+            c.peer.Send(KeepaliveMessage{});
+    };
+    const auto echo = [](PlayerCheat& c) {
+        c.peer.Send(CoinCommitMessage{c.TheirCoinDigest()});
+        c.Deliver();
+        EXPECT_FALSE(c.TheirHalfOut()) << "the game's half went out to an echo of its digest";
+    };
+    return {
+        // The coin before the first match.
+        {"a coin opened to other bytes than its digest", Moment::Coin,
+         [=](PlayerCheat& c) {
+             c.peer.CommitCoin(Coin{});
+             c.Deliver();
+             c.peer.OpenCoin(otherHalf());
+         },
+         Violation::CoinMismatch},
+        {"a coin committed with the other side's byte", Moment::Coin,
+         [=](PlayerCheat& c) {
+             c.peer.Send(CoinCommitMessage{CoinDigest(c.TheirRole(), otherHalf())});
+             c.Deliver();
+             c.peer.OpenCoin(otherHalf());
+         },
+         Violation::CoinMismatch},
+        {"the other side's digest sent back is refused before its half goes out", Moment::Coin, echo,
+         Violation::CoinMismatch},
+        {"a coin's half before its digest", Moment::Coin, [](PlayerCheat& c) { c.peer.OpenCoin(Coin{}); },
+         Violation::OutOfTurn},
+        {"the coin skipped for a fleet's commitment", Moment::Coin, [](PlayerCheat& c) { c.peer.Commit(); },
+         Violation::OutOfTurn},
+        {"the coin's digest sent twice", Moment::Coin,
+         [](PlayerCheat& c) {
+             c.peer.CommitCoin(Coin{});
+             c.peer.CommitCoin(Coin{});
+         },
+         Violation::Replayed},
+        {"a coin's digest one byte short", Moment::Coin, [](PlayerCheat& c) { c.SendRaw(ShortCoinDigest); },
+         Violation::BadMessage},
+        {"an empty half of the coin", Moment::Coin,
+         [](PlayerCheat& c) {
+             c.peer.CommitCoin(Coin{});
+             c.SendRaw(EmptyHalf);
+         },
+         Violation::BadMessage},
+        {"keepalives instead of the coin's half", Moment::Coin,
+         [=](PlayerCheat& c) {
+             c.peer.CommitCoin(Coin{});
+             keepalivesPastTheAllowance(c);
+         },
+         Violation::CoinNotOpened},
+        {"keepalives and never a coin's digest", Moment::Coin, keepalivesPastTheAllowance, Violation::CoinNotOpened},
+        {"keepalives on either side of the coin's digest", Moment::Coin,
+         [](PlayerCheat& c) {
+             for (int i = 0; i < RevealKeepaliveAllowance; ++i)
+                 c.peer.Send(KeepaliveMessage{});
+             c.peer.CommitCoin(Coin{});
+             c.peer.Send(KeepaliveMessage{});
+         },
+         Violation::CoinNotOpened},
+        {"the link closed once the other half is seen", Moment::Coin,
+         [](PlayerCheat& c) {
+             c.peer.CommitCoin(Coin{});
+             c.Deliver();
+             ASSERT_TRUE(c.TheirHalfOut());
+             c.link.Second().Close();
+         },
+         Violation::CoinNotOpened},
+        {"a fleet committed instead of the coin's half", Moment::Coin,
+         [](PlayerCheat& c) {
+             c.peer.CommitCoin(Coin{});
+             c.Deliver();
+             c.peer.Commit();
+         },
+         Violation::CoinNotOpened},
+        {"a leave instead of the coin's half", Moment::Coin,
+         [](PlayerCheat& c) {
+             c.peer.CommitCoin(Coin{});
+             c.Deliver();
+             c.peer.Send(LeaveMessage{});
+         },
+         Violation::CoinNotOpened},
+        {"the coin's half sent again once it has fallen", Moment::Tossed, [](PlayerCheat& c) { c.peer.OpenCoin(Coin{}); },
+         Violation::Replayed},
+
+        // A fleet sunk, the peer's owed.
+        {"another match asked for before its fleet is shown", Moment::RevealOwed,
+         [](PlayerCheat& c) { c.peer.Send(AgainMessage{}); }, Violation::OutOfTurn},
+
+        // The match decided.
+        {"a fleet shown again once the match is decided", Moment::Decided,
+         [](PlayerCheat& c) { c.peer.Send(c.peer.Reveal()); }, Violation::Replayed},
+        {"another match asked for twice", Moment::Decided,
+         [](PlayerCheat& c) {
+             c.peer.Send(AgainMessage{});
+             c.Deliver();
+             ASSERT_EQ(c.Match().anotherMatch, AnotherMatch::Offered);
+             c.peer.Send(AgainMessage{});
+         },
+         Violation::Replayed},
+        {"a fleet shown again after asking for another match", Moment::Decided,
+         [](PlayerCheat& c) {
+             c.peer.Send(AgainMessage{});
+             c.peer.Send(c.peer.Reveal());
+         },
+         Violation::Replayed},
+        {"a coin's digest with no other match agreed", Moment::Decided,
+         [](PlayerCheat& c) { c.peer.CommitCoin(Coin{}); }, Violation::Replayed},
+        {"a salvo once the match is decided", Moment::Decided,
+         [](PlayerCheat& c) { c.peer.Send(SalvoMessage{{0}}); }, Violation::OutOfTurn},
+        {"a greeting once the match is decided", Moment::Decided,
+         [](PlayerCheat& c) { c.peer.Send(HelloMessage{}); }, Violation::Replayed},
+        {"garbage once the match is decided", Moment::Decided, [](PlayerCheat& c) { c.SendRaw("fffe"); },
+         Violation::BadMessage},
+
+        // Another match's coin.
+        {"another match's coin opened to other bytes", Moment::AnotherCoin,
+         [=](PlayerCheat& c) {
+             c.peer.CommitCoin(Coin{});
+             c.Deliver();
+             c.peer.OpenCoin(otherHalf());
+         },
+         Violation::CoinMismatch},
+        {"the other side's digest sent back for another match", Moment::AnotherCoin, echo, Violation::CoinMismatch},
+        {"keepalives and never another match's coin", Moment::AnotherCoin, keepalivesPastTheAllowance,
+         Violation::CoinNotOpened},
+    };
+}
+
+class ToldToThePlayer : public ::testing::TestWithParam<std::tuple<ToldCase, Role>> {};
+
+TEST_P(ToldToThePlayer, EndsTheConnectionAndSaysWhy)
+{
+    const auto& [c, role] = GetParam();
+    PlayerCheat cheat(role);
+    ASSERT_NO_FATAL_FAILURE(cheat.Reach(c.from));
+    const std::size_t saidBefore = cheat.side.port.said.size();
+    c.play(cheat);
+    cheat.Deliver();
+
+    // The connection ends, at both ends.
+    EXPECT_EQ(NetTestAccess::Session(*cheat.side.opponent).Step(), SessionStep::Ended);
+    EXPECT_TRUE(cheat.side.opponent->Over());
+    EXPECT_TRUE(cheat.link.First().Closed());
+    EXPECT_TRUE(cheat.link.Second().Closed());
+
+    // The player is told why, on the message panel and to the screen reader.
+    const std::string told = NetRulesBroken(c.expected);
+    EXPECT_TRUE(cheat.side.Shows(told)) << cheat.side.port.messageCaption;
+    const std::vector<std::string> said(cheat.side.port.said.begin() + std::ptrdiff_t(saidBefore),
+                                        cheat.side.port.said.end());
+    EXPECT_EQ(std::count(said.begin(), said.end(), told), 1) << "heard: " << ::testing::PrintToString(said);
+
+    // A decided match stands as it was decided; any other is over, and the
+    // window free for a match at one screen.
+    const MatchState& match = cheat.Match();
+    EXPECT_FALSE(match.active);
+    if (StandsDecided(c.from)) {
+        EXPECT_TRUE(match.Won());
+        EXPECT_EQ(match.anotherMatch, AnotherMatch::None);
+        EXPECT_EQ(match.view, ShotResultsOf(match.boards[match.otherPlayer]));
+        cheat.side.game.Perform({ActionKind::AnotherMatch});
+        EXPECT_TRUE(cheat.side.Shows(told)) << "F5 does nothing once the opponent has gone";
+    } else {
+        EXPECT_EQ(match.phase, MatchPhase::Message);
+        EXPECT_EQ(match.view, CellGrid{});
+    }
+    cheat.side.game.Perform({ActionKind::StartOnePlayer});
+    EXPECT_TRUE(cheat.Match().active);
+    EXPECT_EQ(cheat.Match().opponent.name, ComputerName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ToldToThePlayer,
+                         ::testing::Combine(::testing::ValuesIn(ToldCases()), ::testing::Values(Role::Host, Role::Joiner)),
+                         [](const ::testing::TestParamInfo<std::tuple<ToldCase, Role>>& info) {
+                             return CaseName(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Role::Host ? "AsHost" : "AsJoiner");
+                         });
+
+TEST(ToldToThePlayer, APeerSlowAtTheCoinWithinItsKeepalivesIsNotAccused)
+{
+    for (const Role role : {Role::Host, Role::Joiner}) {
+        PlayerCheat c(role);
+        for (int i = 0; i < RevealKeepaliveAllowance; ++i) {
+            c.peer.Send(KeepaliveMessage{});
+            if (i == 1)
+                c.peer.CommitCoin(Coin{});
+        }
+        c.peer.OpenCoin(Coin{});
+        c.Deliver();
+        EXPECT_TRUE(c.Match().active) << "the coin fell";
+        EXPECT_EQ(c.Match().localPlayer, role == Role::Host ? 1 : 2);
+        EXPECT_FALSE(c.side.opponent->Over());
+    }
+}
+
 } // namespace
+

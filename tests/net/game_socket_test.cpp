@@ -119,7 +119,8 @@ TEST_P(GamesOverSockets, PlayAWholeMatchToTheJoinersVictory)
     EXPECT_FALSE(first.opponent->Over());
     first.game.Perform({ActionKind::Exit});
     EXPECT_TRUE(Until([this] { return second.opponent->Over(); }));
-    EXPECT_TRUE(second.Shows(VictoryMessage(2)));
+    EXPECT_TRUE(second.Shows(NetOpponentLeft)) << "the other side is told the opponent has gone";
+    EXPECT_TRUE(second.Match().Won()) << "the won match stands";
 }
 
 TEST_P(GamesOverSockets, ALeaveIsHeardAcrossTheNetwork)

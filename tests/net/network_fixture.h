@@ -15,6 +15,7 @@
 #include "fake_port.h"
 #include "game.h"
 #include "memory_link.h"
+#include "net_texts.h"
 #include "network_invariants.h"
 #include "session_opponent.h"
 #include "test_key_names.h"
@@ -32,7 +33,7 @@ struct GameSide {
     void Connect(MatchLink& link)
     {
         opponent = std::make_unique<SessionOpponent>(link, player == 1 ? Role::Host : Role::Joiner, game,
-                                                     std::function<void()>{}, coin);
+                                                     SessionOpponent::WhenOver{}, coin);
     }
 
     const MatchState& Match() const { return game.State(); }
@@ -48,7 +49,10 @@ struct GameSide {
         if (port.closed)
             return std::nullopt;
         if (invariants::PlaysAcrossNetwork(Match()))
-            return invariants::BrokenNetwork(game, port, Shown());
+            return invariants::BrokenNetwork(game, port, Shown(), [](const std::string& message) {
+                return message == NetOpponentLeft || message == NetConnectionLost ||
+                       message.starts_with(NetRulesBrokenPrefix + "\n");
+            });
         return invariants::Broken(game, port, Shown());
     }
     bool Shows(const std::string& message) const { return port.messageVisible && port.messageCaption == message; }

@@ -224,11 +224,66 @@ TEST_F(NetworkMatchTest, OneSalvoSinkingTheFleetWinsOnBothSides)
     EXPECT_TRUE(joiner.opponent->Over());
     Deliver();
     EXPECT_TRUE(host.opponent->Over());
-    EXPECT_TRUE(host.Shows(VictoryMessage(1)));
+    EXPECT_TRUE(host.Shows(NetOpponentLeft)) << "the other side is told the opponent has gone";
+    EXPECT_TRUE(host.Match().Won()) << "the won match stands";
     EXPECT_FALSE((host.Match().anotherMatch != AnotherMatch::None));
     Act(host, ActionKind::AnotherMatch);
-    EXPECT_TRUE(host.Shows(VictoryMessage(1))) << "F5 does nothing once the opponent has gone";
+    EXPECT_TRUE(host.Shows(NetOpponentLeft)) << "F5 does nothing once the opponent has gone";
 }
+
+// Between a decided match and another a side may just close: however its
+// connection ends, the other side is told the opponent has gone, and the
+// match stands as won or lost, on either side, asked for another or not.
+struct ClosedCase {
+    const char* name;
+    int leftBehind; // the player whose link ends
+    LinkEnd how;
+    bool askedAgain; // the player left behind had pressed F5
+};
+
+void PrintTo(const ClosedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ClosedAfterTheVictory : public NetworkMatchTest, public ::testing::WithParamInterface<ClosedCase> {};
+
+TEST_P(ClosedAfterTheVictory, IsTheOpponentGoingAndTheMatchStands)
+{
+    const ClosedCase& c = GetParam();
+    ToFirstSalvo();
+    Fire(host, DeckCells(joiner.Match().boards[2]));
+    GameSide& side = c.leftBehind == 1 ? host : joiner;
+    ASSERT_TRUE(side.Match().Won());
+    if (c.askedAgain) {
+        Act(side, ActionKind::AnotherMatch);
+        ASSERT_TRUE(side.Shows(WaitingForAgainMessage));
+    }
+    const CellGrid view = side.Match().view;
+    const std::size_t saidBefore = side.port.said.size();
+    link.InjectEnd(c.leftBehind == 1 ? link.First() : link.Second(), c.how);
+    Deliver();
+    EXPECT_TRUE(side.Shows(NetOpponentLeft)) << side.port.messageCaption;
+    EXPECT_EQ(std::vector<std::string>(side.port.said.begin() + std::ptrdiff_t(saidBefore), side.port.said.end()),
+              std::vector<std::string>{NetOpponentLeft});
+    EXPECT_TRUE(side.Match().Won());
+    EXPECT_EQ(side.Match().currentPlayer, 1) << "the winner stays the winner";
+    EXPECT_EQ(side.Match().view, view) << "the last results stay in view";
+    EXPECT_EQ(side.Match().anotherMatch, AnotherMatch::None);
+    EXPECT_TRUE(side.opponent->Over());
+    EXPECT_FALSE(side.port.AnyTimerRunning());
+    Act(side, ActionKind::AnotherMatch);
+    EXPECT_TRUE(side.Shows(NetOpponentLeft)) << "F5 does nothing once the opponent has gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ClosedAfterTheVictory,
+                         ::testing::Values(ClosedCase{"WinnerSeesTheStreamClose", 1, LinkEnd::Closed, false},
+                                           ClosedCase{"LoserSeesTheStreamClose", 2, LinkEnd::Closed, false},
+                                           ClosedCase{"WinnerHearsSilence", 1, LinkEnd::Silent, false},
+                                           ClosedCase{"LoserSeesAFrameCutShort", 2, LinkEnd::Cut, false},
+                                           ClosedCase{"LoserWhoAskedForAnother", 2, LinkEnd::Closed, true},
+                                           ClosedCase{"WinnerWhoAskedForAnother", 1, LinkEnd::Silent, true}),
+                         [](const ::testing::TestParamInfo<ClosedCase>& info) { return std::string(info.param.name); });
 
 // Both sides place fleets drawn from the seed and fire full salvos at random
 // untried water, seeded, to the end.

@@ -3,15 +3,20 @@
 // it, once while the fleets are placed and once while a salvo is on its way;
 // the match goes on to its end with every opening and both fleets checked. A
 // caller with a wrong token gets nothing, and the match goes on waiting; one
-// that claims more messages than were sent ends it; a match whose connection
-// never comes back within two minutes ends as lost. The links keep time on a
-// virtual clock: the two minutes pass in milliseconds.
+// that claims more messages than were sent ends it, and one that claims fewer
+// is sent the rest again; a match whose connection never comes back within
+// two minutes ends as lost. Once a match is decided, a connection that ends is
+// the opponent leaving, and nothing is restored. The joiner's tries keep their
+// backoff, counted from each failure, even against a host that drops them at
+// once. The links keep time on a virtual clock: the two minutes pass in
+// milliseconds.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "net_test_access.h"
@@ -21,9 +26,15 @@
 #include "match_joiner.h"
 #include "raw_caller.h"
 #include "resumable_link.h"
+#include "case_name.h"
 #include "session_fixture.h"
 
+#include <QTcpServer>
+
 namespace {
+
+// The restore time the protocol gives, in the document's own figure.
+constexpr std::uint64_t TwoMinutesMs = 120'000;
 
 // A side of the match: the link that outlives its connections, the session
 // over it, and an honest player with a fleet of its seed.
@@ -205,10 +216,147 @@ TEST_F(Restoring, AConnectionThatNeverComesBackEndsTheMatchAsLost)
         EXPECT_FALSE(side->events.broken);
         EXPECT_EQ(side->session->Step(), SessionStep::Ended);
     }
-    EXPECT_EQ(clock_.NowMs() - down, std::uint64_t(DefaultRestoreMs)) << "lost when the two minutes were over";
-    ASSERT_GE(countdown.size(), std::size_t(DefaultRestoreMs / 1000));
-    EXPECT_EQ(countdown.front(), DefaultRestoreMs / 1000);
-    EXPECT_EQ(countdown[1], DefaultRestoreMs / 1000 - 1);
+    EXPECT_EQ(clock_.NowMs() - down, TwoMinutesMs) << "lost when the two minutes were over";
+    ASSERT_GE(countdown.size(), std::size_t(TwoMinutesMs / 1000));
+    EXPECT_EQ(countdown.front(), int(TwoMinutesMs / 1000));
+    EXPECT_EQ(countdown[1], int(TwoMinutesMs / 1000) - 1);
+}
+
+// The side that gave the smaller count only gets again what it had; nothing
+// of the match is accused, and it goes on over the new connection.
+TEST_F(Restoring, ACountBelowWhatWasTakenIsSentTheRestAgain)
+{
+    Connect();
+    proxy_.Hold();
+    proxy_.Cut();
+    ASSERT_TRUE(RunUntil([this] { return host.link->Down(); }, clock_, 5000));
+    RawCaller forgetful(QHostAddress::LocalHost, host_.Port());
+    ASSERT_TRUE(forgetful.Connected());
+    forgetful.socket.write(FrameOf(GreetingPayload({ProtocolVersion, host.link->Token(), 0})));
+    // Its greeting, then the host's Coin commit and Coin open once more.
+    ASSERT_TRUE(RunUntil([&] { return forgetful.frames.size() >= 3; }, clock_, 3000));
+    std::vector<MessageKind> kinds;
+    for (const QByteArray& frame : forgetful.frames)
+        if (const auto message = DecodeMessage(frame); message && KindOf(*message) != MessageKind::Keepalive)
+            kinds.push_back(KindOf(*message));
+    EXPECT_EQ(kinds, (std::vector<MessageKind>{MessageKind::Hello, MessageKind::CoinCommit, MessageKind::CoinOpen}));
+    EXPECT_FALSE(host.link->Down());
+    EXPECT_FALSE(host.events.broken);
+    EXPECT_NE(host.session->Step(), SessionStep::Ended);
+}
+
+// Between a decided match and another, a connection that ends, however it
+// ends, is the opponent going: nothing counts down, the joiner does not call
+// again, and the decided match stands on both sides.
+class ClosedAfterTheVictory : public Restoring, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ClosedAfterTheVictory, IsTheOpponentLeavingAndNotABreak)
+{
+    Connect();
+    Place(host);
+    Place(joiner);
+    ExpectPlayedOut();
+    const int connections = proxy_.Connections();
+    std::vector<Side*> leftBehind;
+    const std::string how = GetParam();
+    if (how == "cut") {
+        proxy_.Cut(); // a reset on both ends
+        leftBehind = {&host, &joiner};
+    } else {
+        // The side closes as it is, with no Leave: its session and link go.
+        Side& closing = how == "the joiner closes" ? joiner : host;
+        closing.session.reset();
+        closing.link.reset();
+        leftBehind = {how == "the joiner closes" ? &host : &joiner};
+    }
+    for (Side* side : leftBehind) {
+        ASSERT_TRUE(RunUntil([side] { return side->events.log.back() == "left"; }, clock_, 1000))
+            << "the other side's going is told at once";
+        EXPECT_FALSE(side->events.broken);
+        EXPECT_TRUE(*side->events.won != *(side == &host ? joiner : host).events.won) << "the match stands";
+        EXPECT_EQ(side->session->Step(), SessionStep::Ended);
+        EXPECT_FALSE(side->link->Down()) << "no countdown for a match that is over";
+    }
+    RunFor(clock_, 20000);
+    EXPECT_EQ(proxy_.Connections(), connections) << "the joiner called again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ClosedAfterTheVictory, ::testing::Values("the joiner closes", "the host closes", "cut"),
+                         [](const auto& info) { return CaseName(info.param); });
+
+// A host whose first caller begins the match, greeted with its token, and
+// who meets each later caller, the joiner's tries, as `meetTry` says. The
+// joiner is left rejoining from the break on for `ms` of the virtual clock;
+// the moments of its tries are counted from the break.
+struct RejoinRun {
+    std::vector<std::uint64_t> tries;
+    bool rejoined = false;
+};
+
+RejoinRun RejoinFor(const ResumeToken& token, std::uint64_t ms, const std::function<void(QTcpSocket*)>& meetTry)
+{
+    RejoinRun run;
+    VirtualClock clock;
+    QTcpServer host;
+    EXPECT_TRUE(host.listen(QHostAddress::LocalHost));
+    std::vector<std::uint64_t> at;
+    bool matchBegun = false;
+    QObject::connect(&host, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* caller = host.nextPendingConnection()) {
+            if (matchBegun) {
+                at.push_back(clock.NowMs());
+                meetTry(caller);
+                continue;
+            }
+            matchBegun = true;
+            QObject::connect(caller, &QTcpSocket::readyRead, caller, [caller, &token] {
+                caller->readAll();
+                caller->write(FrameOf(GreetingPayload({ProtocolVersion, token, std::nullopt})));
+            });
+        }
+    });
+    MatchJoiner joiner{clock};
+    TcpLink* first = nullptr;
+    QObject::connect(&joiner, &MatchJoiner::Joined, [&first](TcpLink* link) { first = link; });
+    joiner.Join(QStringLiteral("127.0.0.1"), host.serverPort());
+    EXPECT_TRUE(RunUntil([&] { return first != nullptr; }, clock, 5000));
+    QObject::connect(&joiner, &MatchJoiner::Rejoined, [&run] { run.rejoined = true; });
+    const std::uint64_t broken = clock.NowMs();
+    joiner.KeepRejoining(token, [] { return quint64(0); });
+    RunFor(clock, ms);
+    for (std::uint64_t when : at)
+        run.tries.push_back(when - broken);
+    return run;
+}
+
+// A host that takes each try and drops it at once, before a word: the tries
+// come at once after the break and then each its wait after the failure
+// before it, 0.25 s, doubling to 4 s, and never beside them.
+TEST(Rejoining, ATryDroppedAtOnceIsFollowedOnlyByTheNextWait)
+{
+    const RejoinRun run = RejoinFor(FreshToken(), 20000, [](QTcpSocket* caller) {
+        caller->abort();
+        caller->deleteLater();
+    });
+    EXPECT_FALSE(run.rejoined);
+    EXPECT_EQ(run.tries, (std::vector<std::uint64_t>{0, 250, 750, 1750, 3750, 7750, 11750, 15750, 19750}));
+}
+
+// Its greeting answered with another match's token, a try fails as well,
+// and the next waits its turn.
+TEST(Rejoining, AGreetingWithAnotherTokenFailsTheTry)
+{
+    const ResumeToken token = FreshToken();
+    ResumeToken other = token;
+    other[0] ^= 1;
+    const RejoinRun run = RejoinFor(token, 2000, [other](QTcpSocket* caller) {
+        QObject::connect(caller, &QTcpSocket::readyRead, caller, [caller, other] {
+            caller->readAll();
+            caller->write(FrameOf(GreetingPayload({ProtocolVersion, other, std::uint64_t(0)})));
+        });
+    });
+    EXPECT_FALSE(run.rejoined) << "taken back by another match's greeting";
+    EXPECT_EQ(run.tries, (std::vector<std::uint64_t>{0, 250, 750, 1750}));
 }
 
 } // namespace

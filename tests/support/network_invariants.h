@@ -5,6 +5,7 @@
 // may, and offers "Закончить" and the counter only where they belong.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -148,9 +149,16 @@ inline std::optional<std::string> BrokenNetworkPhase(const MatchState& match, co
     return std::nullopt;
 }
 
-// The first rule broken by a side of a network match as it stands between two events.
+// Whether a message says why the opponent has gone: the network's words,
+// which the game only passes on.
+using TellsWhyGone = std::function<bool(const std::string& message)>;
+
+// The first rule broken by a side of a network match as it stands between
+// two events. Once the opponent of a decided match has gone, why it went
+// stands over the victory, as `whyGone` tells.
 template <class Timers>
-inline std::optional<std::string> BrokenNetwork(const Game& game, const Timers& port, const Shown& shown)
+inline std::optional<std::string> BrokenNetwork(const Game& game, const Timers& port, const Shown& shown,
+                                                const TellsWhyGone& whyGone = {})
 {
     const MatchState& match = game.State();
     if (!PlaysAcrossNetwork(match))
@@ -183,7 +191,8 @@ inline std::optional<std::string> BrokenNetwork(const Game& game, const Timers& 
         return std::string(messageTimerDue ? "a message stands with no timer to end it" : "a message timer runs with no message");
     if (shown.messageVisible != expected.message)
         return std::string(shown.messageVisible ? "a message stands where none belongs" : "no message stands where one belongs");
-    if (expected.message && !expected.caption.empty() && shown.messageCaption != expected.caption)
+    const bool gone = match.Won() && match.anotherMatch == AnotherMatch::None && whyGone && whyGone(shown.messageCaption);
+    if (expected.message && !expected.caption.empty() && shown.messageCaption != expected.caption && !gone)
         return "the message reads \"" + shown.messageCaption + "\" where \"" + expected.caption + "\" belongs";
     if (shown.finishVisible != expected.finish)
         return std::string(shown.finishVisible ? "\"Закончить\" shows where it does nothing" : "\"Закончить\" is hidden where it is needed");

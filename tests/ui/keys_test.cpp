@@ -396,19 +396,29 @@ private slots:
     }
 
     // Esc's press closes the box or dialog; its release comes to the main
-    // window, which had not seen the press and must let it pass.
+    // window, which had not seen the press and must let it pass. Held, the
+    // key's repeats come there first, as presses marked as repeats, with or
+    // without releases between them (as the X server grants): none of them
+    // is the press the window never saw, and the release passes all the same.
     void escThatClosedABoxDoesNotActOnItsRelease_data()
     {
         QTest::addColumn<QString>("closed");
-        QTest::newRow("exit question") << "exit question";
-        QTest::newRow("new-game question") << "new-game question";
-        QTest::newRow("about dialog") << "about";
-        QTest::newRow("options dialog") << "options";
+        QTest::addColumn<QString>("held");
+        for (const char* held : {"released at once", "held, repeats without releases", "held, repeats with releases"}) {
+            const auto row = [held](const char* box) -> QTestData& {
+                return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(box), QLatin1String(held))));
+            };
+            row("exit question") << "exit question" << held;
+            row("new-game question") << "new-game question" << held;
+            row("about dialog") << "about" << held;
+            row("options dialog") << "options" << held;
+        }
     }
 
     void escThatClosedABoxDoesNotActOnItsRelease()
     {
         QFETCH(QString, closed);
+        QFETCH(QString, held);
         const bool inMatch = closed.endsWith("question");
         if (inMatch)
             TwoPlayersButtonOf()->click();
@@ -425,6 +435,14 @@ private slots:
         QCOMPARE(State().active, inMatch);
 
         const auto again = WhenModal(AnswerNo());
+        if (held == "held, repeats without releases") {
+            for (int i = 0; i < 3; ++i) {
+                QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+                QApplication::sendEvent(BoardViewOf(), &repeat);
+            }
+        } else if (held == "held, repeats with releases") {
+            AutoRepeat(BoardViewOf(), Qt::Key_Escape, Qt::NoModifier);
+        }
         QTest::keyRelease(BoardViewOf(), Qt::Key_Escape);
         StopWatching(again);
         QVERIFY2(!again->answered, qPrintable(again->text));

@@ -1,8 +1,11 @@
 // The window's side of network play, offscreen, on loopback only: the host's
 // notice with the addresses to tell, a match at one screen ending the
 // waiting, two windows in one process joined into a match, the close box
-// asking during it, failures shown in the notice, and the join dialog.
+// asking during it, a close after the victory, a peer cheating at the coin
+// before the match begins, failures shown in the notice, and the join dialog.
 #include "accessible.h"
+#include "frame_reader.h"
+#include "handshake.h"
 #include "spoken.h"
 #include "to_qstring.h"
 #include "join_dialog.h"
@@ -65,6 +68,9 @@ private slots:
     void twoWindowsPlayAMatch();
     void theCloseBoxAsksDuringANetworkMatch_data();
     void theCloseBoxAsksDuringANetworkMatch();
+    void aCloseAfterTheVictoryIsTheOpponentGoing_data();
+    void aCloseAfterTheVictoryIsTheOpponentGoing();
+    void aPeerCheatingAtTheCoinIsTold();
     void aPortInUseIsSaid();
     void aFailedJoinIsSaid();
     void joinDialog_data();
@@ -246,6 +252,89 @@ void NetworkWindowTest::theCloseBoxAsksDuringANetworkMatch()
     QVERIFY(AcrossTheNetwork(State()));
     QCOMPARE(State().active, !yes);
     joinerWindow->hide();
+}
+
+void NetworkWindowTest::aCloseAfterTheVictoryIsTheOpponentGoing_data()
+{
+    QTest::addColumn<bool>("hostCloses");
+    QTest::newRow("the joiner closes") << false;
+    QTest::newRow("the host closes") << true;
+}
+
+// A side that does not want another match may just close, with no Leave:
+// the other window says the opponent has gone, over the match that stands,
+// and counts nothing down.
+void NetworkWindowTest::aCloseAfterTheVictoryIsTheOpponentGoing()
+{
+    QFETCH(bool, hostCloses);
+    std::unique_ptr<MainWindow> joinerWindow;
+    std::unique_ptr<NetworkMatch> host, joiner;
+    Pair(joinerWindow, host, joiner);
+    ClickMessage();
+    QTest::mouseClick(MessagePanelOf(joinerWindow.get()), Qt::LeftButton);
+    FinishButtonOf(joinerWindow.get())->click();
+    FinishButtonOf()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(MessageCaption(), Text(TurnMessage(1)), NetworkWaitMs);
+    ClickMessage();
+    for (const QPoint& deck : CellsOf(joinerWindow->Match().State().boards[2], CellDeck))
+        ClickCell(deck.x(), deck.y());
+    FinishButtonOf()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(MessageCaption(), Text(VictoryMessage(1)), NetworkWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(MessagePanelOf(joinerWindow.get())->Caption(), Text(VictoryMessage(1)), NetworkWaitMs);
+
+    // The closing side's network play goes as the program's end takes it: no Leave.
+    (hostCloses ? host : joiner).reset();
+    QWidget* stays = hostCloses ? static_cast<QWidget*>(joinerWindow.get()) : Window();
+    const Game& match = hostCloses ? joinerWindow->Match() : Window()->Match();
+    QTRY_COMPARE_WITH_TIMEOUT(MessagePanelOf(stays)->Caption(), Text(NetOpponentLeft), NetworkWaitMs);
+    QVERIFY2(NoticeOf(stays).isEmpty(), qPrintable(NoticeOf(stays)));
+    QVERIFY(match.State().Won());
+    QCOMPARE(match.State().currentPlayer, std::uint8_t(1));
+    QVERIFY(BoardViewOf(stays)->accessibleDescription().startsWith(Text(VictoryMessage(1)) + ". Новая партия"));
+    QTest::qWait(1500); // a countdown would be up within a second
+    QVERIFY2(NoticeOf(stays).isEmpty(), qPrintable(NoticeOf(stays)));
+    joinerWindow->hide();
+}
+
+// Before the first match: the peer greets, then sends the host's own Coin
+// commit back. The host refuses it before its half goes out, and the window
+// says why, on the board and in its description, in place of the start
+// picture; the window plays on at one screen.
+void NetworkWindowTest::aPeerCheatingAtTheCoinIsTold()
+{
+    NetworkMatch network(*Window(), OnLoopback());
+    const quint16 port = FreePort();
+    network.Host(port);
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(peer.waitForConnected(NetworkWaitMs));
+    peer.write(FrameOf(GreetingPayload()));
+    FrameReader reader;
+    std::vector<Message> taken;
+    const auto take = [&] {
+        reader.Feed(peer.readAll(), [&](const QByteArray& payload) {
+            if (const auto message = DecodeMessage(payload); message && KindOf(*message) != MessageKind::Keepalive)
+                taken.push_back(*message);
+            return true;
+        });
+        return taken;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(take().size() >= 2, NetworkWaitMs);
+    const auto* hostsCommit = std::get_if<CoinCommitMessage>(&taken[1]);
+    QVERIFY(hostsCommit);
+    peer.write(FrameOf(EncodeMessage(*hostsCommit)));
+
+    const QString told = Text(NetRulesBroken(Violation::CoinMismatch));
+    QTRY_COMPARE_WITH_TIMEOUT(MessageCaption(), told, NetworkWaitMs);
+    QVERIFY2(NoticeOf().isEmpty(), qPrintable(NoticeOf()));
+    QCOMPARE(BoardViewOf()->accessibleDescription(), told + QStringLiteral(". Дальше: Ввод"));
+    QTRY_COMPARE_WITH_TIMEOUT(peer.state(), QAbstractSocket::UnconnectedState, NetworkWaitMs);
+    take();
+    for (const Message& message : taken)
+        QVERIFY2(!std::holds_alternative<CoinOpenMessage>(message), "the host's half went out");
+    OnePlayerButtonOf()->click();
+    QVERIFY(State().active);
+    QVERIFY(AgainstTheComputer(State()));
 }
 
 void NetworkWindowTest::aPortInUseIsSaid()
