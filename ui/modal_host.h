@@ -8,18 +8,23 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
 
 #include "typed_ahead_keys.h"
 
 class KeyMap;
+class KeyboardReturn;
 class QDialog;
 class QWidget;
 
 class ModalHost {
 public:
     // `window` is the main window, `board` where its keyboard goes as a box
-    // or dialog closes, `keys` the window's key map. All must outlive the host.
-    ModalHost(QWidget& window, QWidget& board, KeyMap& keys);
+    // or dialog closes, `keys` the window's key map. All must outlive the
+    // host. `tellFocus` tells screen readers where the keyboard is in the
+    // window, as it comes back there.
+    ModalHost(QWidget& window, QWidget& board, KeyMap& keys, std::function<void()> tellFocus = {});
+    ~ModalHost();
 
     // Runs the dialog: its result, or Rejected when it is running already.
     int Run(QDialog* dialog);
@@ -30,7 +35,7 @@ public:
 
 private:
     // A box or dialog is about to take the input: keys pressed so far are
-    // not ours to act on when they come up.
+    // not ours to act on when they come up, and keys typed already are the box's.
     void Before();
     // A box or dialog has closed: the keyboard comes back to the board.
     void After();
@@ -42,4 +47,5 @@ private:
     QList<const QDialog*> running_;
     // Keys typed as a box opens reach it, not the window it blocks.
     TypedAheadKeys typedAhead_;
+    std::unique_ptr<KeyboardReturn> keyboardReturn_;
 };
