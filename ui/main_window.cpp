@@ -113,7 +113,7 @@ void MainWindow::setVisible(bool visible)
 void MainWindow::Furnish()
 {
     CreateWidgets();
-    modals_ = std::make_unique<ModalHost>(*this, *board_, keys_, [this] { TellFocus(); });
+    modals_ = std::make_unique<ModalHost>(*this, *board_, keys_);
     port_ = std::make_unique<QtPort>(*this, *modals_,
                                      QtPort::Calls{[this](const QStringList& said) { Redraw(said); },
                                                    [this](TimerId timer) { game_->TimerFired(timer); },

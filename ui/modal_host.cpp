@@ -1,64 +1,13 @@
 #include "modal_host.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
-#include <QEvent>
-#include <QWindow>
 
 #include "key_map.h"
 
-// The keyboard coming back to the main window from a box: screen readers
-// hear where it lands before Qt tells them the window is active again, so
-// that they take the window for the one they were in, and do not announce
-// it afresh before the cell ("Залпоград рамка") at every box.
-class KeyboardReturn : public QObject {
-public:
-    explicit KeyboardReturn(std::function<void()> tellFocus)
-        : tellFocus_(std::move(tellFocus))
-    {
-    }
-
-    // The window is to get the keyboard back now.
-    void Expect(QWindow* window)
-    {
-        if (!tellFocus_ || window == nullptr)
-            return;
-        if (window != window_) {
-            if (window_)
-                window_->removeEventFilter(this);
-            window_ = window;
-            window_->installEventFilter(this);
-        }
-        expected_.start();
-    }
-
-    // The window's focus arrives before Qt makes the window active and tells
-    // screen readers so. Arriving much later, it comes back from another
-    // program: that is a window of its own to the player, as it always was.
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == window_ && event->type() == QEvent::FocusIn && expected_.isValid()) {
-            const bool fromTheBox = expected_.elapsed() < ReturnWithinMs;
-            expected_.invalidate();
-            if (fromTheBox)
-                tellFocus_();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    static constexpr qint64 ReturnWithinMs = 3000;
-    std::function<void()> tellFocus_;
-    QWindow* window_ = nullptr;
-    QElapsedTimer expected_;
-};
-
-ModalHost::ModalHost(QWidget& window, QWidget& board, KeyMap& keys, std::function<void()> tellFocus)
-    : window_(window), board_(board), keys_(keys), keyboardReturn_(std::make_unique<KeyboardReturn>(std::move(tellFocus)))
+ModalHost::ModalHost(QWidget& window, QWidget& board, KeyMap& keys)
+    : window_(window), board_(board), keys_(keys)
 {
 }
-
-ModalHost::~ModalHost() = default;
 
 bool ModalHost::Running(const QDialog* dialog) const
 {
@@ -100,7 +49,6 @@ void ModalHost::After()
     // game only while the pointer happens to be over it.
     if (!window_.isVisible())
         return;
-    keyboardReturn_->Expect(window_.windowHandle());
     window_.activateWindow();
     // To the board, whichever button opened the box: left on that button,
     // the next Enter would open the box again, and the arrows and Space

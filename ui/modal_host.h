@@ -8,23 +8,18 @@
 #include <QList>
 
 #include <functional>
-#include <memory>
 
 #include "typed_ahead_keys.h"
 
 class KeyMap;
-class KeyboardReturn;
 class QDialog;
 class QWidget;
 
 class ModalHost {
 public:
     // `window` is the main window, `board` where its keyboard goes as a box
-    // or dialog closes, `keys` the window's key map. All must outlive the
-    // host. `tellFocus` tells screen readers where the keyboard is in the
-    // window, as it comes back there.
-    ModalHost(QWidget& window, QWidget& board, KeyMap& keys, std::function<void()> tellFocus = {});
-    ~ModalHost();
+    // or dialog closes, `keys` the window's key map. All must outlive the host.
+    ModalHost(QWidget& window, QWidget& board, KeyMap& keys);
 
     // Runs the dialog: its result, or Rejected when it is running already.
     int Run(QDialog* dialog);
@@ -47,5 +42,4 @@ private:
     QList<const QDialog*> running_;
     // Keys typed as a box opens reach it, not the window it blocks.
     TypedAheadKeys typedAhead_;
-    std::unique_ptr<KeyboardReturn> keyboardReturn_;
 };
