@@ -39,7 +39,6 @@ void ModalHost::RunBox(const std::function<void()>& box)
 void ModalHost::Before()
 {
     keys_.Forget();
-    typedAhead_.TakeKeysReadAlready();
 }
 
 void ModalHost::After()

@@ -30,7 +30,7 @@ public:
 
 private:
     // A box or dialog is about to take the input: keys pressed so far are
-    // not ours to act on when they come up, and keys typed already are the box's.
+    // not ours to act on when they come up.
     void Before();
     // A box or dialog has closed: the keyboard comes back to the board.
     void After();
