@@ -44,6 +44,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Команда Залпограда")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Games on the local network are found through the desktop's Avahi daemon;
+# without it the join dialog says so and takes an address.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS avahi-daemon)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The long part; CPack puts the summary above it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

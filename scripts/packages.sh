@@ -9,6 +9,7 @@ zalpograd_packages=(
   desktop-file-utils appstream dpkg-dev file lintian
   dbus at-spi2-core
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales python3-speechd python3-pyatspi bsdutils util-linux
+  libavahi-client-dev avahi-daemon avahi-utils iproute2
 )
 
 ensure_packages() {
@@ -21,5 +22,19 @@ ensure_packages() {
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   "${sudo[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  # avahi-daemon comes as a service, and no daemon may run in this machine's
+  # own network namespace: the tests start theirs inside namespaces of their
+  # own. A package's scripts start services through invoke-rc.d or
+  # deb-systemd-invoke, which ask policy-rc.d first; 101 refuses.
+  local policy=/usr/sbin/policy-rc.d made_policy=""
+  if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\n# Left by zalpograd scripts/packages.sh while it installs.\nexit 101\n' |
+      "${sudo[@]}" tee "$policy" >/dev/null
+    "${sudo[@]}" chmod 755 "$policy"
+    made_policy=1
+  fi
+  local status=0
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" || status=$?
+  [ -z "$made_policy" ] || "${sudo[@]}" rm -f "$policy"
+  return "$status"
 }

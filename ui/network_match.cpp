@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "bevel_panel.h"
+#include "game_announcer.h"
 #include "host_addresses.h"
 #include "join_dialog.h"
 #include "link_restoration.h"
@@ -93,6 +94,8 @@ void NetworkMatch::ShowWaiting(const QString& above)
         lines << above;
     lines << ToQString(NetWaitingForOpponent) << ToQString(NetTellAddress) << addresses;
     ShowNotice(lines.join(QLatin1Char('\n')));
+    if (!announcer_)
+        announcer_ = std::make_unique<GameAnnouncer>(port);
 }
 
 void NetworkMatch::Join(const QString& host, quint16 port)
@@ -102,10 +105,15 @@ void NetworkMatch::Join(const QString& host, quint16 port)
     connect(joiner_.get(), &MatchJoiner::Failed, this, [this](HandshakeFailure why, quint64 version) {
         qCDebug(NetworkLog) << "joining failed:" << int(why);
         ShowNotice(FailureText(why, version));
+        // A game chosen in the join dialog: the dialog comes back with why.
+        if (joinDialog_)
+            joinDialog_->ShowJoinFailed(FailureText(why, version));
         // Not from within the joiner's own signal.
         QTimer::singleShot(0, this, [this] {
             if (joiner_ && !opponent_)
                 joiner_.reset();
+            if (joinDialog_ && !opponent_)
+                AskAndJoin();
         });
     });
     ShowNotice(ToQString(NetConnecting));
@@ -116,12 +124,18 @@ void NetworkMatch::Join(const QString& host, quint16 port)
 void NetworkMatch::AskAndJoin()
 {
     // Over the window, as the window's own dialogs stand.
-    JoinDialog dialog(window_.NoticeParent()->window());
-    if (window_.RunModal(&dialog) != JoinDialog::Ok || !dialog.Address())
+    if (!joinDialog_)
+        joinDialog_ = std::make_unique<JoinDialog>(window_.NoticeParent()->window());
+    JoinDialog& dialog = *joinDialog_;
+    if (window_.RunModal(&dialog) != JoinDialog::Ok || !dialog.Address()) {
+        joinDialog_.reset();
         return;
+    }
     // The player may have begun a match at one screen behind the dialog.
-    if (window_.Match().State().active)
+    if (window_.Match().State().active) {
+        joinDialog_.reset();
         return;
+    }
     Join(dialog.Address()->host, dialog.Address()->port);
 }
 
@@ -133,6 +147,9 @@ void NetworkMatch::StartMatch(TcpLink* link, Role role)
         return;
     }
     qCDebug(NetworkLog) << "connected, the coin is tossed; this side the" << (role == Role::Host ? "host" : "joiner");
+    // Nobody else is invited, and nobody else is looked for.
+    announcer_.reset();
+    joinDialog_.reset();
     HideNotice();
     link_ = std::make_unique<ResumableLink>(link, timers_, setup_.restoreMs.value_or(DefaultRestoreMs));
     connect(link_.get(), &ResumableLink::Lost, this, &NetworkMatch::ConnectionLost);
@@ -174,6 +191,7 @@ void NetworkMatch::DropFinishedMatch()
     link_.reset();
     host_.reset();
     joiner_.reset();
+    announcer_.reset();
     HideNotice();
 }
 
@@ -190,6 +208,8 @@ void NetworkMatch::MatchBegunHere()
 
 void NetworkMatch::Close(int ms)
 {
+    announcer_.reset();
+    joinDialog_.reset();
     opponent_.reset();
     link_.reset();
     host_.reset();

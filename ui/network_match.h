@@ -20,6 +20,8 @@
 #include "wire.h"          // Role
 
 class BevelPanel;
+class GameAnnouncer;
+class JoinDialog;
 class MatchHost;
 class MatchWindow;
 class MatchJoiner;
@@ -73,6 +75,11 @@ private:
     std::unique_ptr<MatchJoiner> joiner_;
     std::unique_ptr<ResumableLink> link_;
     std::unique_ptr<SessionOpponent> opponent_;
+    // Finding games on the local network: the host's announcement while it
+    // waits for an opponent, and the join dialog, kept for another choice
+    // while a game chosen in it is being joined.
+    std::unique_ptr<GameAnnouncer> announcer_;
+    std::unique_ptr<JoinDialog> joinDialog_;
     BevelPanel* notice_ = nullptr;
     QLabel* noticeText_ = nullptr;
 };

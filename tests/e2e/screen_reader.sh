@@ -80,13 +80,29 @@ settle 1
 # press KEY...: typed, then what Orca said until it fell quiet, one utterance
 # a line, in $said; both go to the transcript.
 said=""
+heard_so_far=0 # utterances up to the end of the last key's
 press() {
   local before
   before=$(utterances | wc -l)
   xdotool key --delay 100 "$@"
   settle
   said=$(utterances | tail -n +$((before + 1)) | cut -d' ' -f2-)
+  heard_so_far=$(utterances | wc -l)
   { echo "KEY $*"; sed 's/^/    /' <<<"$said"; } >>"$shots/transcript.txt"
+}
+# await PHRASE: no key, what Orca said since the last key until PHRASE came
+# (at most 15 s), in $said. A timed message ends by itself; pressing Enter
+# on it races its timer on a busy machine, and an Enter that comes after the
+# timer fires the next salvo instead.
+await() {
+  for _ in $(seq 150); do
+    utterances | tail -n +$((heard_so_far + 1)) | grep -qF -- "$1" && break
+    sleep 0.1
+  done
+  settle
+  said=$(utterances | tail -n +$((heard_so_far + 1)) | cut -d' ' -f2-)
+  heard_so_far=$(utterances | wc -l)
+  { echo "NO KEY, the message's own time"; sed 's/^/    /' <<<"$said"; } >>"$shots/transcript.txt"
 }
 heard() { grep -qF -- "$1" <<<"$said"; }
 # A cell's words ("А2, вода") come first, and no other cell's after them.
@@ -195,21 +211,16 @@ for round in 1 2 3 4 5; do
   fi
   press Return
   check "round $round: the computer's turn message" heard "Игрок 2 делайте ваш ход"
-  press Return
+  await "Стреляет компьютер. Осталось выстрелов:"
   check "round $round: the computer is shooting: «Стреляет компьютер. Осталось выстрелов: ...»" \
     heard "Стреляет компьютер. Осталось выстрелов:"
   # Its salvo falls within seconds, a shot a tenth of a second.
-  for _ in $(seq 30); do
-    utterances | grep -q "Залп компьютера" && break
-    sleep 0.5
-  done
-  settle
-  said=$(utterances | cut -d' ' -f2-)
+  await "Залп компьютера"
   check "round $round: the computer's salvo names its hits on our fleet" salvo_named "компьютера"
   [[ "$salvo_line" == *"Попадания: "* ]] && theirs_hit=yes
   if heard "Игрок 2 победил"; then break; fi
   press Return
-  press Return
+  await "Стреляет игрок 1. Осталось выстрелов:"
   check "round $round: our turn again, with the shots left" heard "Стреляет игрок 1. Осталось выстрелов:"
   [ -z "$shot_at" ] && {
     press ctrl+Home space

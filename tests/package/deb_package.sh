@@ -35,9 +35,10 @@ expect "a Description with a long part" test "$(field Description | wc -l)" -gt 
 depends=$(field Depends)
 echo "Depends: $depends"
 names=$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }')
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6; do
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libavahi-client3; do
   expect "Depends on $lib" grep -qxF "$lib" <<<"$names"
 done
+expect "Suggests the Avahi daemon, which finds games on the local network" test "$(field Suggests)" = avahi-daemon
 
 dpkg-deb -x "$deb" "$work/root"
 expect "the package holds nothing outside /usr" test "$(ls "$work/root")" = usr

@@ -297,19 +297,19 @@ void NetworkWindowTest::joinDialog()
     QFETCH(QString, host);
     QFETCH(int, port);
     JoinDialog dialog(Window());
-    const QString hint = dialog.Hint()->text();
+    const QString hint = HintOf(&dialog)->text();
     bool stayed = false;
     QString hintWhenStayed, textWhenStayed, hintAfterTyping;
     QTimer::singleShot(0, &dialog, [&] {
-        QTest::keyClicks(dialog.AddressEdit(), typed);
-        QTest::keyClick(dialog.AddressEdit(), key);
+        QTest::keyClicks(AddressEditOf(&dialog), typed);
+        QTest::keyClick(AddressEditOf(&dialog), key);
         if (!dialog.isVisible())
             return;
         stayed = true;
-        hintWhenStayed = dialog.Hint()->text();
-        textWhenStayed = dialog.AddressEdit()->text();
-        QTest::keyClick(dialog.AddressEdit(), Qt::Key_A); // typing again brings the hint back
-        hintAfterTyping = dialog.Hint()->text();
+        hintWhenStayed = HintOf(&dialog)->text();
+        textWhenStayed = AddressEditOf(&dialog)->text();
+        QTest::keyClick(AddressEditOf(&dialog), Qt::Key_A); // typing again brings the hint back
+        hintAfterTyping = HintOf(&dialog)->text();
         dialog.done(0);
     });
     const int ended = dialog.exec();
@@ -333,9 +333,9 @@ void NetworkWindowTest::joinDialogLooksLikeTheOthers()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Игра по сети"));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     QCOMPARE(dialog.palette().color(QPalette::Window), FormColor);
-    QCOMPARE(dialog.OkButton()->text(), QStringLiteral("ОК"));
-    QCOMPARE(dialog.CancelButton()->text(), QStringLiteral("Отмена"));
-    QCOMPARE(dialog.AddressEdit()->accessibleName(), QStringLiteral("Адрес соперника"));
+    QCOMPARE(OkButtonOf(&dialog)->text(), QStringLiteral("ОК"));
+    QCOMPARE(CancelButtonOf(&dialog)->text(), QStringLiteral("Отмена"));
+    QCOMPARE(AddressEditOf(&dialog)->accessibleName(), QStringLiteral("Адрес соперника"));
     for (QWidget* child : dialog.findChildren<QWidget*>())
         QVERIFY2(dialog.rect().contains(child->geometry()), qPrintable(child->objectName()));
 }

@@ -6,6 +6,8 @@
 #include "game_test_access.h"
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
@@ -98,6 +100,11 @@ inline DelaySpinBox* DelayEditOf(const QWidget* dialog) { return Part<DelaySpinB
 inline QLabel* UnitLabelOf(const QWidget* dialog) { return Part<QLabel>(dialog, "unitLabel"); }
 inline QLabel* PictureOf(const QWidget* dialog) { return Part<QLabel>(dialog, "picture"); }
 inline QLabel* CreditsOf(const QWidget* dialog) { return Part<QLabel>(dialog, "credits"); }
+inline QLineEdit* AddressEditOf(const QWidget* dialog) { return Part<QLineEdit>(dialog, "addressEdit"); }
+inline QListWidget* GameListOf(const QWidget* dialog) { return Part<QListWidget>(dialog, "gameList"); }
+inline QLabel* HintOf(const QWidget* dialog) { return Part<QLabel>(dialog, "hint"); }
+// What the join dialog's line under its list of games says.
+inline QString SearchStatusOf(const QWidget* dialog) { return Part<QLabel>(dialog, "searchStatus")->text(); }
 
 // The game's four timers, by the names the window gives them.
 inline QTimer* TimerOf(TimerId timer)
