@@ -243,10 +243,14 @@ check "Esc answers No: the match goes on, the cursor's cell heard again" eval 'g
 press F3
 check "F3 asks before a new match" heard "Хотите начать новую партию?"
 # Yes, then each message ended and each fleet placed as it stands, by Enter,
-# until player 1 aims; a message's time may end it first.
+# until player 1 aims. A message's time may end it first: an Enter that
+# comes after the turn message's timer asks to fire, and Esc answers No.
 aims=""
 for _ in $(seq 8); do
+  utterances | tail -n +$((heard_so_far + 1)) | grep -qF "Стреляет игрок 1. Осталось выстрелов: 24" &&
+    { aims=yes; break; }
   press Return
+  heard "Не все корабли выстрелили" && { press Escape; aims=yes; break; }
   heard "Стреляет игрок 1. Осталось выстрелов: 24" && { aims=yes; break; }
 done
 check "player 1 aims, 24 shots" test -n "$aims"
