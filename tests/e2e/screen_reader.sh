@@ -214,8 +214,9 @@ for round in 1 2 3 4 5; do
   await "Стреляет компьютер. Осталось выстрелов:"
   check "round $round: the computer is shooting: «Стреляет компьютер. Осталось выстрелов: ...»" \
     heard "Стреляет компьютер. Осталось выстрелов:"
-  # Its salvo falls within seconds, a shot a tenth of a second.
-  await "Залп компьютера"
+  # Its salvo falls within seconds, a shot a tenth of a second: at times
+  # already heard with its turn.
+  heard "Залп компьютера" || await "Залп компьютера"
   check "round $round: the computer's salvo names its hits on our fleet" salvo_named "компьютера"
   [[ "$salvo_line" == *"Попадания: "* ]] && theirs_hit=yes
   if heard "Игрок 2 победил"; then break; fi
