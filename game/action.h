@@ -47,6 +47,17 @@ enum class ActionKind : std::uint8_t {
     // where the match stands.
     SayLastSalvo,
     SayStanding,
+    // What a sighted player takes in at a glance, in words: our fleet where
+    // the board shows it, ship by ship; the sea shot at, every hit in reading
+    // order and the misses counted.
+    SayFleet,
+    SaySea,
+    // The cursor to the next ship of the fleet in view (x of the cell 1), or
+    // the previous one (-1), by its first deck in reading order; from a
+    // hidden cursor, to the first or the last. A ship held goes nowhere.
+    CursorToShip,
+    // The same from hit to hit on the sea shot at.
+    CursorToHit,
 };
 
 struct Action {

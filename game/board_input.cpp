@@ -1,5 +1,8 @@
 #include "board_input.h"
 
+#include <algorithm>
+
+#include "salvo.h"
 #include "spoken.h"
 #include "texts.h"
 
@@ -71,6 +74,14 @@ void BoardInput::Perform(const Action& action)
     case ActionKind::CursorTurn:
         if (match_.CursorWorks())
             AtCursor(action.kind == ActionKind::CursorTurn);
+        break;
+    case ActionKind::CursorToShip:
+        if (match_.CursorWorks())
+            CursorToShip(action.cell.x);
+        break;
+    case ActionKind::CursorToHit:
+        if (match_.CursorWorks())
+            CursorToHit(action.cell.x);
         break;
     case ActionKind::PutBack:
         PutBack();
@@ -270,6 +281,63 @@ void BoardInput::JumpCursor(Cell toward)
         }
         cursor.at = next;
     }
+}
+
+// A ship at a time, each said as the cursor reaches its first deck: a key
+// that names where it goes acts at once, even from a hidden cursor. The ship
+// the cursor carries would have to go along, and stays where it is instead.
+void BoardInput::CursorToShip(int direction)
+{
+    const std::uint8_t player = match_.FleetShown();
+    if (player == 0) {
+        speech_.Say(SaidNoFleetInView);
+        return;
+    }
+    if (input_.held.active && input_.held.holder == Holder::Cursor) {
+        speech_.Say(SaidPutShipDownFirst);
+        return;
+    }
+    const Board& fleet = match_.boards[player];
+    std::vector<Cell> firstDecks;
+    for (std::uint8_t ship : ShipsInReadingOrder(fleet))
+        firstDecks.push_back(DecksInReadingOrder(fleet, ship).front());
+    if (CursorToNext(firstDecks, direction))
+        speech_.Say(SaidShip(match_, ShipAt(input_.cursor.at.x, input_.cursor.at.y, fleet)));
+    else
+        speech_.Say(direction > 0 ? SaidNoNextShip : SaidNoPreviousShip);
+}
+
+// A hit at a time, each heard as its cell takes the focus, as an arrow's is.
+void BoardInput::CursorToHit(int direction)
+{
+    if (!match_.SeaShown()) {
+        speech_.Say(SaidNoShotsInView);
+        return;
+    }
+    const std::vector<Cell> hits = CellsInReadingOrder(match_.view, CellHit);
+    if (hits.empty()) {
+        speech_.Say(SaidNoHits);
+        return;
+    }
+    if (!CursorToNext(hits, direction))
+        speech_.Say(direction > 0 ? SaidNoNextHit : SaidNoPreviousHit);
+}
+
+// To the first of the places (in reading order) after the cursor's cell,
+// or the last before it; from a hidden cursor, to the first or the last of
+// them. False where there is none: the cursor stays.
+bool BoardInput::CursorToNext(std::vector<Cell> places, int direction)
+{
+    BoardCursor& cursor = input_.cursor;
+    if (direction < 0)
+        std::reverse(places.begin(), places.end());
+    for (const Cell& place : places) {
+        if (!cursor.shown || (direction > 0 ? InReadingOrder(cursor.at, place) : InReadingOrder(place, cursor.at))) {
+            cursor = {true, place};
+            return true;
+        }
+    }
+    return false;
 }
 
 // What a left press, or a right one, on the cursor's cell does; a left

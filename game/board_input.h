@@ -5,6 +5,8 @@
 // each action did for screen readers.
 #pragma once
 
+#include <vector>
+
 #include "action.h"
 #include "input_state.h"
 #include "match_state.h"
@@ -39,6 +41,9 @@ private:
     bool BringCursorIntoView();
     void StepCursor(Cell step);
     void JumpCursor(Cell toward);
+    void CursorToShip(int direction);
+    void CursorToHit(int direction);
+    bool CursorToNext(std::vector<Cell> places, int direction);
     bool CarryTo(Cell target);
     bool RefuseWater(Cell cell);
     void PutDownHeld();

@@ -1,5 +1,7 @@
 #include "fleet.h"
 
+#include <algorithm>
+
 #include "random.h"
 
 namespace {
@@ -101,6 +103,28 @@ std::uint8_t ShipAt(std::int32_t x, std::int32_t y, const Board& board)
                 result = s; // no early exit: of two claimants the higher number wins
     }
     return result;
+}
+
+std::vector<Cell> DecksInReadingOrder(const Board& board, std::uint8_t ship)
+{
+    const ShipShape& shape = ShapeOf(board, ship);
+    const ShipPlace& place = board.ships[ship];
+    std::vector<Cell> decks;
+    for (int k = 0; k < shape.deckCount; ++k)
+        decks.push_back({place.x + shape.dx[k], place.y + shape.dy[k]});
+    std::sort(decks.begin(), decks.end(), InReadingOrder);
+    return decks;
+}
+
+std::vector<std::uint8_t> ShipsInReadingOrder(const Board& board)
+{
+    std::vector<std::uint8_t> ships;
+    for (std::uint8_t s = 1; s <= ShipCount; ++s)
+        ships.push_back(s);
+    std::sort(ships.begin(), ships.end(), [&board](std::uint8_t a, std::uint8_t b) {
+        return InReadingOrder(DecksInReadingOrder(board, a).front(), DecksInReadingOrder(board, b).front());
+    });
+    return ships;
 }
 
 std::int32_t CountIntactDecks(const Board& board)

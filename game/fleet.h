@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class Random;
 
@@ -36,6 +37,12 @@ struct Cell {
 inline constexpr bool InsideGrid(long long x, long long y)
 {
     return x >= 0 && x < GridSize && y >= 0 && y < GridSize;
+}
+
+// As a player reads the board: row by row, each row from the left.
+inline constexpr bool InReadingOrder(const Cell& a, const Cell& b)
+{
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
 }
 
 // An array numbered from 1, as the game numbers ships and players.
@@ -92,6 +99,11 @@ void StampShip(Board& board, std::uint8_t ship);
 void EraseShip(Board& board, std::uint8_t ship);
 // 0 when no ship covers (x, y), for any x and y; the grid is not consulted.
 std::uint8_t ShipAt(std::int32_t x, std::int32_t y, const Board& board);
+// The ship's decks in reading order; the first of them is where a player
+// reading the board meets the ship.
+std::vector<Cell> DecksInReadingOrder(const Board& board, std::uint8_t ship);
+// The fleet's ships in the order a player reading the board meets them.
+std::vector<std::uint8_t> ShipsInReadingOrder(const Board& board);
 std::int32_t CountIntactDecks(const Board& board);
 // False for a cell that no ship covers.
 bool IsShipSunkAt(std::int32_t x, std::int32_t y, const Board& board);

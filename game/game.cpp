@@ -63,9 +63,47 @@ void Game::SetShotDelay(std::uint32_t ms)
 
 // --- The entries ----------------------------------------------------------------
 
+namespace {
+
+// The keys a screen reader's user presses to find out where things are: one
+// that does nothing at the moment says where the player is and what can be
+// done, so that it is not taken for a key lost.
+bool AnswersWhenIdle(ActionKind kind)
+{
+    switch (kind) {
+    case ActionKind::Next:
+    case ActionKind::CursorStep:
+    case ActionKind::CursorJump:
+    case ActionKind::CursorPress:
+    case ActionKind::CursorTurn:
+    case ActionKind::CursorToShip:
+    case ActionKind::CursorToHit:
+    case ActionKind::AnotherMatch:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void Game::Perform(const Action& action)
 {
     Event event(*this);
+    if (!AnswersWhenIdle(action.kind)) {
+        Act(action);
+        return;
+    }
+    const MatchState state = state_;
+    const InputState input = Input();
+    const std::uint32_t questions = questionsAsked_;
+    Act(action);
+    if (speech_.Quiet() && questionsAsked_ == questions && state_ == state && Input() == input)
+        speech_.Say(BoardDescription(state_, keys_));
+}
+
+void Game::Act(const Action& action)
+{
     switch (action.kind) {
     case ActionKind::StartOnePlayer:
         RequestNewGame(GameMode::OnePlayer);
@@ -104,6 +142,12 @@ void Game::Perform(const Action& action)
         break;
     case ActionKind::SayStanding:
         speech_.Say(SaidStanding(state_));
+        break;
+    case ActionKind::SayFleet:
+        speech_.Say(SaidFleet(state_));
+        break;
+    case ActionKind::SaySea:
+        speech_.Say(SaidSea(state_));
         break;
     default:
         input_.Perform(action);
@@ -194,6 +238,7 @@ void Game::EndOfEvent()
 bool Game::Ask(const std::string& question)
 {
     input_.LetGo();
+    ++questionsAsked_;
     EndOfEvent();
     const int outer = std::exchange(eventDepth_, depth_);
     const bool yes = port_.Confirm(question);

@@ -95,6 +95,7 @@ private:
     // opponent's moves come in as events of their own.
     class Event;
 
+    void Act(const Action& action);
     void Handle(const OpponentMove& move);
     void EndOfEvent();
     bool Ask(const std::string& question);
@@ -143,5 +144,7 @@ private:
     // confirmation's answer is: an entry at that depth begins an event.
     int depth_ = 0;
     int eventDepth_ = 0;
+    // Yes/No questions asked so far: a key that asked one has done something.
+    std::uint32_t questionsAsked_ = 0;
     std::deque<OpponentMove> inbox_;
 };

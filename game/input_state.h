@@ -18,6 +18,7 @@ struct HeldShip {
     Holder holder = Holder::Pointer;
     ShipPlace from; // where it lay when taken hold of
     Cell takenAt;   // the holder's cell then
+    friend bool operator==(const HeldShip&, const HeldShip&) = default;
 };
 
 // The keyboard's cursor: hidden until the first key on the board, and again
@@ -25,9 +26,11 @@ struct HeldShip {
 struct BoardCursor {
     bool shown = false;
     Cell at;
+    friend bool operator==(const BoardCursor&, const BoardCursor&) = default;
 };
 
 struct InputState {
     HeldShip held;
     BoardCursor cursor;
+    friend bool operator==(const InputState&, const InputState&) = default;
 };

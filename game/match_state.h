@@ -112,5 +112,23 @@ struct MatchState {
         return phase == MatchPhase::Placing || phase == MatchPhase::Aiming;
     }
 
+    // Whose own fleet the board shows, ships and all: the placer's while a
+    // fleet is placed; ours under the opponent's last salvo over a network.
+    // 0 where it shows none: a sea shot at shows the hits, never the ships.
+    std::uint8_t FleetShown() const
+    {
+        if (phase == MatchPhase::Placing)
+            return currentPlayer;
+        return phase == MatchPhase::Waiting && awaited == Awaited::Pass ? Us() : 0;
+    }
+    // The board shows a sea shot at, with its hits and misses: while a salvo
+    // is marked, its results and the victory over them, and our fleet under
+    // the opponent's last salvo.
+    bool SeaShown() const
+    {
+        return phase == MatchPhase::Aiming || phase == MatchPhase::Results ||
+               (phase == MatchPhase::Waiting && awaited == Awaited::Pass);
+    }
+
     friend bool operator==(const MatchState&, const MatchState&) = default;
 };

@@ -22,6 +22,16 @@ std::vector<Cell> MarkedCells(const CellGrid& view)
     return cells;
 }
 
+std::vector<Cell> CellsInReadingOrder(const CellGrid& view, std::uint8_t what)
+{
+    std::vector<Cell> cells;
+    for (int y = 0; y < GridSize; ++y)
+        for (int x = 0; x < GridSize; ++x)
+            if (view[x][y] == what)
+                cells.push_back({x, y});
+    return cells;
+}
+
 SalvoResults ResultsOf(const std::vector<Cell>& cells, const Board& fleet)
 {
     SalvoResults results;

@@ -21,6 +21,9 @@ CellGrid ShotResultsOf(const Board& target);
 // The cells marked on a shooter's view, column by column.
 std::vector<Cell> MarkedCells(const CellGrid& view);
 
+// The cells of a view that show `what` (a hit, a miss, a mark), in reading order.
+std::vector<Cell> CellsInReadingOrder(const CellGrid& view, std::uint8_t what);
+
 // What each cell strikes on a fleet: a deck is a hit, anything else a miss.
 SalvoResults ResultsOf(const std::vector<Cell>& cells, const Board& fleet);
 

@@ -12,11 +12,6 @@ namespace {
 constexpr std::array<const char*, GridSize> ColumnLetters{"А", "Б", "В", "Г", "Д", "Е", "Ж", "З", "И", "К",
                                                          "Л", "М", "Н", "О", "П", "Р", "С", "Т", "У", "Ф"};
 
-bool InReadingOrder(const Cell& a, const Cell& b)
-{
-    return a.y != b.y ? a.y < b.y : a.x < b.x;
-}
-
 std::string DeckCount(int decks)
 {
     switch (decks) {
@@ -33,17 +28,6 @@ std::string DeckCount(int decks)
     default:
         return std::to_string(decks) + " палуб";
     }
-}
-
-std::vector<Cell> DecksOf(const Board& board, std::uint8_t ship)
-{
-    const ShipShape& shape = ShapeOf(board, ship);
-    const ShipPlace& place = board.ships[ship];
-    std::vector<Cell> decks;
-    for (int k = 0; k < shape.deckCount; ++k)
-        decks.push_back({place.x + shape.dx[k], place.y + shape.dy[k]});
-    std::sort(decks.begin(), decks.end(), InReadingOrder);
-    return decks;
 }
 
 // A straight run of decks by its ends, a single deck by itself.
@@ -92,6 +76,22 @@ bool AllAlong(const std::vector<Cell>& decks, int dx, int dy)
     return true;
 }
 
+// Cells by their places, in the order given: "Б3, В3".
+std::string PlacesOf(const std::vector<Cell>& cells)
+{
+    std::string places;
+    for (const Cell& cell : cells)
+        places += (places.empty() ? "" : ", ") + CoordinatesOf(cell);
+    return places;
+}
+
+// A count, and then the cells by their places where there are any: "Попаданий 2: Е6, З6".
+std::string CountedPlaces(const std::string& what, const std::vector<Cell>& cells)
+{
+    const std::string count = what + " " + std::to_string(cells.size());
+    return cells.empty() ? count : count + ": " + PlacesOf(cells);
+}
+
 // The opponent aims, or its salvo's results stand.
 bool OpponentsTurn(const MatchState& state)
 {
@@ -130,10 +130,26 @@ std::string CapitalisedFirst(std::string text)
     return text;
 }
 
-// At the head of a sentence.
-std::string ViewKeys(const KeyNames& keys)
+// The keys that say our fleet and go from ship to ship.
+std::string FleetKeys(const KeyNames& keys)
 {
-    return CapitalisedFirst(keys.arrows) + " - курсор по полю";
+    return keys.fleet + " - флот, " + keys.nextShip + " и " + keys.previousShip +
+           " - к следующему и предыдущему кораблю";
+}
+
+// The keys that say the sea shot at and go from hit to hit.
+std::string SeaKeys(const KeyNames& keys)
+{
+    return keys.sea + " - попадания и промахи, " + keys.nextHit + " и " + keys.previousHit +
+           " - к следующему и предыдущему попаданию";
+}
+
+// Where the board only shows a sea shot at, or our fleet under fire; at the
+// head of a sentence.
+std::string ViewKeys(const MatchState& state, const KeyNames& keys)
+{
+    const std::string fleet = state.FleetShown() != 0 ? FleetKeys(keys) + ", " : std::string();
+    return CapitalisedFirst(keys.arrows) + " - курсор по полю, " + fleet + SeaKeys(keys);
 }
 
 // How a phase's "Закончить" is pressed.
@@ -188,7 +204,7 @@ std::string CellInWords(const MatchState& state, const InputState& input, Cell c
 
 std::string ShipInWords(const Board& board, std::uint8_t ship)
 {
-    const std::vector<Cell> decks = DecksOf(board, ship);
+    const std::vector<Cell> decks = DecksInReadingOrder(board, ship);
     const std::string size = DeckCount(static_cast<int>(decks.size()));
     if (AllAlong(decks, 1, 0))
         return size + ", " + RunInWords(decks) + ", по горизонтали";
@@ -209,6 +225,40 @@ std::string SaidOfShip(const std::string& what, const Board& board, std::uint8_t
     return what + ". " + ShipInWords(board, ship);
 }
 
+std::string SaidShip(const MatchState& state, std::uint8_t ship)
+{
+    const Board& fleet = state.boards[state.FleetShown()];
+    std::string said = CapitalisedFirst(ShipInWords(fleet, ship));
+    if (state.phase == MatchPhase::Placing)
+        return said;
+    std::vector<Cell> hit;
+    for (const Cell& deck : DecksInReadingOrder(fleet, ship))
+        if (fleet.grid[deck.x][deck.y] == CellHit)
+            hit.push_back(deck);
+    return said + (hit.empty() ? ", без попаданий" : ", попадания: " + PlacesOf(hit));
+}
+
+std::string SaidFleet(const MatchState& state)
+{
+    if (state.FleetShown() == 0)
+        return SaidNoFleetInView;
+    std::string said = "Ваш флот";
+    for (std::uint8_t ship : ShipsInReadingOrder(state.boards[state.FleetShown()]))
+        said += ". " + SaidShip(state, ship);
+    return said;
+}
+
+std::string SaidSea(const MatchState& state)
+{
+    if (!state.SeaShown())
+        return SaidNoShotsInView;
+    std::string said = CountedPlaces("Попаданий", CellsInReadingOrder(state.view, CellHit)) + ". Промахов " +
+                       std::to_string(CellsInReadingOrder(state.view, CellMiss).size());
+    if (const std::vector<Cell> marks = CellsInReadingOrder(state.view, CellMark); !marks.empty())
+        said += ". " + CountedPlaces("Отмечено", marks);
+    return said;
+}
+
 std::string ShooterOf(const MatchState& state)
 {
     if (OpponentsTurn(state) && !state.opponent.nameOfSalvo.empty())
@@ -225,9 +275,7 @@ std::string SaidSalvo(const std::string& shooter, const SalvoResults& results)
         if (shot.hit)
             hits.push_back(shot.cell);
     std::sort(hits.begin(), hits.end(), InReadingOrder);
-    for (std::size_t k = 0; k < hits.size(); ++k)
-        said += (k == 0 ? ". Попадания: " : ", ") + CoordinatesOf(hits[k]);
-    return said;
+    return hits.empty() ? said : said + ". Попадания: " + PlacesOf(hits);
 }
 
 std::string PhaseLine(const MatchState& state)
@@ -290,17 +338,18 @@ std::string BoardDescription(const MatchState& state, const KeyNames& keys)
     case MatchPhase::Placing:
         return phase + ". " + HintPlacing + ". Клавиши: " + keys.arrows + " - курсор, " + keys.space +
                " - взять или поставить корабль, " + keys.turn + " - повернуть, " + keys.escape +
-               " - вернуть корабль на место, " + keys.standing + " - сводка. Готово: " + FinishKeys(keys);
+               " - вернуть корабль на место, " + FleetKeys(keys) + ", " + keys.standing +
+               " - сводка. Готово: " + FinishKeys(keys);
     case MatchPhase::Aiming:
         if (state.hand == Hand::Computer)
-            return phase + ". " + ViewKeys(keys);
+            return phase + ". " + ViewKeys(state, keys);
         return phase + ". " + HintAiming + ". Клавиши: " + keys.arrows + " - курсор, " + keys.space +
-               " - пометить или снять отметку, " + keys.lastSalvo + " - последний залп, " + keys.standing +
-               " - сводка. Залп: " + FinishKeys(keys);
+               " - пометить или снять отметку, " + keys.lastSalvo + " - последний залп, " + SeaKeys(keys) + ", " +
+               keys.standing + " - сводка. Залп: " + FinishKeys(keys);
     case MatchPhase::Waiting:
         // The keys before the wait: what can be done now comes first.
         if (state.awaited == Awaited::Pass)
-            return FleetAfterTheirSalvo + ". " + ViewKeys(keys) + ". " + WaitingForPass;
+            return FleetAfterTheirSalvo + ". " + ViewKeys(state, keys) + ". " + WaitingForPass;
         return phase;
     case MatchPhase::Results:
         if (!state.active && state.anotherMatch != AnotherMatch::None)
@@ -308,7 +357,7 @@ std::string BoardDescription(const MatchState& state, const KeyNames& keys)
                    NewMatchKeys(keys);
         if (!state.active)
             return phase + ". " + NewMatchKeys(keys);
-        return phase + ". " + ViewKeys(keys) + ". Дальше: " + FinishKeys(keys);
+        return phase + ". " + ViewKeys(state, keys) + ". Дальше: " + FinishKeys(keys);
     }
     return {};
 }

@@ -26,6 +26,12 @@ struct KeyNames {
     std::string twoPlayers;
     std::string lastSalvo;
     std::string standing;
+    std::string fleet;
+    std::string nextShip;
+    std::string previousShip;
+    std::string sea;
+    std::string nextHit;
+    std::string previousHit;
     std::string anotherMatch;
     std::string anotherMatchLabel; // as the message that offers another match prints it
 };
@@ -47,6 +53,21 @@ std::string ShipInWords(const Board& board, std::uint8_t ship);
 // What a person did to a ship, and where the ship now lies.
 std::string SaidOfShip(const std::string& what, const Board& board, std::uint8_t ship);
 
+// A ship of the fleet the board shows (MatchState::FleetShown): its size and
+// place, and under the opponent's fire its decks hit ("попадания: В3") or
+// none ("без попаданий").
+std::string SaidShip(const MatchState& state, std::uint8_t ship);
+
+// That fleet ship by ship, in the order a player reading the board meets
+// them; or, where the board shows no fleet of ours, that it does not.
+std::string SaidFleet(const MatchState& state);
+
+// The sea shot at as the board shows it: the hits counted and named in
+// reading order, the misses counted, and the marks of the salvo being
+// marked; nothing of the ships a shooter has not hit. Where the board shows
+// no shots, that it does not.
+std::string SaidSea(const MatchState& state);
+
 // Whose salvo it is: "игрока 1", or the opponent's own name for it ("компьютера").
 std::string ShooterOf(const MatchState& state);
 
@@ -62,7 +83,8 @@ std::string PhaseLine(const MatchState& state);
 std::string SaidStanding(const MatchState& state);
 
 // What the board stands for now and the keys to use: while a message is up,
-// the message.
+// the message. A key that does nothing at the moment says it too: where the
+// player is, and what can be done.
 std::string BoardDescription(const MatchState& state, const KeyNames& keys);
 
 // The phase in a line, as it begins: whose turn it is and at what, with the
@@ -77,6 +99,8 @@ std::string PhaseAnnouncement(const MatchState& state, const KeyNames& keys);
 class Speech {
 public:
     void Say(std::string sentence);
+    // Nothing said yet in the event.
+    bool Quiet() const { return said_.empty(); }
     // The event is over: all it says, in order.
     std::vector<std::string> EndOfEvent(const MatchState& state, const KeyNames& keys);
 

@@ -50,6 +50,14 @@ inline const std::string SaidShotHereAlready = "Сюда уже стреляли
 inline const std::string SaidNoShotsLeft = "Выстрелов больше нет";
 inline const std::string SaidEdge = "Край поля";
 inline const std::string SaidNoSalvoYet = "Залпов ещё не было";
+inline const std::string SaidNoFleetInView = "Сейчас на поле не ваш флот";
+inline const std::string SaidNoShotsInView = "Сейчас на поле нет выстрелов";
+inline const std::string SaidPutShipDownFirst = "Сначала поставьте взятый корабль";
+inline const std::string SaidNoNextShip = "Следующего корабля нет";
+inline const std::string SaidNoPreviousShip = "Предыдущего корабля нет";
+inline const std::string SaidNoHits = "На поле нет попаданий";
+inline const std::string SaidNoNextHit = "Следующего попадания нет";
+inline const std::string SaidNoPreviousHit = "Предыдущего попадания нет";
 inline std::string SaidMarked(int shots) { return "Отмечено. Осталось выстрелов: " + std::to_string(shots); }
 inline std::string SaidUnmarked(int shots) { return "Отметка снята. Осталось выстрелов: " + std::to_string(shots); }
 // Over a network, our fleet under the opponent's last salvo, in view until the turn comes back.

@@ -104,6 +104,13 @@ BoardView* BoardAccessible::Board() const
     return static_cast<BoardView*>(widget());
 }
 
+QString BoardAccessible::text(QAccessible::Text type) const
+{
+    if (type == QAccessible::Description)
+        return Board()->Description();
+    return QAccessibleWidget::text(type);
+}
+
 int BoardAccessible::childCount() const
 {
     return CellCount;

@@ -21,6 +21,7 @@ public:
     explicit BoardAccessible(BoardView* board);
     ~BoardAccessible() override;
 
+    QString text(QAccessible::Text type) const override;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;

@@ -29,6 +29,11 @@ public:
     // An event has been handled: what the game shows now is drawn, if it
     // differs from what was drawn last.
     void Refresh();
+    // What the board stands for now and the keys to use, as screen readers
+    // read it (BoardDescription, spoken.h). Set without a word to them: the
+    // window tells them of a change when it may (main_window.cpp).
+    void SetDescription(const QString& description) { description_ = description; }
+    const QString& Description() const { return description_; }
 
 signals:
     // The mouse as a player's action: left and middle take hold of a ship
@@ -62,6 +67,7 @@ private:
     };
 
     const Game* game_ = nullptr;
+    QString description_;
     BoardPainter painter_;
     std::optional<Drawn> drawn_;
 };

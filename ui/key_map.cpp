@@ -17,6 +17,27 @@ bool WithCommandModifier(const QKeyEvent& event)
     return event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 }
 
+// The keys that say in words what a sighted player takes in at a glance, F7
+// to F10, alone or with Shift, which goes back where F8 and F10 go on.
+WindowKey GlanceKeyOf(const QKeyEvent& event)
+{
+    if (WithCommandModifier(event))
+        return WindowKey::None;
+    const bool back = event.modifiers().testFlag(Qt::ShiftModifier);
+    switch (event.key()) {
+    case Qt::Key_F7:
+        return WindowKey::Fleet;
+    case Qt::Key_F8:
+        return back ? WindowKey::PreviousShip : WindowKey::NextShip;
+    case Qt::Key_F9:
+        return WindowKey::Sea;
+    case Qt::Key_F10:
+        return back ? WindowKey::PreviousHit : WindowKey::NextHit;
+    default:
+        return WindowKey::None;
+    }
+}
+
 } // namespace
 
 WindowKey KeyOf(const QKeyEvent& event)
@@ -39,6 +60,8 @@ WindowKey KeyOf(const QKeyEvent& event)
     default:
         break;
     }
+    if (const WindowKey key = GlanceKeyOf(event); key != WindowKey::None)
+        return key;
     if (event.key() == Qt::Key_Home && event.modifiers().testFlag(Qt::ControlModifier) &&
         !(event.modifiers() & (Qt::AltModifier | Qt::MetaModifier)))
         return WindowKey::FirstCell;
@@ -84,7 +107,8 @@ bool IsArrow(WindowKey key)
 bool IsCursorKey(WindowKey key)
 {
     return IsArrow(key) || key == WindowKey::RowStart || key == WindowKey::RowEnd || key == WindowKey::ColumnTop ||
-           key == WindowKey::ColumnBottom || key == WindowKey::FirstCell;
+           key == WindowKey::ColumnBottom || key == WindowKey::FirstCell || key == WindowKey::NextShip ||
+           key == WindowKey::PreviousShip || key == WindowKey::NextHit || key == WindowKey::PreviousHit;
 }
 
 bool IsBoardKey(WindowKey key)
@@ -109,6 +133,18 @@ QString SpokenName(WindowKey key)
         return QStringLiteral("эф 6");
     case WindowKey::AnotherMatch:
         return QStringLiteral("эф 5");
+    case WindowKey::Fleet:
+        return QStringLiteral("эф 7");
+    case WindowKey::NextShip:
+        return QStringLiteral("эф 8");
+    case WindowKey::PreviousShip:
+        return QStringLiteral("Шифт эф 8");
+    case WindowKey::Sea:
+        return QStringLiteral("эф 9");
+    case WindowKey::NextHit:
+        return QStringLiteral("эф 10");
+    case WindowKey::PreviousHit:
+        return QStringLiteral("Шифт эф 10");
     case WindowKey::Enter:
         return QStringLiteral("Ввод");
     case WindowKey::Space:
@@ -189,6 +225,12 @@ KeyNames GameKeyNames()
     keys.lastSalvo = name(WindowKey::LastSalvo);
     keys.standing = name(WindowKey::Standing);
     keys.anotherMatch = name(WindowKey::AnotherMatch);
+    keys.fleet = name(WindowKey::Fleet);
+    keys.nextShip = name(WindowKey::NextShip);
+    keys.previousShip = name(WindowKey::PreviousShip);
+    keys.sea = name(WindowKey::Sea);
+    keys.nextHit = name(WindowKey::NextHit);
+    keys.previousHit = name(WindowKey::PreviousHit);
     keys.anotherMatchLabel = "F5";
     return keys;
 }

@@ -34,16 +34,26 @@ enum class WindowKey {
     // F4 and F6: the last salvo heard again, and where the match stands.
     LastSalvo,
     Standing,
+    // F7 and F9: our fleet in words, and the sea shot at; F8 and F10 take
+    // the cursor to the next ship and the next hit, with Shift the previous.
+    Fleet,
+    NextShip,
+    PreviousShip,
+    Sea,
+    NextHit,
+    PreviousHit,
     // F5 after a won network match: another with the same opponent.
     AnotherMatch,
 };
 
 // The window key of a key event: R by its place on the keyboard, whatever
 // letter the layout puts there (К on a Russian one). Enter, Space, R and the
-// arrows with Ctrl, Alt or Meta held are none: a desktop keeps those for itself.
+// arrows with Ctrl, Alt or Meta held are none: a desktop keeps those for
+// itself; so are F7 to F10 with them (Alt+F7 and Alt+F8 move and size windows).
 WindowKey KeyOf(const QKeyEvent& event);
 bool IsArrow(WindowKey key);
-// The keys that move the board's cursor: the arrows and the grid keys.
+// The keys that move the board's cursor: the arrows, the grid keys, and the
+// keys from ship to ship and from hit to hit.
 bool IsCursorKey(WindowKey key);
 // The cursor's keys, Space and R work the board, and are not the board's while a
 // side button has the keyboard: the arrows and Space are the button's then.

@@ -1,11 +1,14 @@
 #include "main_window.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
+
+#include <utility>
 
 #include "about_dialog.h"
 #include "accessibility.h"
@@ -20,6 +23,7 @@
 #include "options_dialog.h"
 #include "panels.h"
 #include "rules_dialog.h"
+#include "screen_reader_arrival.h"
 #include "spoken.h"
 #include "to_qstring.h"
 
@@ -74,6 +78,7 @@ MainWindow::MainWindow(QWidget* parent)
     // Before any widget is asked for its interface.
     InstallAccessibility();
     MarkAsWindow(this);
+    screenReaderArrival_ = std::make_unique<ScreenReaderArrival>(*this, [this] { TellFocus(); });
     setFixedSize(525, 424);
     QPalette colors = palette();
     colors.setColor(QPalette::Window, FormColor);
@@ -179,6 +184,7 @@ void MainWindow::CreateWidgets()
                                aboutButton_, exitButton_})
         button->TakeTabFocus();
     finishButton_->installEventFilter(this);
+    board_->installEventFilter(this);
 
     announcer_ = std::make_unique<Announcer>(this);
 }
@@ -234,8 +240,11 @@ void MainWindow::Redraw(const QStringList& said)
         board_->setToolTip(hint);
     board_->Refresh();
     DescribeBoard();
-    announcer_->Say(said.join(QStringLiteral(". ")));
+    // The cell first, the words of the event after it: a screen reader cuts
+    // short what it is saying for what comes next, and the words are what
+    // the key was for (the ship reached, the ship put back).
     FollowCursor();
+    announcer_->Say(said.join(QStringLiteral(". ")));
 }
 
 void MainWindow::Announce(const QString& text)
@@ -258,13 +267,35 @@ QRect MainWindow::MessagePlace() const
     return messagePanel_->geometry();
 }
 
+// Qt 6.4's bridge tells a new description without its words, with the board
+// in their place, and Orca, told so of what it has in focus, tries to speak
+// the board and fails. It is told while the board itself is not in a screen
+// reader's focus: at once where a cell of it or another control has it, else
+// once the focus goes to a cell, or before it comes to the board again, so
+// that a screen reader reads the new description there.
 void MainWindow::DescribeBoard()
 {
     const QString description = ToQString(BoardDescription(game_->State(), game_->Keys()));
-    if (board_->accessibleDescription() == description)
+    if (board_->Description() == description)
         return;
-    board_->setAccessibleDescription(description); // announces DescriptionChanged
+    board_->SetDescription(description);
+    descriptionUntold_ = true;
     qCDebug(BoardLog).noquote() << QString(description).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (!BoardItselfHeard())
+        TellDescription();
+}
+
+void MainWindow::TellDescription()
+{
+    if (!std::exchange(descriptionUntold_, false))
+        return;
+    QAccessibleEvent changed(board_, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+bool MainWindow::BoardItselfHeard() const
+{
+    return board_->hasFocus() && boardItselfHeard_;
 }
 
 void MainWindow::FollowCursor()
@@ -277,8 +308,11 @@ void MainWindow::FollowCursor()
     if (cursorHeardAt_ == at)
         return;
     cursorHeardAt_ = at;
-    if (board_->hasFocus())
-        FocusCellForScreenReader(board_, at);
+    if (!board_->hasFocus())
+        return;
+    FocusCellForScreenReader(board_, at);
+    boardItselfHeard_ = false;
+    TellDescription();
 }
 
 // The board has taken the keyboard back (by Tab, or as a box closed): a
@@ -289,6 +323,28 @@ void MainWindow::HearCursorCell()
         return;
     cursorHeardAt_ = game_->Input().cursor.at;
     FocusCellForScreenReader(board_, *cursorHeardAt_);
+    boardItselfHeard_ = false;
+    TellDescription();
+}
+
+// Where the window is about to have the keyboard, or has it: its focus
+// widget, the board's cursor cell within it. What the board stands for now
+// goes first, while a screen reader's focus is not yet on the board.
+void MainWindow::TellFocus()
+{
+    QWidget* keyboard = focusWidget();
+    if (keyboard == nullptr)
+        return;
+    TellDescription();
+    if (keyboard == board_ && game_ && game_->CursorInView()) {
+        cursorHeardAt_ = game_->Input().cursor.at;
+        FocusCellForScreenReader(board_, *cursorHeardAt_);
+        boardItselfHeard_ = false;
+        return;
+    }
+    QAccessibleEvent focus(keyboard, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+    boardItselfHeard_ = keyboard == board_;
 }
 
 void MainWindow::SetAccessibleNames()
@@ -435,6 +491,14 @@ void MainWindow::MoveCursor(WindowKey key)
         return Perform({ActionKind::CursorJump, {0, 1}});
     case WindowKey::FirstCell:
         return Perform({ActionKind::CursorJump, {-1, -1}});
+    case WindowKey::NextShip:
+        return Perform({ActionKind::CursorToShip, {1, 0}});
+    case WindowKey::PreviousShip:
+        return Perform({ActionKind::CursorToShip, {-1, 0}});
+    case WindowKey::NextHit:
+        return Perform({ActionKind::CursorToHit, {1, 0}});
+    case WindowKey::PreviousHit:
+        return Perform({ActionKind::CursorToHit, {-1, 0}});
     default:
         break;
     }
@@ -476,6 +540,12 @@ void MainWindow::KeyReleased(WindowKey key)
     case WindowKey::Standing:
         Perform({ActionKind::SayStanding});
         break;
+    case WindowKey::Fleet:
+        Perform({ActionKind::SayFleet});
+        break;
+    case WindowKey::Sea:
+        Perform({ActionKind::SaySea});
+        break;
     default: // the cursor's keys act as they go down
         break;
     }
@@ -483,6 +553,12 @@ void MainWindow::KeyReleased(WindowKey key)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Before Qt tells screen readers that the board has the keyboard: they
+    // read its description then.
+    if (watched == board_ && event->type() == QEvent::FocusIn) {
+        TellDescription();
+        boardItselfHeard_ = true;
+    }
     // "Закончить" going while it has the keyboard hands it to the board, not
     // to the next button: Enter must not press "О программе" next.
     if (watched == finishButton_ && event->type() == QEvent::Hide && finishButton_->hasFocus())

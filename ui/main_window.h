@@ -12,10 +12,11 @@
 // cursor; Enter is "Закончить", or ends a message, or presses the side button
 // that has the keyboard; Esc puts back the ship the cursor carries, or is
 // "Выход"; F1, F2 and F3 are "Правила", "Один игрок" and "Два игрока"; F4 and
-// F6 say the last salvo and where the match stands; F5 after a won network
-// match asks for another; Tab and Shift+Tab go
-// round the board and the side buttons. All but the cursor's keys act when
-// the key comes up.
+// F6 say the last salvo and where the match stands; F7 says our fleet and F8
+// and Shift+F8 take the cursor to the next and the previous ship; F9 says the
+// sea shot at and F10 and Shift+F10 go from hit to hit; F5 after a won
+// network match asks for another; Tab and Shift+Tab go round the board and
+// the side buttons. All but the cursor's keys act when the key comes up.
 #pragma once
 
 #include <QWidget>
@@ -37,6 +38,7 @@ class FlatButton;
 class ModalHost;
 class OptionsDialog;
 class QDialog;
+class ScreenReaderArrival;
 class QKeyEvent;
 class QLabel;
 class RulesDialog;
@@ -85,10 +87,18 @@ private:
     // the cursor. The only place that does, and only the port calls it.
     void Redraw(const QStringList& said);
     void DescribeBoard();
+    // The board's new description told to screen readers, where it waits.
+    void TellDescription();
+    // Whether the board itself, not a cell of it, is what screen readers
+    // were last told has the keyboard, and has it.
+    bool BoardItselfHeard() const;
     // After a key moved the cursor or brought it into view, the cell it is
     // on takes the accessible focus.
     void FollowCursor();
     void HearCursorCell();
+    // Where the keyboard is in the window, told to screen readers again: the
+    // cursor's cell where it is in view, else the control that has it.
+    void TellFocus();
     bool BoardHasKeys() const;
     FlatButton* FocusedSideButton() const;
     void FirstShowing();
@@ -125,6 +135,7 @@ private:
     OptionsDialog* options_ = nullptr;
     AboutDialog* about_ = nullptr;
     KeyMap keys_;
+    std::unique_ptr<ScreenReaderArrival> screenReaderArrival_;
     // Made once the widgets they drive exist, each after what it is handed, so
     // that each goes first.
     std::unique_ptr<Announcer> announcer_;
@@ -138,4 +149,9 @@ private:
     // The cell a screen reader was last told the cursor is on; none while
     // the cursor is out of view.
     std::optional<Cell> cursorHeardAt_;
+    // The board's description changed, and screen readers are still to be told.
+    bool descriptionUntold_ = false;
+    // Screen readers were last told that the board itself has the keyboard,
+    // not a cell of it: its new description waits while it does.
+    bool boardItselfHeard_ = false;
 };

@@ -85,6 +85,14 @@ const char* NameOf(ActionKind kind)
         return "the last salvo again";
     case ActionKind::SayStanding:
         return "where the match stands";
+    case ActionKind::SayFleet:
+        return "the fleet in words";
+    case ActionKind::SaySea:
+        return "the sea in words";
+    case ActionKind::CursorToShip:
+        return "cursor to a ship";
+    case ActionKind::CursorToHit:
+        return "cursor to a hit";
     }
     return "?";
 }
@@ -96,7 +104,11 @@ std::string Describe(const Event& e)
     case Kind::Action:
         out << NameOf(e.action.kind);
         if (e.action.cell != Cell{-1, -1})
-            out << (e.action.kind == ActionKind::CursorStep || e.action.kind == ActionKind::CursorJump ? " by (" : " at (") << e.action.cell.x << ", "
+            out << (e.action.kind == ActionKind::CursorStep || e.action.kind == ActionKind::CursorJump ||
+                            e.action.kind == ActionKind::CursorToShip || e.action.kind == ActionKind::CursorToHit
+                        ? " by ("
+                        : " at (")
+                << e.action.cell.x << ", "
                 << e.action.cell.y << ")";
         if (e.action.kind == ActionKind::Finish && e.value != 0)
             out << " (even if hidden)";
@@ -227,20 +239,26 @@ private:
     }
 
     // The keyboard: mostly the cursor's steps, now and then a jump to an
-    // edge, a press, a turn, Enter, F4 or F6, F5 (which a match at one
-    // screen ignores), or Esc while the cursor carries a ship.
+    // edge or to a ship or a hit, a press, a turn, Enter, F4, F6, F7 or F9,
+    // F5 (which a match at one screen ignores), or Esc while the cursor
+    // carries a ship.
     Event& UseKeyboard(const Game& game, Event& e)
     {
-        const int roll = static_cast<int>(Below(14));
+        const int roll = static_cast<int>(Below(16));
         const auto step = [this] { return static_cast<std::int32_t>(Below(3)) - 1; };
         if (roll < 6)
             return Act(e, ActionKind::CursorStep, {step(), step()});
         if (roll == 11)
             return Act(e, ActionKind::CursorJump, {step(), step()});
-        if (roll == 12)
-            return Act(e, Below(2) ? ActionKind::SayLastSalvo : ActionKind::SayStanding);
+        if (roll == 12) {
+            static constexpr ActionKind sayings[] = {ActionKind::SayLastSalvo, ActionKind::SayStanding,
+                                                     ActionKind::SayFleet, ActionKind::SaySea};
+            return Act(e, sayings[Below(4)]);
+        }
         if (roll == 13)
             return Act(e, ActionKind::AnotherMatch);
+        if (roll >= 14)
+            return Act(e, roll == 14 ? ActionKind::CursorToShip : ActionKind::CursorToHit, {Below(2) ? 1 : -1, 0});
         if (roll < 8)
             return Act(e, ActionKind::CursorPress);
         if (roll < 9)

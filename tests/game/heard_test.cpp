@@ -5,7 +5,9 @@
 // the event ends; messages as they appear; refusals and salvos as they happen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,56 @@ struct HeardRig : MatchRig {
         game.Hear(move::Decided{&rematch});
         ASSERT_TRUE(Match().Won());
     }
+
+    // Player 1 has sunk the computer's fixed fleet.
+    void Won()
+    {
+        Aiming();
+        for (const Cell& deck : DeckCells(Match().boards[2]))
+            Mark(deck.x, deck.y);
+        Act(ActionKind::Finish);
+    }
+
+    // Our fixed fleet in view under the opponent's salvo: ship 5 hit, and a miss.
+    void UnderFire()
+    {
+        OpponentsTurn();
+        game.Hear(move::Fired{{{ShipFive, true}, {Water, false}}});
+    }
+
+    // Player 1 placing a fleet that chance laid out from a fixed seed: every
+    // kind of ship, lying every way but the first.
+    void PlacingASeededFleet()
+    {
+        StartAndPlace(1);
+        Random random([] { return 4'242u; });
+        random.ReseedFromClock();
+        PlaceRandomFleet(SetUpMatch().boards[1], random);
+        SetUpMatch().view = Match().boards[1].grid;
+    }
+
+    // Two salvos of ours at the computer's fleet, which chance laid out from
+    // the rig's clock, each one deck and one water, the computer's between
+    // them; then a mark of the third. `aimed` are the cells, in the order shot.
+    std::vector<Cell> aimed;
+    void TwoSalvosFired()
+    {
+        ToFirstSalvo();
+        AnswerYes();
+        const std::vector<Cell> decks = DeckCells(Match().boards[2]);
+        const std::vector<Cell> water = CellsInReadingOrder(Match().boards[2].grid, CellWater);
+        aimed = {decks.back(), water[0], decks.front(), water[1], water[2]};
+        for (std::size_t salvo = 0; salvo < 2; ++salvo) {
+            Mark(aimed[2 * salvo].x, aimed[2 * salvo].y);
+            Mark(aimed[2 * salvo + 1].x, aimed[2 * salvo + 1].y);
+            Act(ActionKind::Finish); // fired
+            Act(ActionKind::Finish); // its results seen: the computer's turn
+            ASSERT_TRUE(port.AdvanceUntil([this] { return Match().phase == MatchPhase::Results; }));
+            Act(ActionKind::Finish); // its results seen: ours
+            WaitOutMessage();
+        }
+        Mark(aimed[4].x, aimed[4].y);
+    }
 };
 
 struct Row {
@@ -80,7 +132,28 @@ struct Row {
     Sentences heard;
     // Where the words follow from the position: made from it before the input.
     std::function<Sentences(const HeardRig&)> heardOf = {};
+    // Where the cursor is after the input, for the keys that move it; made
+    // from the position where it follows from it.
+    std::function<std::optional<Cell>(const HeardRig&)> cursorAfter = {};
 };
+
+// The cursor at a cell fixed in advance.
+std::function<std::optional<Cell>(const HeardRig&)> CursorAt(Cell cell)
+{
+    return [cell](const HeardRig&) { return cell; };
+}
+
+// The first of the two hits of TwoSalvosFired in reading order.
+std::optional<Cell> FirstHit(const HeardRig& r)
+{
+    return InReadingOrder(r.aimed[0], r.aimed[2]) ? r.aimed[0] : r.aimed[2];
+}
+
+// The cursor where it was before the input: it stays.
+std::optional<Cell> CursorStays(const HeardRig& r)
+{
+    return r.game.Input().cursor.at;
+}
 
 std::string Shots(int left)
 {
@@ -182,6 +255,99 @@ const std::vector<Row>& Rows()
                               NewMatchKeysSaid};
          }},
 
+        // What a sighted player takes in at a glance, in words: our fleet
+        // ship by ship, with a key from ship to ship; the sea shot at, every
+        // hit in reading order, with a key from hit to hit. Nothing a sighted
+        // player does not see: never the opponent's ships, their sizes, or a
+        // ship sunk.
+        {"the fleet in words, ships in reading order", [](HeardRig& r) { r.PlacingASeededFleet(); },
+         [](HeardRig& r) { r.Act(ActionKind::SayFleet); },
+         {"Ваш флот. Три палубы, П2–С2, по горизонтали. Четыре палубы, Р6–Н9, по диагонали. Шесть палуб, двумя "
+          "рядами: З11–З13 и Ж12–Ж14. Пять палуб, Т11–Т15, по вертикали. Четыре палубы, буквой Т: И17–И19 и К18. "
+          "Две палубы, А19–Б19, по горизонтали"}},
+        {"from a hidden cursor to the first ship", [](HeardRig& r) { r.PlacingASeededFleet(); },
+         [](HeardRig& r) { r.Act(ActionKind::CursorToShip, {1, 0}); }, {"Три палубы, П2–С2, по горизонтали"}, {},
+         CursorAt({14, 1})},
+        {"from a hidden cursor back to the last ship", [](HeardRig& r) { r.PlacingASeededFleet(); },
+         [](HeardRig& r) { r.Act(ActionKind::CursorToShip, {-1, 0}); }, {"Две палубы, А19–Б19, по горизонтали"}, {},
+         CursorAt({0, 18})},
+        {"from a ship to the next, by its first deck", [](HeardRig& r) {
+             r.PlacingASeededFleet();
+             r.Act(ActionKind::CursorToShip, {1, 0});
+         },
+         [](HeardRig& r) { r.Act(ActionKind::CursorToShip, {1, 0}); }, {"Четыре палубы, Р6–Н9, по диагонали"}, {},
+         CursorAt({15, 5})},
+        {"no ship after the last", [](HeardRig& r) {
+             r.PlacingASeededFleet();
+             r.Act(ActionKind::CursorToShip, {-1, 0});
+         },
+         [](HeardRig& r) { r.Act(ActionKind::CursorToShip, {1, 0}); }, {SaidNoNextShip}, {}, CursorStays},
+        {"a ship carried goes nowhere", [](HeardRig& r) {
+             r.PlacingASeededFleet();
+             r.Act(ActionKind::CursorToShip, {1, 0});
+             r.Act(ActionKind::CursorPress);
+         },
+         [](HeardRig& r) { r.Act(ActionKind::CursorToShip, {1, 0}); }, {SaidPutShipDownFirst}, {}, CursorStays},
+        {"no shots in view while placing", [](HeardRig& r) { r.PlacingASeededFleet(); },
+         [](HeardRig& r) { r.Act(ActionKind::SaySea); }, {SaidNoShotsInView}},
+        {"the sea before any shot", [](HeardRig& r) { r.Aiming(); },
+         [](HeardRig& r) { r.Act(ActionKind::SaySea); }, {"Попаданий 0. Промахов 0"}},
+        {"no hit to go to", [](HeardRig& r) { r.Aiming(); },
+         [](HeardRig& r) { r.Act(ActionKind::CursorToHit, {1, 0}); }, {SaidNoHits}},
+        {"while aiming, no fleet of ours in view, and never the opponent's",
+         [](HeardRig& r) { r.TwoSalvosFired(); }, [](HeardRig& r) { r.Act(ActionKind::SayFleet); },
+         {SaidNoFleetInView}},
+        {"the sea after two salvos: its hits by place, the misses, the marks, nothing of a ship",
+         [](HeardRig& r) { r.TwoSalvosFired(); }, [](HeardRig& r) { r.Act(ActionKind::SaySea); }, {},
+         [](const HeardRig& r) {
+             std::vector<Cell> hits{r.aimed[0], r.aimed[2]};
+             std::sort(hits.begin(), hits.end(), InReadingOrder);
+             return Sentences{"Попаданий 2: " + CoordinatesOf(hits[0]) + ", " + CoordinatesOf(hits[1]) +
+                              ". Промахов 2. Отмечено 1: " + CoordinatesOf(r.aimed[4])};
+         }},
+        {"from a hidden cursor to the first hit, heard as its cell", [](HeardRig& r) { r.TwoSalvosFired(); },
+         [](HeardRig& r) { r.Act(ActionKind::CursorToHit, {1, 0}); }, {}, {}, FirstHit},
+        {"from the last hit, back to the one before", [](HeardRig& r) {
+             r.TwoSalvosFired();
+             r.Act(ActionKind::CursorToHit, {-1, 0});
+         },
+         [](HeardRig& r) { r.Act(ActionKind::CursorToHit, {-1, 0}); }, {}, {}, FirstHit},
+        {"no hit before the first", [](HeardRig& r) {
+             r.TwoSalvosFired();
+             r.Act(ActionKind::CursorToHit, {1, 0});
+         },
+         [](HeardRig& r) { r.Act(ActionKind::CursorToHit, {-1, 0}); }, {SaidNoPreviousHit}, {}, CursorStays},
+        {"our fleet under fire, each ship with its decks hit", [](HeardRig& r) { r.UnderFire(); },
+         [](HeardRig& r) { r.Act(ActionKind::SayFleet); },
+         {"Ваш флот. Пять палуб, Н3–С7, по диагонали, без попаданий. Шесть палуб, двумя рядами: Е6–З6 и Ж7–И7, без "
+          "попаданий. Четыре палубы, В11–Е11, по горизонтали, без попаданий. Четыре палубы, буквой Т: Р14–Т14 и С13, "
+          "без попаданий. Три палубы, З16–К16, по горизонтали, попадания: З16. Две палубы, В18–Г19, по диагонали, "
+          "без попаданий"}},
+        {"under fire, to the ship that was hit", [](HeardRig& r) {
+             r.UnderFire();
+             r.CursorTo({0, 14});
+         },
+         [](HeardRig& r) { r.Act(ActionKind::CursorToShip, {1, 0}); },
+         {"Три палубы, З16–К16, по горизонтали, попадания: З16"}, {}, CursorAt(ShipFive)},
+        {"under fire, the opponent's hits on our fleet", [](HeardRig& r) { r.UnderFire(); },
+         [](HeardRig& r) { r.Act(ActionKind::SaySea); }, {"Попаданий 1: " + CoordinatesOf(ShipFive) + ". Промахов 1"}},
+        {"under fire, to the hit", [](HeardRig& r) { r.UnderFire(); },
+         [](HeardRig& r) { r.Act(ActionKind::CursorToHit, {1, 0}); }, {}, {}, CursorAt(ShipFive)},
+
+        // A key that does nothing at the moment says where the player is and
+        // what can be done.
+        {"an arrow over a message", [](HeardRig& r) { r.Act(ActionKind::StartOnePlayer); },
+         [](HeardRig& r) { r.Act(ActionKind::CursorStep, {1, 0}); }, {PlacingMessage(1) + ". Дальше: [Ввод]"}},
+        {"Enter while the computer aims", [](HeardRig& r) { r.ToComputerTurn(); },
+         [](HeardRig& r) { r.Act(ActionKind::Next); },
+         {"Стреляет компьютер. " + Shots(24) +
+          ". [стрелки] - курсор по полю, [эф 9] - попадания и промахи, [эф 10] и [Шифт эф 10] - к следующему и "
+          "предыдущему попаданию"}},
+        {"an arrow after the victory", [](HeardRig& r) { r.Won(); },
+         [](HeardRig& r) { r.Act(ActionKind::CursorStep, {0, 1}); }, {VictoryMessage(1) + ". " + NewMatchKeysSaid}},
+        {"Enter after the victory", [](HeardRig& r) { r.Won(); }, [](HeardRig& r) { r.Act(ActionKind::Next); },
+         {VictoryMessage(1) + ". " + NewMatchKeysSaid}},
+
         // Across the network.
         {"the opponent aims elsewhere: its message", [](HeardRig& r) {
              r.game.StartMatchWith(r.peer, 2);
@@ -221,9 +387,14 @@ TEST_P(Heard, IsWhatTheEventSays)
     row.reach(rig);
     const Sentences expected = row.heardOf ? row.heardOf(rig) : row.heard;
     const std::size_t before = rig.port.said.size();
+    const std::optional<Cell> cursor = row.cursorAfter ? row.cursorAfter(rig) : std::nullopt;
     row.input(rig);
     const Sentences heard(rig.port.said.begin() + std::ptrdiff_t(before), rig.port.said.end());
     EXPECT_EQ(heard, expected);
+    if (cursor) {
+        EXPECT_TRUE(rig.game.CursorInView());
+        EXPECT_EQ(CoordinatesOf(rig.game.Input().cursor.at), CoordinatesOf(*cursor));
+    }
 }
 
 std::string RowName(const ::testing::TestParamInfo<std::size_t>& info)

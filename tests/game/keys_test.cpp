@@ -20,10 +20,13 @@ namespace {
 // The keys as the window hands them on: the arrows step the cursor (up, here),
 // Space presses at it, R turns at it, Enter and Esc move the match on, F2 and
 // F3 begin a match; "Выход" is the button that Esc becomes where the cursor
-// carries nothing.
-enum class Key { Up, Space, R, Enter, Esc, F2, F3, Exit };
-constexpr Key Keys[] = {Key::Up, Key::Space, Key::R, Key::Enter, Key::Esc, Key::F2, Key::F3, Key::Exit};
-constexpr const char* KeyNames[] = {"Up", "Space", "R", "Enter", "Esc", "F2", "F3", "Exit"};
+// carries nothing; F7 and F9 say the fleet and the sea, F8 and F10 go to the
+// next ship and the next hit, with Shift to the previous.
+enum class Key { Up, Space, R, Enter, Esc, F2, F3, Exit, F7, F8, ShiftF8, F9, F10, ShiftF10 };
+constexpr Key Keys[] = {Key::Up,   Key::Space, Key::R,  Key::Enter,   Key::Esc, Key::F2,  Key::F3,
+                        Key::Exit, Key::F7,    Key::F8, Key::ShiftF8, Key::F9,  Key::F10, Key::ShiftF10};
+constexpr const char* KeyNames[] = {"Up",   "Space", "R",  "Enter",    "Esc", "F2",  "F3",
+                                    "Exit", "F7",    "F8", "Shift+F8", "F9",  "F10", "Shift+F10"};
 
 Action ActionOf(Key key)
 {
@@ -44,12 +47,29 @@ Action ActionOf(Key key)
         return {ActionKind::StartTwoPlayers};
     case Key::Exit:
         return {ActionKind::Exit};
+    case Key::F7:
+        return {ActionKind::SayFleet};
+    case Key::F8:
+        return {ActionKind::CursorToShip, {1, 0}};
+    case Key::ShiftF8:
+        return {ActionKind::CursorToShip, {-1, 0}};
+    case Key::F9:
+        return {ActionKind::SaySea};
+    case Key::F10:
+        return {ActionKind::CursorToHit, {1, 0}};
+    case Key::ShiftF10:
+        return {ActionKind::CursorToHit, {-1, 0}};
     }
     return {ActionKind::LetGo};
 }
 
 enum class Effect {
-    Nothing,          // nothing at all changes, nothing is said or asked
+    Answers,          // nothing changes; the board's description is said: where the player is, what can be done
+    Refuses,          // nothing changes; why, in a few words
+    SaysFleet,        // nothing changes; our fleet in words, or that the board does not show it
+    SaysSea,          // nothing changes; the sea shot at in words, or that the board shows no shots
+    ToShip,           // the cursor to the first deck of the next ship, or the previous one; the ship said
+    ToHit,            // the cursor to the next hit, or the previous one; heard as its cell's words
     ShowsCursor,      // the cursor shows where it was left, and does nothing more
     CursorMoves,      // a cell up, a ship carried going along
     PicksUp,          // the ship under the cursor is carried
@@ -95,20 +115,21 @@ const std::vector<Position>& Positions()
     using E = Effect;
     static const std::vector<Position> positions = {
         {"StartPicture", [](KeyRig& r) { r.game.ShowStartPicture(); },
-         {E::Nothing, E::Nothing, E::Nothing, E::Nothing, E::Exits, E::StartsOnePlayer, E::StartsTwoPlayers, E::Exits}},
+         {E::Answers, E::Answers, E::Answers, E::Answers, E::Exits, E::StartsOnePlayer, E::StartsTwoPlayers, E::Exits,
+          E::SaysFleet, E::Answers, E::Answers, E::SaysSea, E::Answers, E::Answers}},
         {"PlacingMessage", [](KeyRig& r) { r.game.Perform({ActionKind::StartOnePlayer}); },
-         {E::Nothing, E::Nothing, E::Nothing, E::EndsMessage, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
-          E::AsksToExit}},
+         {E::Answers, E::Answers, E::Answers, E::EndsMessage, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
+          E::AsksToExit, E::SaysFleet, E::Answers, E::Answers, E::SaysSea, E::Answers, E::Answers}},
         {"PlacingBeforeAnyKey", [](KeyRig& r) { r.StartAndPlace(1); },
          {E::ShowsCursor, E::ShowsCursor, E::ShowsCursor, E::Finishes, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
-          E::AsksToExit}},
+          E::AsksToExit, E::SaysFleet, E::ToShip, E::ToShip, E::SaysSea, E::Refuses, E::Refuses}},
         {"PlacingTheCursorOnAShip",
          [](KeyRig& r) {
              r.StartAndPlace(1);
              r.CursorTo(ShipFive);
          },
          {E::CursorMoves, E::PicksUp, E::Turns, E::Finishes, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
-          E::AsksToExit}},
+          E::AsksToExit, E::SaysFleet, E::ToShip, E::ToShip, E::SaysSea, E::Refuses, E::Refuses}},
         {"PlacingAShipCarried",
          [](KeyRig& r) {
              r.StartAndPlace(1);
@@ -117,15 +138,15 @@ const std::vector<Position>& Positions()
              r.game.Perform({ActionKind::CursorStep, {0, -1}});
          },
          {E::CursorMoves, E::PutsDown, E::Turns, E::Finishes, E::PutsBack, E::AsksNewGame, E::AsksNewGame,
-          E::AsksToExit}},
+          E::AsksToExit, E::SaysFleet, E::Refuses, E::Refuses, E::SaysSea, E::Refuses, E::Refuses}},
         {"SecondPlayersPlacingMessage",
          [](KeyRig& r) {
              r.StartAndPlace(2);
              r.CursorTo(ShipFive);
              r.game.Perform({ActionKind::Finish});
          },
-         {E::Nothing, E::Nothing, E::Nothing, E::EndsMessage, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
-          E::AsksToExit}},
+         {E::Answers, E::Answers, E::Answers, E::EndsMessage, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
+          E::AsksToExit, E::SaysFleet, E::Answers, E::Answers, E::SaysSea, E::Answers, E::Answers}},
         {"SecondPlayerPlacingTheCursorOnAShip",
          [](KeyRig& r) {
              r.StartAndPlace(2);
@@ -134,7 +155,7 @@ const std::vector<Position>& Positions()
              r.CursorTo(ShipFive);
          },
          {E::CursorMoves, E::PicksUp, E::Turns, E::Finishes, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
-          E::AsksToExit}},
+          E::AsksToExit, E::SaysFleet, E::ToShip, E::ToShip, E::SaysSea, E::Refuses, E::Refuses}},
         {"TurnMessage",
          [](KeyRig& r) {
              r.StartAndPlace(1);
@@ -142,15 +163,15 @@ const std::vector<Position>& Positions()
              r.game.Perform({ActionKind::Finish});
              EXPECT_FALSE(r.game.CursorInView()) << "never over a message";
          },
-         {E::Nothing, E::Nothing, E::Nothing, E::EndsMessage, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
-          E::AsksToExit}},
+         {E::Answers, E::Answers, E::Answers, E::EndsMessage, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
+          E::AsksToExit, E::SaysFleet, E::Answers, E::Answers, E::SaysSea, E::Answers, E::Answers}},
         {"Aiming",
          [](KeyRig& r) {
              r.ToFirstSalvo();
              r.CursorTo(Water);
          },
          {E::CursorMoves, E::Marks, E::Marks, E::AsksToFire, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
-          E::AsksToExit}},
+          E::AsksToExit, E::SaysFleet, E::Refuses, E::Refuses, E::SaysSea, E::Refuses, E::Refuses}},
         {"Results",
          [](KeyRig& r) {
              r.ToFirstSalvo();
@@ -160,15 +181,15 @@ const std::vector<Position>& Positions()
              r.port.questions.clear();
              r.CursorTo(Water);
          },
-         {E::CursorMoves, E::Nothing, E::Nothing, E::Finishes, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
-          E::AsksToExit}},
+         {E::CursorMoves, E::Answers, E::Answers, E::Finishes, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
+          E::AsksToExit, E::SaysFleet, E::Refuses, E::Refuses, E::SaysSea, E::Refuses, E::Refuses}},
         {"ComputerAiming",
          [](KeyRig& r) {
              r.ToComputerTurn();
              r.CursorTo(Water);
          },
-         {E::CursorMoves, E::Nothing, E::Nothing, E::Nothing, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
-          E::AsksToExit}},
+         {E::CursorMoves, E::Answers, E::Answers, E::Answers, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
+          E::AsksToExit, E::SaysFleet, E::Refuses, E::Refuses, E::SaysSea, E::Refuses, E::Refuses}},
         {"Won",
          [](KeyRig& r) {
              r.ToFirstSalvo();
@@ -179,7 +200,7 @@ const std::vector<Position>& Positions()
              ASSERT_FALSE(r.Match().active);
              EXPECT_FALSE(r.game.CursorInView()) << "the victory stands over the board as a message does";
          },
-         {E::Nothing, E::Nothing, E::Nothing, E::Nothing, E::Exits, E::StartsOnePlayer, E::StartsTwoPlayers, E::Exits}},
+         {E::Answers, E::Answers, E::Answers, E::Answers, E::Exits, E::StartsOnePlayer, E::StartsTwoPlayers, E::Exits, E::SaysFleet, E::Answers, E::Answers, E::SaysSea, E::Answers, E::Answers}},
         {"NetworkWaitingForTheOpponentsFleet",
          [](KeyRig& r) {
              r.game.StartMatchWith(r.remote, 1);
@@ -188,15 +209,15 @@ const std::vector<Position>& Positions()
              r.game.Perform({ActionKind::Finish});
              ASSERT_EQ(r.port.messageCaption, WaitingForFleetMessage);
          },
-         {E::Nothing, E::Nothing, E::Nothing, E::Nothing, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
-          E::AsksToExit}},
+         {E::Answers, E::Answers, E::Answers, E::Answers, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
+          E::AsksToExit, E::SaysFleet, E::Answers, E::Answers, E::SaysSea, E::Answers, E::Answers}},
         {"NetworkTheOpponentsTurn",
          [](KeyRig& r) {
              ToOpponentsTurn(r);
              ASSERT_EQ(r.port.messageCaption, OpponentsTurnMessage);
          },
-         {E::Nothing, E::Nothing, E::Nothing, E::Nothing, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
-          E::AsksToExit}},
+         {E::Answers, E::Answers, E::Answers, E::Answers, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
+          E::AsksToExit, E::SaysFleet, E::Answers, E::Answers, E::SaysSea, E::Answers, E::Answers}},
         // Our fleet stands in view with the hits and misses it took, until the
         // turn comes back: a player without sight reads it cell by cell.
         {"NetworkOurFleetUnderFire",
@@ -206,8 +227,8 @@ const std::vector<Position>& Positions()
              ASSERT_EQ(r.Match().awaited, Awaited::Pass);
              r.CursorTo(Water);
          },
-         {E::CursorMoves, E::Nothing, E::Nothing, E::Nothing, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
-          E::AsksToExit}},
+         {E::CursorMoves, E::Answers, E::Answers, E::Answers, E::AsksToExit, E::AsksNewGame, E::AsksNewGame,
+          E::AsksToExit, E::SaysFleet, E::ToShip, E::ToShip, E::SaysSea, E::ToHit, E::Refuses}},
     };
     return positions;
 }
@@ -315,9 +336,61 @@ void EveryKey::PressAndCheck(Key pressed, Effect expected) const
         EXPECT_EQ(Differences(after, unchanged), "");
     };
     const auto asIf = [&](ActionKind kind) { EXPECT_EQ(Differences(after, Twin(kind)), ""); };
+    // Nothing changes but what is said, and it is said alone.
+    const auto saysOnly = [&](const std::string& words) {
+        Screen quiet = after;
+        quiet.said = before.said;
+        EXPECT_EQ(Differences(quiet, before), "");
+        EXPECT_EQ(after.said.size(), before.said.size() + 1);
+        EXPECT_EQ(said, words);
+    };
+    // The cursor went the key's way to one of `places` (in reading order),
+    // from a hidden cursor to the first or the last, and passed none; nothing
+    // else changed.
+    const int way = ActionOf(pressed).cell.x;
+    const auto reached = [&](const std::vector<Cell>& places) {
+        EXPECT_TRUE(after.cursorShown);
+        EXPECT_NE(std::find(places.begin(), places.end(), after.cursorAt), places.end());
+        for (const Cell& place : places) {
+            const bool passed = way > 0 ? InReadingOrder(place, after.cursorAt) : InReadingOrder(after.cursorAt, place);
+            const bool beyondStart = !before.cursorShown ||
+                                     (way > 0 ? InReadingOrder(at, place) : InReadingOrder(place, at));
+            EXPECT_FALSE(passed && beyondStart) << CoordinatesOf(place) << " passed by";
+        }
+        EXPECT_EQ(after.match, before.match);
+        EXPECT_EQ(after.held, before.held);
+        EXPECT_TRUE(after.questions.empty());
+    };
     switch (expected) {
-    case Effect::Nothing:
-        EXPECT_EQ(Differences(after, before), "");
+    case Effect::Answers:
+        saysOnly(BoardDescription(before.match, rig.game.Keys()));
+        break;
+    case Effect::Refuses: {
+        Screen quiet = after;
+        quiet.said = before.said;
+        EXPECT_EQ(Differences(quiet, before), "");
+        EXPECT_EQ(after.said.size(), before.said.size() + 1);
+        EXPECT_NE(said, BoardDescription(before.match, rig.game.Keys())) << "a reason, in a few words";
+        break;
+    }
+    case Effect::SaysFleet:
+        saysOnly(SaidFleet(before.match));
+        break;
+    case Effect::SaysSea:
+        saysOnly(SaidSea(before.match));
+        break;
+    case Effect::ToShip: {
+        const Board& shown = before.match.boards[before.match.FleetShown()];
+        std::vector<Cell> firstDecks;
+        for (std::uint8_t ship : ShipsInReadingOrder(shown))
+            firstDecks.push_back(DecksInReadingOrder(shown, ship).front());
+        reached(firstDecks);
+        EXPECT_EQ(said, SaidShip(after.match, ShipAt(after.cursorAt.x, after.cursorAt.y, shown)));
+        break;
+    }
+    case Effect::ToHit:
+        reached(CellsInReadingOrder(before.match.view, CellHit));
+        EXPECT_EQ(after.said, before.said) << "its cell is heard as the cursor reaches it";
         break;
     case Effect::ShowsCursor:
         EXPECT_FALSE(before.cursorShown);

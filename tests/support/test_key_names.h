@@ -17,6 +17,12 @@ inline KeyNames TestKeyNames()
     keys.lastSalvo = "[эф 4]";
     keys.standing = "[эф 6]";
     keys.anotherMatch = "[эф 5]";
+    keys.fleet = "[эф 7]";
+    keys.nextShip = "[эф 8]";
+    keys.previousShip = "[Шифт эф 8]";
+    keys.sea = "[эф 9]";
+    keys.nextHit = "[эф 10]";
+    keys.previousHit = "[Шифт эф 10]";
     keys.anotherMatchLabel = "F5";
     return keys;
 }

@@ -34,11 +34,14 @@ const QString Aiming = Text(HintAiming);
 // What the board's description adds: the keys to use in each phase.
 // Every key by a Russian name: a Russian voice spells Latin letters out.
 const QString NewMatchKeys = "Новая партия: кнопка «Один игрок» или «Два игрока», клавиша эф 2 или эф 3";
+const QString FleetKeys = "эф 7 - флот, эф 8 и Шифт эф 8 - к следующему и предыдущему кораблю";
+const QString SeaKeys = "эф 9 - попадания и промахи, эф 10 и Шифт эф 10 - к следующему и предыдущему попаданию";
 const QString PlacingKeys = "Клавиши: стрелки - курсор, пробел - взять или поставить корабль, К (эр) - повернуть, "
-                            "Эскейп - вернуть корабль на место, эф 6 - сводка";
-const QString AimingKeys =
-    "Клавиши: стрелки - курсор, пробел - пометить или снять отметку, эф 4 - последний залп, эф 6 - сводка";
-const QString ViewKeys = "Стрелки - курсор по полю";
+                            "Эскейп - вернуть корабль на место, " +
+                            FleetKeys + ", эф 6 - сводка";
+const QString AimingKeys = "Клавиши: стрелки - курсор, пробел - пометить или снять отметку, эф 4 - последний залп, " +
+                           SeaKeys + ", эф 6 - сводка";
+const QString ViewKeys = "Стрелки - курсор по полю, " + SeaKeys;
 const QString MessageKeys = ". Дальше: Ввод";
 
 QString YourTurn(int shotsLeft)
@@ -49,9 +52,9 @@ QString YourTurn(int shotsLeft)
 
 const Cell ShipFive{7, 15}; // the fixed fleet's three-decker at (7..9, 15), along the rows
 
-void Key(Qt::Key key)
+void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 {
-    QTest::keyClick(Window()->windowHandle(), key);
+    QTest::keyClick(Window()->windowHandle(), key, modifiers);
 }
 
 // Walks the cursor to (x, y) with the arrows, as a player would; the first
@@ -237,9 +240,15 @@ std::vector<KeysHeard> KeysHeardTable()
     return {
         {"F2 on the start picture", Nothing, key(Qt::Key_F2), {notice(PlacingMessage(1))}},
         {"Enter ends the placing message", [] { OnePlayerButtonOf()->click(); }, key(Qt::Key_Return),
-         {"board: Игрок 1 расставляет корабли. " + Placing + ". " + PlacingKeys + ". Готово: кнопка «Закончить» или Ввод",
-          "notice: Игрок 1 расставляет корабли"}},
-        {"the first arrow shows the cursor", OnePlayerPlacing, key(Qt::Key_Right), {"cell: А1, вода"}},
+         {"notice: Игрок 1 расставляет корабли"}},
+        {"the first arrow shows the cursor, and the board's new description follows it",
+         [] {
+             OnePlayerButtonOf()->click();
+             Key(Qt::Key_Return);
+         },
+         key(Qt::Key_Right),
+         {"cell: А1, вода",
+          "board: Игрок 1 расставляет корабли. " + Placing + ". " + PlacingKeys + ". Готово: кнопка «Закончить» или Ввод"}},
         {"the arrows to a deck",
          [] {
              OnePlayerPlacing();
@@ -295,6 +304,19 @@ std::vector<KeysHeard> KeysHeardTable()
         {"F6 says where the match stands", OnePlayerPlacing, key(Qt::Key_F6),
          {"notice: Ваш флот: целых палуб 24 из 24. Флот соперника: на плаву палуб 24 из 24. Игрок 1 расставляет "
           "корабли"}},
+        {"F7 says the fleet, ship by ship", OnePlayerPlacing, key(Qt::Key_F7),
+         {"notice: Ваш флот. Пять палуб, Н3–С7, по диагонали. Шесть палуб, двумя рядами: Е6–З6 и Ж7–И7. Четыре "
+          "палубы, В11–Е11, по горизонтали. Четыре палубы, буквой Т: Р14–Т14 и С13. Три палубы, З16–К16, по "
+          "горизонтали. Две палубы, В18–Г19, по диагонали"}},
+        {"F8 goes to the first ship: its cell, then the ship", OnePlayerPlacing, key(Qt::Key_F8),
+         {"cell: Н3, палуба", "notice: Пять палуб, Н3–С7, по диагонали"}},
+        {"Shift+F8 back to the ship before",
+         [] {
+             OnePlayerPlacing();
+             ArrowsTo(ShipFive.x, ShipFive.y);
+         },
+         [] { Key(Qt::Key_F8, Qt::ShiftModifier); },
+         {"cell: С13, палуба", "notice: Четыре палубы, буквой Т: Р14–Т14 и С13"}},
         {"Enter: the fleet stands", OnePlayerPlacing, key(Qt::Key_Return), {notice(TurnMessage(1))}},
         {"Enter ends the turn message: aiming begins",
          [] {
@@ -308,6 +330,24 @@ std::vector<KeysHeard> KeysHeardTable()
              ArrowsTo(3, 3);
          },
          key(Qt::Key_Space), {notice(SaidMarked(23))}},
+        {"F9 says the sea shot at",
+         [] {
+             OnePlayerAiming();
+             ClickCell(0, 0);
+         },
+         key(Qt::Key_F9), {"notice: Попаданий 0. Промахов 0. Отмечено 1: А1"}},
+        {"F10 goes to a hit, heard as its cell",
+         [] {
+             OnePlayerAiming();
+             SetUpState().view[3][3] = CellHit;
+         },
+         key(Qt::Key_F10), {"cell: Г4, попадание"}},
+        {"an arrow after the victory says where the player is and what to do",
+         [] {
+             OnePlayerAiming();
+             SinkTheFleetAtOnce();
+         },
+         key(Qt::Key_Down), {"notice: " + Text(VictoryMessage(1)) + ". " + NewMatchKeys}},
         {"Enter fires the winning salvo",
          [] {
              OnePlayerAiming();
@@ -457,8 +497,15 @@ private slots:
             QCOMPARE(NameOf(ShotCounterOf()), ShotCounterOf()->text());
         if (!live || QString::fromUtf8(moment.name) == QStringLiteral("start picture"))
             return; // nothing has happened to be announced
-        QVERIFY2(listener->Announced(BoardViewOf(), QAccessible::DescriptionChanged, moment.description),
-                 "the board's description was not announced");
+        // Told at once, or, where the board itself has a screen reader's
+        // focus, before the focus comes to it again.
+        if (!listener->Announced(BoardViewOf(), QAccessible::DescriptionChanged, moment.description)) {
+            QVERIFY2(BoardViewOf()->hasFocus(), "the board's description was not announced");
+            Key(Qt::Key_Tab);
+            Key(Qt::Key_Backtab);
+            QVERIFY2(listener->Announced(BoardViewOf(), QAccessible::DescriptionChanged, moment.description),
+                     "the board's description was not announced as the board took the keyboard again");
+        }
         if (MessagePanelOf()->isVisible()) {
             const QStringList spoken = listener->Spoken();
             QVERIFY2(std::any_of(spoken.begin(), spoken.end(),
@@ -470,7 +517,9 @@ private slots:
     }
 
     // A winning salvo passes through its results on the way to the victory,
-    // in one event: a screen reader hears the board described once, as won.
+    // in one event: a screen reader hears the board described once, as won,
+    // at once or, where the board itself has its focus, as the board takes
+    // the keyboard again.
     void winningSalvoAnnouncesOnlyTheVictory()
     {
         if (!AccessibilityLive())
@@ -484,6 +533,8 @@ private slots:
         {
             const Listener listener;
             FinishButtonOf()->click();
+            Key(Qt::Key_Tab);
+            Key(Qt::Key_Backtab);
             for (const HeardEvent& heard : listener.Heard())
                 if (heard.object == BoardViewOf() && heard.type == QAccessible::DescriptionChanged)
                     described << heard.description;
@@ -491,6 +542,60 @@ private slots:
         QVERIFY(!State().active);
         QVERIFY2(described == QStringList{Text(VictoryMessage(1)) + ". " + NewMatchKeys},
                  qPrintable(QStringLiteral("the board was described as: «%1»").arg(described.join("», «"))));
+    }
+
+    // Orca, told that what it has in focus has a new description, speaks
+    // what Qt's bridge sends with it, which is the board rather than words,
+    // and fails. While the board itself has the focus, a new description
+    // waits: it is told once a cell takes the focus, or before the board
+    // takes it again.
+    void descriptionToldOnlyAwayFromTheBoardItself()
+    {
+        if (!AccessibilityLive())
+            QSKIP("no accessibility bridge on this platform: nothing is announced");
+        QTRY_VERIFY(Window()->isActiveWindow());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(BoardViewOf()));
+        const auto told = [](const Listener& listener) {
+            QStringList descriptions;
+            for (const HeardEvent& heard : listener.Heard())
+                if (heard.object == BoardViewOf() && heard.type == QAccessible::DescriptionChanged)
+                    descriptions << heard.description;
+            return descriptions;
+        };
+        const auto at = [](const Listener& listener, QAccessible::Event type) {
+            const auto& heard = listener.Heard();
+            for (std::size_t i = 0; i < heard.size(); ++i)
+                if (heard[i].object == BoardViewOf() && heard[i].type == type)
+                    return int(i);
+            return -1;
+        };
+        {
+            // A match begins over the start picture: its message's
+            // description waits until the board's focus goes to a side
+            // button and comes back, and is told before that focus.
+            const Listener listener;
+            Key(Qt::Key_F2);
+            QCOMPARE(told(listener), QStringList{});
+            Key(Qt::Key_Tab);
+            Key(Qt::Key_Backtab);
+            QCOMPARE(told(listener), QStringList{Text(PlacingMessage(1)) + MessageKeys});
+            QVERIFY2(at(listener, QAccessible::DescriptionChanged) < at(listener, QAccessible::Focus),
+                     "told after the board had the focus again");
+        }
+        {
+            // Placing begins: its description waits for the first arrow,
+            // and follows the cell it shows.
+            const QString placing = "Игрок 1 расставляет корабли. " + Placing + ". " + PlacingKeys +
+                                    ". Готово: кнопка «Закончить» или Ввод";
+            const Listener listener;
+            Key(Qt::Key_Return);
+            QCOMPARE(DescriptionOf(BoardViewOf()), placing);
+            QCOMPARE(told(listener), QStringList{});
+            Key(Qt::Key_Right);
+            QCOMPARE(told(listener), QStringList{placing});
+            const QStringList spoken = listener.Spoken();
+            QCOMPARE(spoken.mid(spoken.size() - 2), (QStringList{"cell: А1, вода", "board: " + placing}));
+        }
     }
 
     void windowAndDelayAsAScreenReaderFindsThem()

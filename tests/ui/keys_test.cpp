@@ -9,7 +9,9 @@
 // (tests/game/keys_test.cpp).
 #include <QTextEdit>
 
+#include "spoken.h"
 #include "texts.h"
+#include "to_qstring.h"
 #include "ui_fixture.h"
 
 using namespace uitest;
@@ -107,6 +109,15 @@ struct Snapshot {
 
     static Snapshot Now() { return {State(), Input(), Window()->isVisible()}; }
 };
+
+// What the window's notices to screen readers say now, one by one.
+QStringList Notices()
+{
+    QStringList said;
+    for (const QWidget* notice : AnnouncementsOf()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        said << notice->accessibleName();
+    return said;
+}
 
 bool SameInput(const InputState& a, const InputState& b)
 {
@@ -304,6 +315,74 @@ private slots:
             QVERIFY(after.match == before.match);
             break;
         }
+    }
+
+    // F7 to F10 reach the game as its actions: each told apart by what it
+    // does placing with the cursor on water, or aiming with two hits in view
+    // and the cursor between them. With Ctrl, Alt or the logo key they are
+    // the desktop's.
+    void glanceKeysAreTheirActions_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("aiming");
+        QTest::addColumn<QString>("said");    // what the key said, if anything
+        QTest::addColumn<QString>("cursorTo"); // where the key took the cursor, if anywhere
+        const Qt::KeyboardModifiers none;
+        const Qt::KeyboardModifiers shift(Qt::ShiftModifier);
+        const QString fleet = "Ваш флот. Пять палуб, Н3–С7, по диагонали…";
+        QTest::newRow("F7") << int(Qt::Key_F7) << none << false << fleet << "";
+        QTest::newRow("F8") << int(Qt::Key_F8) << none << false << "Шесть палуб, двумя рядами: Е6–З6 и Ж7–И7"
+                            << "Е6";
+        QTest::newRow("Shift+F8") << int(Qt::Key_F8) << shift << false << "Пять палуб, Н3–С7, по диагонали" << "Н3";
+        QTest::newRow("F9") << int(Qt::Key_F9) << none << true << "Попаданий 2: Г4, Б8. Промахов 0" << "";
+        QTest::newRow("F10") << int(Qt::Key_F10) << none << true << "" << "Б8";
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << shift << true << "" << "Г4";
+        QTest::newRow("Shift+F7, as F7") << int(Qt::Key_F7) << shift << false << fleet << "";
+        const std::pair<const char*, Qt::KeyboardModifier> commands[] = {
+            {"Ctrl", Qt::ControlModifier}, {"Alt", Qt::AltModifier}, {"Meta", Qt::MetaModifier}};
+        for (const auto& [name, modifier] : commands) {
+            QTest::addRow("%s+F7", name) << int(Qt::Key_F7) << Qt::KeyboardModifiers(modifier) << false << "" << "";
+            QTest::addRow("%s+F8", name) << int(Qt::Key_F8) << Qt::KeyboardModifiers(modifier) << false << "" << "";
+            QTest::addRow("%s+F10", name) << int(Qt::Key_F10) << Qt::KeyboardModifiers(modifier) << true << "" << "";
+        }
+    }
+
+    void glanceKeysAreTheirActions()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, aiming);
+        QFETCH(QString, said);
+        QFETCH(QString, cursorTo);
+        if (aiming) {
+            Aiming();
+            SetUpState().view[3][3] = CellHit;
+            SetUpState().view[1][7] = CellHit;
+            CursorTo({9, 4});
+        } else {
+            Placing();
+            CursorTo({0, 4});
+        }
+        if (QTest::currentTestFailed())
+            return;
+        const Snapshot before = Snapshot::Now();
+        const QStringList noticesBefore = Notices();
+        QTest::keyClick(Window()->windowHandle(), Qt::Key(key), modifiers);
+        const Snapshot after = Snapshot::Now();
+        QVERIFY(after.match == before.match);
+        QCOMPARE(after.input.held.active, before.input.held.active);
+        const QString place = ToQString(CoordinatesOf(after.input.cursor.at));
+        QCOMPARE(after.input.cursor.at != before.input.cursor.at ? place : QString(), cursorTo);
+        const QStringList noticesAfter = Notices();
+        QString heard;
+        for (qsizetype i = 0; i < noticesAfter.size(); ++i)
+            if (noticesAfter[i] != noticesBefore.value(i))
+                heard = noticesAfter[i];
+        if (said.endsWith("…"))
+            QVERIFY2(heard.startsWith(said.chopped(1)), qPrintable(heard));
+        else
+            QCOMPARE(heard, said);
     }
 
     void keysActOnTheirRelease_data()

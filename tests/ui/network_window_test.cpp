@@ -152,7 +152,7 @@ void NetworkWindowTest::twoWindowsPlayAMatch()
     Pair(joinerWindow, host, joiner);
     QCOMPARE(MessageCaption(), Text(PlacingMessage(1)));
     QCOMPARE(MessagePanelOf(joinerWindow.get())->Caption(), Text(PlacingMessage(2)));
-    QCOMPARE(BoardViewOf()->accessibleDescription(), Text(PlacingMessage(1)) + QStringLiteral(". Дальше: Ввод"));
+    QCOMPARE(DescriptionOf(BoardViewOf()), Text(PlacingMessage(1)) + QStringLiteral(". Дальше: Ввод"));
 
     // Both place as their fleets stand; the host's first salvo sinks all of
     // the joiner's fleet but one deck, and its second the last one.
@@ -176,7 +176,7 @@ void NetworkWindowTest::twoWindowsPlayAMatch()
 
     // The joiner, its fleet in view until the turn comes back, reads it cell by cell.
     QTRY_COMPARE_WITH_TIMEOUT(joinerWindow->Match().State().awaited, Awaited::Pass, NetworkWaitMs);
-    QVERIFY(BoardViewOf(joinerWindow.get())->accessibleDescription().startsWith(
+    QVERIFY(DescriptionOf(BoardViewOf(joinerWindow.get())).startsWith(
         QStringLiteral("Ваш флот после залпа соперника. Стрелки - курсор по полю")));
     const auto heard = [&joinerWindow](QPoint cell) { return CellHeard(BoardViewOf(joinerWindow.get()), cell.x(), cell.y()); };
     const auto place = [](QPoint cell) { return ToQString(CoordinatesOf({cell.x(), cell.y()})); };
@@ -205,7 +205,7 @@ void NetworkWindowTest::twoWindowsPlayAMatch()
     QTRY_COMPARE_WITH_TIMEOUT(MessageCaption(), Text(VictoryMessage(1)), NetworkWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(MessagePanelOf(joinerWindow.get())->Caption(), Text(VictoryMessage(1)), NetworkWaitMs);
     // The screen reader heard every network move as it came, the victory last.
-    QCOMPARE(BoardViewOf(joinerWindow.get())->accessibleDescription(),
+    QCOMPARE(DescriptionOf(BoardViewOf(joinerWindow.get())),
              Text(VictoryMessage(1)) + QStringLiteral(". Ещё партия с тем же соперником: клавиша эф 5. "
                                                       "Новая партия: кнопка «Один игрок» или «Два игрока», клавиша эф 2 или эф 3"));
     QVERIFY(!FinishButtonOf()->isVisible());
@@ -214,7 +214,7 @@ void NetworkWindowTest::twoWindowsPlayAMatch()
     QTest::keyClick(joinerWindow->windowHandle(), Qt::Key_F5);
     QCOMPARE(MessagePanelOf(joinerWindow.get())->Caption(), Text(WaitingForAgainMessage));
     QTRY_COMPARE_WITH_TIMEOUT(MessageCaption(), Text(OpponentOffersAgainMessage("F5")), NetworkWaitMs);
-    QVERIFY(BoardViewOf()->accessibleDescription().startsWith(Text(OpponentOffersAgainMessage("F5"))));
+    QVERIFY(DescriptionOf(BoardViewOf()).startsWith(Text(OpponentOffersAgainMessage("F5"))));
     QTest::keyClick(Window()->windowHandle(), Qt::Key_F5);
     QTRY_VERIFY_WITH_TIMEOUT(State().active && joinerWindow->Match().State().active, NetworkWaitMs);
     QCOMPARE(MessageCaption(), Text(PlacingMessage(1)));
