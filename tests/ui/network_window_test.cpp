@@ -290,7 +290,7 @@ void NetworkWindowTest::aCloseAfterTheVictoryIsTheOpponentGoing()
     QVERIFY2(NoticeOf(stays).isEmpty(), qPrintable(NoticeOf(stays)));
     QVERIFY(match.State().Won());
     QCOMPARE(match.State().currentPlayer, std::uint8_t(1));
-    QVERIFY(BoardViewOf(stays)->accessibleDescription().startsWith(Text(VictoryMessage(1)) + ". Новая партия"));
+    QVERIFY(DescriptionOf(BoardViewOf(stays)).startsWith(Text(VictoryMessage(1)) + ". Новая партия"));
     QTest::qWait(1500); // a countdown would be up within a second
     QVERIFY2(NoticeOf(stays).isEmpty(), qPrintable(NoticeOf(stays)));
     joinerWindow->hide();
@@ -327,7 +327,7 @@ void NetworkWindowTest::aPeerCheatingAtTheCoinIsTold()
     const QString told = Text(NetRulesBroken(Violation::CoinMismatch));
     QTRY_COMPARE_WITH_TIMEOUT(MessageCaption(), told, NetworkWaitMs);
     QVERIFY2(NoticeOf().isEmpty(), qPrintable(NoticeOf()));
-    QCOMPARE(BoardViewOf()->accessibleDescription(), told + QStringLiteral(". Дальше: Ввод"));
+    QCOMPARE(DescriptionOf(BoardViewOf()), told + QStringLiteral(". Дальше: Ввод"));
     QTRY_COMPARE_WITH_TIMEOUT(peer.state(), QAbstractSocket::UnconnectedState, NetworkWaitMs);
     take();
     for (const Message& message : taken)
