@@ -39,7 +39,7 @@ in_router() { ip netns exec "$ns_router" "$@"; }
 outside() { ip netns exec "$ns_outside" "$@"; }
 
 router_up() {
-  local n spec
+  local n end
   [ "$(id -u)" = 0 ] || { echo "FAIL: the router tests make network namespaces and need root"; exit 1; }
   for c in ip nft miniupnpd upnpc python3; do
     command -v "$c" >/dev/null || { echo "FAIL: $c is missing (scripts/packages.sh installs it)"; exit 1; }
@@ -55,9 +55,9 @@ router_up() {
   # Each end is made inside its namespace: none ever stands in the machine's own.
   ip link add h0 netns "$ns_home" type veth peer name r0 netns "$ns_router"
   ip link add r1 netns "$ns_router" type veth peer name n0 netns "$ns_outside"
-  for spec in "$ns_home h0 $home_ip $home_ip2" "$ns_router r0 $router_inner" "$ns_router r1 $router_outer" \
+  for end in "$ns_home h0 $home_ip $home_ip2" "$ns_router r0 $router_inner" "$ns_router r1 $router_outer" \
               "$ns_outside n0 $outside_ip $outside_ip2"; do
-    set -- $spec
+    set -- $end
     for a in "${@:3}"; do ip -n "$1" addr add "$a/24" dev "$2"; done
     ip -n "$1" link set "$2" up
   done

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include "message_font.h"
 #include "router_outcome.h"
 #include "router_texts.h"
 
@@ -17,15 +18,6 @@ namespace {
 // The waiting notice grows about the message panel, but never past the
 // board it stands on: 420 pixels less its margins.
 constexpr int NoticeTextWidth = 420 - 16;
-
-QFont NoticeFont()
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("sans-serif")});
-    font.setPixelSize(11);
-    font.setBold(true);
-    return font;
-}
 
 } // namespace
 
@@ -167,7 +159,7 @@ TEST(RouterNotice, SaysWhatHappenedAndWhatIsLeftToDo)
 
 TEST(RouterNotice, FitsTheWaitingNoticeInTwoLines)
 {
-    const QFontMetrics metrics(NoticeFont());
+    const QFontMetrics metrics(MessageFont());
     for (auto outcome : {RouterOutcome::Asking, RouterOutcome::Mapped, RouterOutcome::NotPublic,
                          RouterOutcome::Conflict, RouterOutcome::Refused, RouterOutcome::NoGateway})
         for (auto reach : {AddressReach::Private, AddressReach::Shared, AddressReach::LinkLocal,

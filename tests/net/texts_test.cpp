@@ -10,6 +10,7 @@
 
 #include <set>
 
+#include "message_font.h"
 #include "net_texts.h"
 #include "texts.h"
 
@@ -18,15 +19,6 @@ namespace {
 // The panel's inner width: a pixel of bevel on either side.
 constexpr int PanelTextWidth = 185 - 2;
 constexpr int PanelTextHeight = 41 - 2;
-
-QFont PanelFont()
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("sans-serif")});
-    font.setPixelSize(11);
-    font.setBold(true);
-    return font;
-}
 
 std::vector<std::string> AllTexts()
 {
@@ -45,9 +37,9 @@ std::vector<std::string> AllTexts()
 
 TEST(NetTexts, FitTheMessagePanel)
 {
-    const QFontMetrics metrics(PanelFont());
-    EXPECT_TRUE(QFontInfo(PanelFont()).family().contains(QLatin1String("Liberation")))
-        << "measured in " << QFontInfo(PanelFont()).family().toStdString();
+    const QFontMetrics metrics(MessageFont());
+    EXPECT_TRUE(QFontInfo(MessageFont()).family().contains(QLatin1String("Liberation")))
+        << "measured in " << QFontInfo(MessageFont()).family().toStdString();
     for (const std::string& text : AllTexts()) {
         const QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
         EXPECT_LE(lines.size(), 2) << text;
