@@ -6,7 +6,6 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QStringList>
 
 #include "message_font.h"
@@ -171,14 +170,4 @@ TEST(RouterNotice, FitsTheWaitingNoticeInTwoLines)
             for (const QString& line : lines)
                 EXPECT_LE(metrics.horizontalAdvance(line), NoticeTextWidth) << line.toStdString();
         }
-}
-
-int main(int argc, char** argv)
-{
-    // Test discovery starts the program too, with no display to be had.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

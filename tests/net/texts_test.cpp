@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QStringList>
 
 #include <set>
@@ -55,14 +54,4 @@ TEST(NetTexts, EachViolationHasAReasonOfItsOwn)
     std::set<std::string> reasons;
     for (int v = 0; v < ViolationCount; ++v)
         EXPECT_TRUE(reasons.insert(ViolationReason(Violation(v))).second) << ViolationReason(Violation(v));
-}
-
-int main(int argc, char** argv)
-{
-    // Test discovery starts the program too, with no display to be had.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }
