@@ -1,7 +1,6 @@
 // Залпоград: the command line, the application object and who it is to the
 // desktop, the main window with its dialogs and its game, a network match
 // when one is asked for, and the event loop.
-#include <QApplication>
 #include <QTimer>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "main_window.h"
 #include "network_play.h"
 #include "platform_choice.h"
+#include "quiet_return_application.h"
 #include "quit_on_signal.h"
 #include "x11.h"
 
@@ -70,7 +70,7 @@ int main(int argc, char* argv[])
     }
 
     ChoosePlatform();
-    QApplication application(argc, argv);
+    QuietReturnApplication application(argc, argv);
     // One look on every desktop: the flat buttons and bevels are drawn to match it.
     QApplication::setStyle(QStringLiteral("Fusion"));
     MainWindow window;

@@ -7,7 +7,8 @@
 # bring, the fleet in words and from ship to ship among them; then salvos
 # until two of ours have gone and one of ours and one of the computer's have
 # hit, each naming its hits, and every hit so far heard in one key; then a
-# match at one screen won at once, and a key after the victory. Nothing Orca
+# match at one screen won at once, and a key after the victory. The window
+# is not announced again as its own dialogs and boxes close. Nothing Orca
 # says may hold Latin letters but the box's "Confirm", "Yes" and "No", and
 # Orca logs no error of ours. The keys and what each brought are written to
 # WORK/transcript.txt.
@@ -77,7 +78,11 @@ session_pids+=("$game")
 timeout 20 xdotool search --sync --onlyvisible --name '^Залпоград$' >/dev/null ||
   { echo "FAIL: the window did not appear"; exit 1; }
 xdotool mousemove 1010 750 # off the window, for good
+for _ in $(seq 50); do utterances | grep -q "Заставка" && break; sleep 0.1; done
 settle 1
+# From here the window only ever hands the keyboard to its own dialogs and
+# boxes and takes it back: Orca must not announce it again each time.
+announced_before=$(utterances | grep -c "Залпоград рамка")
 
 # press KEY...: typed, then what Orca said until it fell quiet, one utterance
 # a line, in $said; both go to the transcript.
@@ -281,6 +286,9 @@ check "the salvo sinks the fleet: the victory" heard "Игрок 1 победи�
 press Down
 check "an arrow after the victory says where the game is and what to do" \
   heard "Игрок 1 победил. Новая партия: кнопка «Один игрок» или «Два игрока», клавиша эф 2 или эф 3"
+
+announced=$(($(utterances | grep -c "Залпоград рамка") - announced_before))
+check "the window is not announced again as its dialogs and boxes close (got $announced)" test "$announced" = 0
 
 # Latin letters only in the box's specified words (key echo is off: no key's
 # own name is spoken).
