@@ -27,16 +27,31 @@ TypedAheadKeys::~TypedAheadKeys()
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-QWindow* TypedAheadKeys::BoxOverFocus()
+// Qt and X can disagree on the focus: a window manager that was held up can
+// map a box without giving it X's focus; Qt takes the box for its focus all
+// the same, and once the box closes it has no focus window, while X goes on
+// sending the keys to the window underneath.
+QWindow* TypedAheadKeys::ReceiverOf(const xcb_key_press_event_t& key)
+{
+    if (QWindow* focus = QGuiApplication::focusWindow())
+        return focus;
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (QWindow* window : windows) {
+        if (window->handle() != nullptr && window->winId() == key.event)
+            return window;
+    }
+    return nullptr;
+}
+
+QWindow* TypedAheadKeys::BoxOver(const QWindow* receiver)
 {
     QWindow* box = QGuiApplication::modalWindow();
-    QWindow* focus = QGuiApplication::focusWindow();
-    if (box == nullptr || focus == nullptr || focus == box)
+    if (box == nullptr || receiver == nullptr || receiver == box)
         return nullptr;
     // Only the windows the box stands over: a box of its own, or a popup
     // of the box, has the keys already.
     for (QWindow* under = box->transientParent(); under != nullptr; under = under->transientParent()) {
-        if (under == focus)
+        if (under == receiver)
             return box;
     }
     return nullptr;
@@ -50,8 +65,9 @@ bool TypedAheadKeys::nativeEventFilter(const QByteArray& eventType, void* messag
     const std::uint8_t type = event->response_type & 0x7f;
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
         return false;
+    const auto* key = static_cast<const xcb_key_press_event_t*>(message);
     // Once kept, every later key waits its turn, so that none overtakes another.
-    if (kept_.isEmpty() && BoxOverFocus() == nullptr)
+    if (kept_.isEmpty() && BoxOver(ReceiverOf(*key)) == nullptr)
         return false;
     if (QGuiApplication::modalWindow() == nullptr) {
         kept_.clear(); // the box went before it had the keys: nothing is theirs now

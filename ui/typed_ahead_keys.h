@@ -11,6 +11,7 @@
 #include <array>
 
 class QWindow;
+struct xcb_key_press_event_t;
 
 class TypedAheadKeys : public QObject, public QAbstractNativeEventFilter {
 public:
@@ -21,8 +22,11 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-    // The box or dialog that blocks the window with the focus, if any.
-    static QWindow* BoxOverFocus();
+    // The window Qt hands a key to: its focus window, or with none, the
+    // window X sent the key to.
+    static QWindow* ReceiverOf(const xcb_key_press_event_t& key);
+    // The box or dialog that blocks `receiver`, if any.
+    static QWindow* BoxOver(const QWindow* receiver);
     // The box has the focus: what was typed ahead goes to it, in order.
     void SendKept(QWindow* focus);
 

@@ -6,12 +6,28 @@ source "$(dirname "${BASH_SOURCE[0]}")/../private_xvfb.sh"
 
 game=""
 wm=""
+busy=()
 # Whatever a run started goes when the run ends, however it ends.
 stop_all() {
+  stop_busy
   [ -n "$game" ] && kill "$game" 2>/dev/null
   [ -n "$wm" ] && kill "$wm" 2>/dev/null
   kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
+}
+
+# Two loops that keep both cores busy, as other programs on a loaded machine
+# would; each ends by itself after five minutes at most.
+start_busy() {
+  for _ in 1 2; do
+    timeout 300 sh -c 'while :; do :; done' &
+    busy+=($!)
+  done
+}
+stop_busy() {
+  local pid
+  for pid in "${busy[@]}"; do kill "$pid" 2>/dev/null; done
+  busy=()
 }
 
 # Sets DISPLAY and xvfb (the server's process id); exits when it does not start.

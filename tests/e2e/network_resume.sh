@@ -43,7 +43,12 @@ if start_pair placing && toss placing; then
   proxy_says cut
   # Player 1's fleet is committed while the connection is away, or just back.
   finish "$p1w"
+  # The host has both fleets then: when it is player 1, its turn may begin
+  # before it has the connection back, and be logged before that.
+  turn_from=("${seen[$p1_log]:-0}" "${seen[$p2_log]:-0}")
   comes_back placing
+  seen[$p1_log]=${turn_from[0]}
+  seen[$p2_log]=${turn_from[1]}
   check "placing: player 1's turn comes first" logs "$p1_log" "board: Игрок 1 делайте ваш ход" 15
   check "placing: player 2 sees it is the opponent's turn" logs "$p2_log" "board: Ходит соперник" 15
   message "$p1w"

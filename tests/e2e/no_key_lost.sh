@@ -17,14 +17,6 @@ mkdir -p "$shots"
 source "$(dirname "$0")/helpers.sh"
 start_xvfb
 
-busy=()
-stop_busy() {
-  local pid
-  for pid in "${busy[@]}"; do kill "$pid" 2>/dev/null; done
-  busy=()
-}
-trap 'stop_busy; stop_all' EXIT
-
 xdotool mousemove 1010 750 # off the window: the pointer takes no part
 start_game
 sleep 0.5
@@ -78,10 +70,7 @@ while [ "${#keys[@]}" -lt "$count" ]; do
     ;;
   esac
 done
-for _ in 1 2; do
-  (while :; do :; done) &
-  busy+=($!)
-done
+start_busy
 xdotool key --delay 10 "${keys[@]}"
 stop_busy
 # Space held for a second and a half, long enough for the server to repeat

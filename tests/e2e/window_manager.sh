@@ -4,8 +4,9 @@
 # checks what a desktop sees: the program on X11 all the same, its names
 # (WM_CLASS, icon name), its frame 30 px below the screen's top, each dialog
 # centred over the main window's frame with a title-only hint and surviving a
-# minimise without taking the game down, and Esc and F1 held for several
-# lengths acting once, on the release, never during the hold.
+# minimise without taking the game down, Esc and F1 held for several
+# lengths acting once, on the release, never during the hold, and keys typed
+# ahead of a dialog, while openbox is held still on a busy machine, reaching it.
 set -uo pipefail
 
 program=$1
@@ -43,6 +44,7 @@ frame_of() {
 }
 mapped() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
 visible_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+named() { xdotool search --name "$1" 2>/dev/null | head -n 1; } # mapped or not
 click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.3; }
 activate() { xdotool windowactivate --sync "$1" 2>/dev/null; sleep 0.2; }
 
@@ -128,10 +130,14 @@ done
 # Keys typed as a dialog opens, before the window manager has given it the
 # keyboard, are X's for the window underneath; they must still reach the
 # dialog. Tab to "Опции", then Space, and Tab and Esc 60 ms apart, while the
-# window manager is held still, as a busy one would be: the dialog must open
-# and close again once it is let go, every round.
+# window manager is held still, as a busy one would be, and two programs keep
+# both cores busy: the dialog must open and close again once the window
+# manager is let go, every round. Let go, openbox at times maps the dialog
+# without moving X's focus to it: once the dialog closes, Qt has no focus
+# window while X sends the next round's keys to the window all the same.
+start_busy
 left_open=0
-for round in $(seq 5); do
+for round in $(seq 20); do
   activate "$window"
   xdotool mousemove 1010 750 key --delay 100 Tab Tab Tab
   sleep 0.3
@@ -143,21 +149,24 @@ for round in $(seq 5); do
   xdotool key --delay 60 Tab Escape
   sleep 0.5
   kill -CONT "$wm"
-  # Mapped, given the keyboard and closed again: on a busy machine, that may
-  # take longer than a second.
-  sleep 1
-  for _ in $(seq 40); do
-    [ -z "$(visible_named '^Опции игры$')" ] && break
+  # Mapped, given the keyboard and closed, the dialog's window goes: on a
+  # busy machine, that may take a few seconds. Until openbox maps it, the
+  # window is there, though not yet visible.
+  for _ in $(seq 50); do
+    [ -z "$(named '^Опции игры$')" ] && break
     sleep 0.1
   done
-  if [ -n "$(visible_named '^Опции игры$')" ]; then
+  if [ -n "$(named '^Опции игры$')" ]; then
     left_open=$((left_open + 1))
-    activate "$(visible_named '^Опции игры$')"
+    activate "$(timeout 5 xdotool search --sync --onlyvisible --name '^Опции игры$' | head -n 1)"
     xdotool key --delay 300 Tab Escape
     sleep 0.5
   fi
+  # A Space lost, Tab and Esc would have reached the window, and Esc asked.
+  [ -z "$(visible_named '^Confirm$')" ] || { fail "round $round: Esc reached the window, not the options"; break; }
 done
-check "Tab and Esc typed ahead of a busy window manager open and close the options, 5 rounds (left open: $left_open)" \
+stop_busy
+check "Tab and Esc typed ahead of a busy window manager on a busy machine open and close the options, 20 rounds (left open: $left_open)" \
   test "$left_open" = 0
 
 # Leave as a player would: Esc, and Return for Yes.
