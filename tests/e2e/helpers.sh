@@ -11,7 +11,8 @@ busy=()
 stop_all() {
   stop_busy
   [ -n "$game" ] && kill "$game" 2>/dev/null
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  # A window manager held still with SIGSTOP ends only once let go again.
+  [ -n "$wm" ] && { kill -CONT "$wm"; kill "$wm"; } 2>/dev/null
   kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
 }
