@@ -174,18 +174,21 @@ salvo_named() { # salvo_named WHOSE
   [ "$places" = "$hits" ]
 }
 
-# Salvos of 24 marks, two rows a round, until two of ours have gone and
-# ours and the computer's have both hit something, at most five rounds: at
-# random, a salvo misses every deck about one time in four. After the
-# second, every hit of ours so far is heard in one key, F9.
+# Salvos of 24 marks, a row and four cells of the next a round, until two of
+# ours have gone and ours and the computer's have both hit something, at most
+# eight rounds. The rows are spread over the sea, as the computer's fleet lies
+# anywhere: rows 1 to 10 in order missed every deck in about 1 fleet of 140,
+# these eight rows in about 1 of 100 000. After the second salvo, every hit
+# of ours so far is heard in one key, F9.
 ours_hit=""
 theirs_hit=""
 our_hits=() # the places our salvos hit, as they were said
 shot_at="" # a cell fired at, for the refusal
 # The places a line names after "Попадания: ", or after "Попаданий N: ", one a line, sorted.
 places_in() { sed -nE 's/.*Попадани(я|й [0-9]+): ([^.]*).*/\2/p' <<<"$1" | grep -oE '[А-Я][0-9]{1,2}' | sort; }
-for round in 1 2 3 4 5; do
-  row=$(((round - 1) * 2))
+rows=(0 10 5 15 2 7 12 17) # from 0; the first holds А1, for the refusal below
+for round in $(seq ${#rows[@]}); do
+  row=${rows[round - 1]}
   # The row's 20 cells left to right, and 4 of the next one back.
   keys=(ctrl+Home)
   for _ in $(seq "$row"); do keys+=(Down); done
