@@ -3,8 +3,9 @@
 # in Russian, on a private Xvfb, checked by what Orca says after each key (its
 # debug file's "SPEECH OUTPUT" lines): first the game started twelve times
 # with Orca running, as a blind player starts it, each heard (how soon after
-# its window mapped is told, not checked: a busy machine is slow); then a table of situations and the phrase each must
-# bring, the fleet in words and from ship to ship among them; then salvos
+# its window mapped is told, not checked: a busy machine is slow); then a
+# table of situations and the phrase each must bring, the fleet in words and
+# from ship to ship among them; then salvos
 # until two of ours have gone and one of ours and one of the computer's have
 # hit, each naming its hits, and every hit so far heard in one key; then a
 # match at one screen won at once, and a key after the victory. The window
@@ -35,8 +36,9 @@ seconds_of() { awk -F: '{ printf "%.3f", $1 * 3600 + $2 * 60 + $3 }' <<<"$1"; }
 # Heard at start: Orca runs, the game starts as a player starts it (no
 # setting that keeps Qt's accessibility on), and Orca says the window and
 # what it shows ("Заставка", the start picture's description) with no key
-# pressed; on a quiet machine within a second of the window mapping. Qt's bridge to screen readers comes up
-# after the window is active; what it missed must be told again.
+# pressed; on a quiet machine within a second of the window mapping. Qt's
+# bridge to screen readers comes up after the window is active; what it
+# missed must be told again.
 heard_at_start=0
 within_a_second=0
 slowest=0
